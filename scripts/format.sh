@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=(-i)
 [[ ${1:-} != --check ]] || mode=(--dry-run --Werror)
-find src tools tests benchmarks \( -name '*.h' -o -name '*.cpp' \) -print0 |
+find src tools $(ls -d tests benchmarks 2>/dev/null) \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 -n 40 -P "$(nproc)" clang-format "${mode[@]}"

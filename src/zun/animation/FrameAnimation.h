@@ -1,0 +1,62 @@
+// Frame animations on an object's sprite: "Zun::Components::SpriteAnimation" and "Zun::Components::TextureAnimation"
+// play the pictures <Path>/0, <Path>/1, ... (or a given list) at FPS. They can be set, frozen and restarted, have one
+// replaceable finish handler, and can loop, blank the sprite at the end, or detach their object, by data alone.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zun/scene/Component.h"
+
+namespace zun {
+
+class FrameAnimation : public Component {
+public:
+    static constexpr std::string_view kSpriteTypeName = "Zun::Components::SpriteAnimation";
+    static constexpr std::string_view kTextureTypeName = "Zun::Components::TextureAnimation";
+
+    explicit FrameAnimation(std::string_view type_name = kSpriteTypeName);
+    std::string_view GetTypeName() const override { return type_name_; }
+
+    // Frames from a folder of pictures (<path>/0, <path>/1, ...) or an explicit list.
+    void SetPath(const std::string& path);
+    void SetFrames(std::vector<std::string> frames);
+    const std::vector<std::string>& GetFrames() const { return frames_; }
+    void SetFPS(double fps) { fps_ = fps; }
+    void SetCyclic(bool cyclic) { cyclic_ = cyclic; }
+    void SetBlankAtEnd(bool blank) { blank_at_end_ = blank; }
+    void SetDetachOnFinish(bool detach) { detach_on_finish_ = detach; }
+    // Shows a frame and plays on from it.
+    void SetFrame(int frame);
+    int GetFrame() const { return frame_; }
+    void Restart() {
+        SetFrame(0);
+        finished_ = false;
+    }
+    bool IsFinished() const { return finished_; }
+    void SetOnFinish(std::function<void()> handler) { on_finish_ = std::move(handler); }
+
+    static std::shared_ptr<FrameAnimation> FromData(Object& object, const DataStorage& data);
+
+protected:
+    bool WantsUpdate() const override { return true; }
+    void Update(double dt) override;
+    void OnAdded() override;
+
+private:
+    void Show();
+    std::string type_name_;
+    std::vector<std::string> frames_;
+    double fps_ = 30;
+    bool cyclic_ = false;
+    bool blank_at_end_ = false;
+    bool detach_on_finish_ = false;
+    bool finished_ = false;
+    int frame_ = 0;
+    double time_ = 0;
+    std::function<void()> on_finish_;
+};
+
+}  // namespace zun

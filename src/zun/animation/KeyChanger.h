@@ -1,0 +1,78 @@
+// A key changer ("Zun::Components::KeyChanger"): keys at times from the start set the object's position, scale, angle
+// and alpha; each channel interpolates linearly between its own keys, never wraps, and holds its first and last rows.
+// Relative mode adds the values to those the object had at the start. Made as a component (or from a model) it plays
+// once; CreateKeyChanger makes one that repeats, with a settable period. Of two writers of one value, the later added
+// wins.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "zun/math/Vector.h"
+#include "zun/scene/Component.h"
+
+namespace zun {
+
+struct ChangerKey {
+    double time = 0;
+    std::optional<Vector> position;
+    std::optional<Vector> scale;
+    std::optional<double> angle;  // radians
+    std::optional<double> alpha;
+};
+
+class KeyChanger : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Zun::Components::KeyChanger";
+
+    explicit KeyChanger(bool cyclic = false);
+    std::string_view GetTypeName() const override { return kTypeName; }
+
+    void SetKey(const ChangerKey& key);
+    void SetKeys(std::vector<ChangerKey> keys);
+    void SetCyclicMode(bool cyclic);
+    bool IsCyclic() const { return cyclic_; }
+    // The length of one pass when cyclic; by default the last key's time.
+    void SetPeriod(double seconds);
+    void SetRelative(bool relative);
+    void SetRemoveOnFinish(bool remove);
+    void SetSpeed(double factor);
+    // Restarts from time 0.
+    void Restart();
+    double GetTime() const { return time_; }
+    bool IsFinished() const { return finished_; }
+
+    // Finish handlers: Set replaces all, Add appends.
+    void SetOnFinish(std::function<void()> handler);
+    void AddOnFinish(std::function<void()> handler);
+
+    static std::shared_ptr<KeyChanger> FromData(Object& object, const DataStorage& data);
+
+protected:
+    bool WantsUpdate() const override { return true; }
+    void Update(double dt) override;
+    void OnAdded() override;
+
+private:
+    void Apply();
+    std::vector<ChangerKey> keys_;
+    bool cyclic_;
+    bool relative_ = false;
+    bool remove_on_finish_ = false;
+    bool finished_ = false;
+    std::optional<double> period_;
+    double time_ = 0;
+    double speed_ = 1;
+    struct Start {
+        Vector position, scale;
+        double angle = 0, alpha = 1;
+    } start_;
+    std::vector<std::function<void()>> on_finish_;
+};
+
+// A repeating key changer on `object`, under `name`.
+std::shared_ptr<KeyChanger> CreateKeyChanger(Object& object, std::string name = "");
+
+}  // namespace zun

@@ -1,0 +1,81 @@
+// A key-frame tween on an object ("Zun::Components::Timeline"). Its steps run in turn: a Tween key gives the length of
+// its segment and one to three target values reached along an easing curve; a Call key runs a function. The first
+// Tween key gives the start values: with length 0 they apply before the next drawing, a longer one holds them for its
+// length. One frame may cross many keys: the leftover carries, end values are set exactly, each call runs once and in
+// order, and removing or detaching at the end comes last. Steps can be appended while it runs. Removing or resetting
+// runs no pending call. A finished timeline that stays reports itself disabled.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "zun/animation/Easing.h"
+#include "zun/scene/Component.h"
+
+namespace zun {
+
+class Timeline : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Zun::Components::Timeline";
+    // Receives the current values; as many as the keys give (1 to 3).
+    using Setter = std::function<void(std::span<const double> values)>;
+
+    Timeline() = default;
+    std::string_view GetTypeName() const override { return kTypeName; }
+
+    Timeline& BindSetter(Setter setter);
+    Timeline& Tween(double length, std::initializer_list<double> values, Easing easing = Easing::None);
+    Timeline& Tween(double length, std::span<const double> values, Easing easing = Easing::None);
+    Timeline& Call(std::function<void()> function);
+    // Waits without changing values.
+    Timeline& Wait(double length);
+
+    Timeline& SetCyclic(bool cyclic);
+    // Plays forward, then backward, for ever.
+    Timeline& SetPingPong(bool ping_pong);
+    Timeline& SetRemoveOnFinish(bool remove);
+    Timeline& SetDetachObjectOnFinish(bool detach);
+    Timeline& SetSpeed(double factor);
+    // Back to the start, without running pending calls.
+    void Reset();
+    bool IsFinished() const;
+    double GetDuration() const;
+
+protected:
+    bool WantsUpdate() const override { return true; }
+    void Update(double dt) override;
+    void OnAdded() override;
+
+public:
+    struct Key {
+        enum class Kind { Tween, Call } kind = Kind::Tween;
+        double length = 0;
+        std::array<double, 3> values{};
+        int count = 0;
+        Easing easing = Easing::None;
+        std::function<void()> call;
+    };
+
+private:
+    void ApplyStart();
+    Setter setter_;
+    std::vector<Key> keys_;
+    std::size_t index_ = 0;
+    double time_in_key_ = 0;
+    std::array<double, 3> from_{};
+    std::array<double, 3> current_{};
+    int count_ = 0;
+    bool cyclic_ = false;
+    bool ping_pong_ = false;
+    bool backward_ = false;
+    bool remove_on_finish_ = false;
+    bool detach_on_finish_ = false;
+    bool finished_ = false;
+    bool started_ = false;
+    double speed_ = 1;
+};
+
+}  // namespace zun

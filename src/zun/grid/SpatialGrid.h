@@ -1,0 +1,140 @@
+// The spatial grid ("Zun::Components::SpatialGrid") on a grid object, and its elements
+// ("Zun::Components::SpatialGridElement") on objects standing in cells. Cell (i, j) has its centre at
+// i * OffsetI + j * OffsetJ, on a base grid (-30, 18) and (30, 18). At resolution r, coarse cell (ci, cj) groups the
+// base cells ci*r .. ci*r + r - 1 on each axis. An element of size s at cell c covers c - ceil(s/2) + 1 to
+// c + floor(s/2) on each axis. Elements follow their objects' positions in grid space, through all parents, at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zun/math/Vector.h"
+#include "zun/scene/Component.h"
+
+namespace zun {
+
+struct CellIndex {
+    int i = 0;
+    int j = 0;
+    constexpr CellIndex() = default;
+    constexpr CellIndex(int i_, int j_) : i(i_), j(j_) {}
+    constexpr CellIndex operator-(CellIndex o) const { return {i - o.i, j - o.j}; }
+    constexpr CellIndex operator+(CellIndex o) const { return {i + o.i, j + o.j}; }
+    constexpr bool operator==(const CellIndex&) const = default;
+    constexpr auto operator<=>(const CellIndex&) const = default;
+};
+
+// Inclusive at both ends.
+struct CellsRange {
+    CellIndex start;
+    CellIndex finish;
+    constexpr bool operator==(const CellsRange&) const = default;
+    constexpr bool Contains(CellIndex c) const {
+        return c.i >= start.i && c.i <= finish.i && c.j >= start.j && c.j <= finish.j;
+    }
+};
+
+// "[i,j]".
+std::string ToString(CellIndex cell);
+
+using GridPath = std::vector<CellIndex>;
+// Cost of entering a cell by its state characters; a state the map omits costs 0. Land (" ") costs 0.
+using StateCosts = std::map<char, double>;
+
+class SpatialGridElement;
+
+class SpatialGrid : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Zun::Components::SpatialGrid";
+
+    SpatialGrid(int size_i, int size_j, Vector offset_i = {-30, 18}, Vector offset_j = {30, 18});
+    ~SpatialGrid() override;
+    std::string_view GetTypeName() const override { return kTypeName; }
+
+    // Cells per axis at resolution r (base cells / r, rounded down).
+    CellIndex GetSize(int r = 1) const;
+    Vector GetCellOffsetI() const { return offset_i_; }
+    Vector GetCellOffsetJ() const { return offset_j_; }
+    bool IsCellExists(int r, CellIndex cell) const;
+    bool AreCellsInRangeExist(int r, const CellsRange& range) const;
+    // The cell under a point of the grid object's space; floors, answers off the grid too, ties to the lower index.
+    CellIndex GetIndexByPosition(int r, Vector position) const;
+    Vector GetPositionByIndex(int r, CellIndex cell) const;
+
+    // The elements in a cell, in order of entry (the land mask first); none off the grid.
+    std::vector<SpatialGridElement*> GetCellElements(int r, CellIndex cell) const;
+    // One state byte per element and covered base cell, repeats kept; none off the grid.
+    std::vector<char> GetCellStates(int r, CellIndex cell) const;
+    // The element's cells at resolution r, as a new range.
+    std::optional<CellsRange> GetElementsRange(int r, const SpatialGridElement& element) const;
+
+    // Cheapest path from `from` to the first cell that passes `is_target`, stepping to eight neighbours at step
+    // length plus state cost, with fixed tie-breaks and no corner cutting. A coarse cell with `impassable` among its
+    // states is closed; the start cell never is. Item 0 is `from`; empty when nothing is reachable.
+    GridPath GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
+                     const std::function<bool(CellIndex)>& is_target);
+    GridPath GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
+                                        const std::vector<CellIndex>& targets);
+
+    // Draws the cells at resolution r (from a render callback).
+    void DebugRender(DrawContext& context, int r);
+
+    static std::shared_ptr<SpatialGrid> FromData(Object& object, const DataStorage& data);
+
+    struct Impl;
+    Impl& GetImpl() const { return *impl_; }
+
+protected:
+    void OnAdded() override;
+    void OnRemoved() override;
+    bool WantsUpdate() const override { return true; }
+    void Update(double dt) override;
+
+private:
+    Vector offset_i_;
+    Vector offset_j_;
+    std::unique_ptr<Impl> impl_;
+};
+
+class SpatialGridElement : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Zun::Components::SpatialGridElement";
+
+    // `states`: size_i strings of size_j state characters (string i, character j); one character fills them all.
+    SpatialGridElement(int size_i, int size_j, std::vector<std::string> states);
+    ~SpatialGridElement() override;
+    std::string_view GetTypeName() const override { return kTypeName; }
+
+    CellIndex GetSize() const { return {size_i_, size_j_}; }
+    char GetCellState(CellIndex local) const;
+    void SetCellState(CellIndex local, char state);
+    // Binds to a grid that is not its object's parent's (a deeper element); nothing unbinds.
+    void SetGrid(SpatialGrid* grid);
+    SpatialGrid* GetGrid() const;
+    // The base cell it stands at, when placed.
+    std::optional<CellIndex> GetCell() const;
+    // Re-reads its object's position now (the grid also does it every frame).
+    void Refresh();
+
+    static std::shared_ptr<SpatialGridElement> FromData(Object& object, const DataStorage& data);
+
+    struct Impl;
+
+protected:
+    void OnAdded() override;
+    void OnRemoved() override;
+    void OnActiveChanged(bool active) override;
+
+private:
+    int size_i_;
+    int size_j_;
+    std::vector<std::string> states_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zun

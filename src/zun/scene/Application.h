@@ -1,0 +1,94 @@
+// The engine's context: the game-wide services behind one accessor, made by the host (or by a test) and dropped
+// with it. Exactly one is current at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "zun/math/Vector.h"
+
+namespace zun {
+
+class Scene;
+class ModelManager;
+class Localization;
+class Profile;
+class SpriteLibrary;
+class FontLibrary;
+class Renderer;
+class SoundManager;
+class PhoneServices;
+class Clock;
+class Random;
+class InputSystem;
+class Object;
+namespace net {
+class WebClient;
+}
+
+class Application {
+public:
+    struct Settings {
+        std::string data_folder = "data";
+        std::string assets_folder = "assets";
+        bool debug = false;
+        std::uint64_t seed = 1;
+        std::shared_ptr<Clock> clock;  // the machine's clock when empty
+        bool audio = true;             // false: play silently, as without a device
+    };
+    explicit Application(Settings settings);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The current application; asserts that there is one.
+    static Application& Get();
+    static bool Exists();
+
+    Scene& GetScene();
+    // The scene's root, under which the game hangs its objects.
+    Object& GetGame();
+    InputSystem& GetInputSystem();
+    ModelManager& GetModelManager();
+    Localization& GetLocalization();
+    SpriteLibrary& GetSprites();
+    FontLibrary& GetFonts();
+    SoundManager& GetSoundManager();
+    PhoneServices& GetPhoneServices();
+    Clock& GetClock();
+    Random& GetRandom();
+    // Absent in tests that need none.
+    Profile* GetProfile();
+    void SetProfile(std::unique_ptr<Profile> profile);
+    // Absent without a display.
+    Renderer* GetRenderer();
+    void SetRenderer(std::unique_ptr<Renderer> renderer);
+    net::WebClient* GetWebClient();
+    void SetWebClient(std::unique_ptr<net::WebClient> client);
+
+    bool IsInDebugMode() const;
+    // The design screen: 2048 x 1536.
+    static constexpr Vector GetScreenOriginalSize() { return {2048, 1536}; }
+
+    // Focus changes of the window (one handler each).
+    void SetOnFocusGained(std::function<void()> handler);
+    void SetOnFocusLost(std::function<void()> handler);
+    void NotifyFocus(bool gained);
+
+    // Asks the host to end the program after this frame.
+    void Quit();
+    bool IsQuitRequested() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+inline Application& GetApplication() {
+    return Application::Get();
+}
+
+}  // namespace zun
