@@ -53,10 +53,20 @@ public:
     InputSystem& GetInputSystem();
     ModelManager& GetModelManager();
     Localization& GetLocalization();
+    // These four are installed by the host (or by a test that needs them); a getter asserts when one is absent, the
+    // Find forms give nothing.
     SpriteLibrary& GetSprites();
     FontLibrary& GetFonts();
     SoundManager& GetSoundManager();
     PhoneServices& GetPhoneServices();
+    SpriteLibrary* FindSprites();
+    FontLibrary* FindFonts();
+    SoundManager* FindSoundManager();
+    PhoneServices* FindPhoneServices();
+    void SetSprites(std::unique_ptr<SpriteLibrary> sprites);
+    void SetFonts(std::unique_ptr<FontLibrary> fonts);
+    void SetSoundManager(std::unique_ptr<SoundManager> sounds);
+    void SetPhoneServices(std::unique_ptr<PhoneServices> services);
     Clock& GetClock();
     Random& GetRandom();
     // Absent in tests that need none.
