@@ -10,6 +10,7 @@
 #include "zun/input/InputSystem.h"
 #include "zun/render/Renderer.h"
 #include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Object.h"
 #include "zun/scene/Scene.h"
 
 namespace zun {
@@ -54,6 +55,7 @@ Application::Application(Settings settings) : impl_(std::make_unique<Impl>()) {
 Application::~Application() {
     // The scene goes first: its objects' components still reach the services while they are freed.
     impl_->scene.reset();
+    ForgetObjectRecipes();
     impl_->web.reset();
     impl_->renderer.reset();
     impl_->sounds.reset();

@@ -268,5 +268,8 @@ ObjectPtr CreateObject(std::string_view model_path);
 // An object from a model already in hand.
 ObjectPtr CreateObject(const ModelPtr& model);
 bool ModelExists(std::string_view model_path);
+// What CreateObject reads from a model is derived once per model and kept; after models are read again from their
+// files (the developer console's reload) this forgets it.
+void ForgetObjectRecipes();
 
 }  // namespace zun
