@@ -5,6 +5,7 @@
 #include <map>
 
 #include "zun/core/Log.h"
+#include "zun/data/Localization.h"
 #include "zun/data/Model.h"
 
 namespace zun {
@@ -236,6 +237,26 @@ TEST(ModelManager, PathsNeverLeaveTheirPackage) {
     EXPECT_FALSE(models.GetModel("../Islands/Island1"));
     ModelManager all({.data = package.Folder()});
     EXPECT_EQ(all.ListModels("Islands"), (std::vector<std::string>{"Islands/Island1", "Islands/Island2"}));
+}
+
+TEST(Localization, TextsByKeyAndMissingKeysReportedOnce) {
+    Package package;
+    package.Write("Texts/Base", R"(<Model NoPlace="There is no room." OK="OK"/>)");
+    package.Write("Texts/Shop", R"(<Model Buy="Buy"><NotAText Key="x"/></Model>)");
+    ErrorLog errors;
+    ModelManager models({.data = package.Folder()});
+    Localization texts(models);
+    EXPECT_EQ(texts.Get("NoPlace"), "There is no room.");
+    EXPECT_EQ(texts.Get("Buy"), "Buy");
+    EXPECT_FALSE(texts.Has("NotAText"));
+    EXPECT_EQ(texts.Get("Sell"), "Sell");
+    EXPECT_EQ(texts.Get("Sell"), "Sell");
+    EXPECT_EQ(errors.lines, std::vector<std::string>{"Missing text key: Sell"});
+
+    package.Write("Texts/Shop", R"(<Model Buy="Buy now" Sell="Sell"/>)");
+    texts.Reload();
+    EXPECT_EQ(texts.Get("Buy"), "Buy now");
+    EXPECT_TRUE(texts.Has("Sell"));
 }
 
 }  // namespace
