@@ -1,4 +1,6 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -197,6 +199,13 @@ TEST(Model, LoadXmlRefillsTheSameNodesAndRefusesBrokenText) {
     EXPECT_TRUE(copy.GetData()->GetData("Sprite"));
     EXPECT_NE(xml.find("<Object Name=\"D\" Z=\"1\""), std::string::npos) << xml;
     EXPECT_NE(xml.find("<Resource Name=\"R\" Q=\"2\""), std::string::npos) << xml;
+
+    // Reloading reads the file again into the same nodes.
+    package.Write("Panel", R"(<Object Color="5"/>)");
+    models.ReloadModels();
+    EXPECT_EQ(panel->GetData(), data);
+    EXPECT_EQ(data->Get("Color"), "5");
+    EXPECT_FALSE(data->Has("A"));
 }
 
 TEST(Model, SavedModelShadowsTheShippedOneAtTheNextStart) {
