@@ -46,6 +46,7 @@ protected:
   </Object>
 </Object>)");
         WriteModel("Test/Broken", R"(<Object Script="NoSuchScript"/>)");
+        App();
     }
 };
 
