@@ -38,7 +38,9 @@ public:
     bool IsFinished() const { return finished_; }
     void SetOnFinish(std::function<void()> handler) { on_finish_ = std::move(handler); }
 
-    static std::shared_ptr<FrameAnimation> FromData(Object& object, const DataStorage& data);
+    // The model form; `type_name` tells the two registered forms apart.
+    static std::shared_ptr<FrameAnimation> FromData(Object& object, const DataStorage& data,
+                                                    std::string_view type_name = kSpriteTypeName);
 
 protected:
     bool WantsUpdate() const override { return true; }
@@ -47,7 +49,11 @@ protected:
 
 private:
     void Show();
+    void ShowPicture(const std::string& path);
+    void ResolvePath();
+    void Finish();
     std::string type_name_;
+    std::string path_;
     std::vector<std::string> frames_;
     double fps_ = 30;
     bool cyclic_ = false;
