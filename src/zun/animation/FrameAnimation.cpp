@@ -88,24 +88,27 @@ void FrameAnimation::SetFrame(int frame) {
 
 void FrameAnimation::OnAdded() {
     ResolvePath();
-    Show();
+    // While a model is being made its sprite may come after this component: use one that is there, make none yet.
+    Show(false);
 }
 
-void FrameAnimation::Show() {
-    Object* object = GetObject();
-    if (!object || frames_.empty()) return;
-    ShowPicture(frames_[static_cast<std::size_t>(frame_)]);
+void FrameAnimation::Show(bool make_sprite) {
+    if (frames_.empty()) return;
+    ShowPicture(frames_[static_cast<std::size_t>(frame_)], make_sprite);
 }
 
-void FrameAnimation::ShowPicture(const std::string& path) {
+void FrameAnimation::ShowPicture(const std::string& path, bool make_sprite) {
     Object* object = GetObject();
     if (!object) return;
     Sprite* sprite = object->GetComponent<Sprite>();
+    if (!sprite && !make_sprite) return;
     if (!sprite) sprite = object->AddComponent<Sprite>("").get();
     if (sprite->GetPath() != path) sprite->SetPath(path);
+    shown_ = true;
 }
 
 void FrameAnimation::Update(double dt) {
+    if (!shown_) Show();
     if (finished_ || frames_.empty() || fps_ <= 0) return;
     time_ += dt;
     double frame_length = 1 / fps_;

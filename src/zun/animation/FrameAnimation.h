@@ -48,8 +48,8 @@ protected:
     void OnAdded() override;
 
 private:
-    void Show();
-    void ShowPicture(const std::string& path);
+    void Show(bool make_sprite = true);
+    void ShowPicture(const std::string& path, bool make_sprite = true);
     void ResolvePath();
     void Finish();
     std::string type_name_;
@@ -60,6 +60,8 @@ private:
     bool blank_at_end_ = false;
     bool detach_on_finish_ = false;
     bool finished_ = false;
+    // Whether the object's sprite got a frame yet.
+    bool shown_ = false;
     int frame_ = 0;
     double time_ = 0;
     std::function<void()> on_finish_;
