@@ -25,7 +25,8 @@ void SetCheatLevel(int level);
 void Assert(bool condition, std::string_view message = "assertion failed",
             std::source_location where = std::source_location::current());
 
-// Throws AssertionError at once when the debug mode is on, whatever the condition (an unreachable branch).
-[[noreturn]] void Fail(std::string_view message, std::source_location where = std::source_location::current());
+// Throws AssertionError at once when the debug mode is on, whatever the condition (an unreachable branch). With it off
+// it returns, like a failed Assert, so the caller goes on past it.
+void Fail(std::string_view message, std::source_location where = std::source_location::current());
 
 }  // namespace zun
