@@ -110,9 +110,9 @@ void WriteDataArray(const std::vector<DataPtr>& items, pugi::xml_node& element) 
     }
 }
 
-pugi::xml_node AppendKeyed(pugi::xml_node& parent, const std::string& key) {
+pugi::xml_node AppendKeyed(pugi::xml_node& parent, const std::string& key, bool (*escape)(std::string_view key)) {
     // "Item" is written by `_name` too, so that a storage of Items never reads back as an array.
-    if (IsPlainXmlName(key) && key != kItem) return parent.append_child(key.c_str());
+    if (IsPlainXmlName(key) && key != kItem && !(escape && escape(key))) return parent.append_child(key.c_str());
     pugi::xml_node element = parent.append_child(kEscapedElement);
     element.append_attribute(kNameAttribute) = key.c_str();
     return element;
@@ -161,7 +161,7 @@ void ReadXmlContent(const pugi::xml_node& element, DataStorage& target) {
     }
 }
 
-void WriteXmlContent(const DataStorage& source, pugi::xml_node& element) {
+void WriteXmlContent(const DataStorage& source, pugi::xml_node& element, bool (*escape)(std::string_view key)) {
     // Attributes come before elements in the text; once a key needs the element form, the values after it take that
     // form too, so that their order survives.
     bool as_elements = false;
@@ -177,11 +177,11 @@ void WriteXmlContent(const DataStorage& source, pugi::xml_node& element) {
         holder.append_attribute(kValueAttribute) = value.c_str();
     }
     for (const std::string& key : source.GetDataKeys()) {
-        pugi::xml_node child = AppendKeyed(element, key);
+        pugi::xml_node child = AppendKeyed(element, key, escape);
         WriteXmlContent(*source.GetData(key), child);
     }
     for (const std::string& key : source.GetArrayKeys()) {
-        pugi::xml_node array = AppendKeyed(element, key);
+        pugi::xml_node array = AppendKeyed(element, key, escape);
         if (source.GetArraySize(key) == 0) {
             array.append_attribute(kArrayAttribute) = "true";
         } else if (std::vector<std::string> values = source.GetValueArray(key); !values.empty()) {

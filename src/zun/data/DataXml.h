@@ -22,8 +22,10 @@ void ReadXmlElement(const pugi::xml_node& element, DataStorage& target);
 // Reads all of an element's attributes and child elements.
 void ReadXmlContent(const pugi::xml_node& element, DataStorage& target);
 
-// Writes `source` as attributes and child elements of `element`.
-void WriteXmlContent(const DataStorage& source, pugi::xml_node& element);
+// Writes `source` as attributes and child elements of `element`. Keys for which `escape` holds are written through
+// `_name`, so that an object's data never reads back as one of its components or children.
+void WriteXmlContent(const DataStorage& source, pugi::xml_node& element,
+                     bool (*escape)(std::string_view key) = nullptr);
 
 std::string SaveXml(const pugi::xml_document& document);
 // Parses XML text; false and a message with the place on failure.

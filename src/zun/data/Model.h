@@ -35,11 +35,16 @@ public:
     // Stores the model into the profile, where it shadows the shipped one at the next start.
     void Save();
 
-    Model(std::string path, DataPtr data) : path_(std::move(path)), data_(std::move(data)) {}
+    // The manager's registry of sources and models; a model made by hand has none, and then reads no Extends.
+    struct Owner;
+    Model(std::string path, DataPtr data, std::weak_ptr<Owner> owner = {})
+        : path_(std::move(path)), data_(std::move(data)), owner_(std::move(owner)) {}
 
 private:
     std::string path_;
     DataPtr data_;
+    std::weak_ptr<Owner> owner_;
+    std::shared_ptr<Owner> own_registry_;  // for a model made by hand, once it has read XML
 };
 
 // Where models and other resources come from: the packages beside the program ("data/" by hand, "assets/" baked) and

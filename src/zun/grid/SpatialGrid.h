@@ -43,7 +43,9 @@ struct CellsRange {
 std::string ToString(CellIndex cell);
 
 using GridPath = std::vector<CellIndex>;
-// Cost of entering a cell by its state characters; a state the map omits costs 0. Land (" ") costs 0.
+// Cost of entering a cell by its state characters; a state the map omits costs 0, and so does land (" ") unless the
+// map gives it a cost. A cell costs what its dearest state costs (at a coarse resolution, over all its base cells);
+// a negative cost counts as 0.
 using StateCosts = std::map<char, double>;
 
 class SpatialGridElement;
@@ -74,16 +76,22 @@ public:
     std::optional<CellsRange> GetElementsRange(int r, const SpatialGridElement& element) const;
 
     // Cheapest path from `from` to the first cell that passes `is_target`, stepping to eight neighbours at step
-    // length plus state cost, with fixed tie-breaks and no corner cutting. A coarse cell with `impassable` among its
-    // states is closed; the start cell never is. Item 0 is `from`; empty when nothing is reachable.
+    // length (1 straight, sqrt(2) diagonal, in cells) plus the cost of the cell entered, with fixed tie-breaks and no
+    // corner cutting (a diagonal step needs both cells beside it open). A coarse cell with `impassable` among its
+    // states is closed; without `impassable` none is. The start cell never is. Item 0 is `from`, the last the target;
+    // empty when nothing is reachable or `from` is off the grid. Searches reuse their buffers.
     GridPath GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                      const std::function<bool(CellIndex)>& is_target);
+    // The same to the nearest of the cells listed, by path cost. Knowing the targets lets the search head for them,
+    // so it is also the quicker way to ask for a path to one known cell.
     GridPath GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                                         const std::vector<CellIndex>& targets);
 
-    // Draws the cells at resolution r (from a render callback).
+    // Draws the cells at resolution r from a render callback, in the grid object's space wherever the callback sits:
+    // an outline for every cell, tinted where a cell has no land (red) or holds anything but land (yellow).
     void DebugRender(DrawContext& context, int r);
 
+    // From "SizeI", "SizeJ", "OffsetI" and "OffsetJ" ("x y"; the base grid's steps when absent).
     static std::shared_ptr<SpatialGrid> FromData(Object& object, const DataStorage& data);
 
     struct Impl;
@@ -113,7 +121,8 @@ public:
     CellIndex GetSize() const { return {size_i_, size_j_}; }
     char GetCellState(CellIndex local) const;
     void SetCellState(CellIndex local, char state);
-    // Binds to a grid that is not its object's parent's (a deeper element); nothing unbinds.
+    // Binds to a grid that is not its object's parent's (a deeper element). Detaching the object does not unbind it:
+    // it takes its cells again once it is back below the grid object. A null grid unbinds it.
     void SetGrid(SpatialGrid* grid);
     SpatialGrid* GetGrid() const;
     // The base cell it stands at, when placed.
@@ -121,9 +130,12 @@ public:
     // Re-reads its object's position now (the grid also does it every frame).
     void Refresh();
 
+    // From "SizeI", "SizeJ" and either "State" (one character for every cell) or the array "CellsStates"; with
+    // neither, every cell holds "%".
     static std::shared_ptr<SpatialGridElement> FromData(Object& object, const DataStorage& data);
 
     struct Impl;
+    Impl& GetImpl() const { return *impl_; }
 
 protected:
     void OnAdded() override;

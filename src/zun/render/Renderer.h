@@ -18,6 +18,16 @@ namespace zun {
 class SpriteLibrary;
 struct SpriteFrame;
 
+// How the design screen sits in a window: scaled to fit whole and centred, with bars on the two other sides.
+struct Letterbox {
+    double scale = 1;
+    Vector offset;  // window pixels from the top-left to the design screen's corner
+
+    static Letterbox ForWindow(Vector window_pixels);
+    Vector ToDesign(Vector window_point) const { return (window_point - offset) / scale; }
+    Vector ToWindow(Vector design_point) const { return design_point * scale + offset; }
+};
+
 struct QuadEffects {
     bool grey = false;
     double brightness = 1;
@@ -36,14 +46,23 @@ public:
     // frame has slices and `size` differs). `tint` includes alpha.
     virtual void DrawSprite(const SpriteFrame& frame, const Affine& transform, Vector size, Color tint,
                             const QuadEffects& effects) = 0;
-    // A textured quad with four corner colours from a source rectangle of a frame (projections, particles).
+    // A textured quad with four corner colours from a source rectangle of a frame, in picture pixels (projections,
+    // particles). Corners are in design units: top-left, top-right, bottom-right, bottom-left of the source.
     virtual void DrawQuad(const SpriteFrame& frame, Rect source, const Vector corners[4], const Color colors[4],
                           const QuadEffects& effects) = 0;
+    // The same quad untextured.
+    virtual void FillQuad(const Vector corners[4], const Color colors[4], const QuadEffects& effects) = 0;
     // Untextured shapes: filled rectangles and lines (debug renders, filled hit areas).
     virtual void FillRect(const Affine& transform, Rect rect, Color color) = 0;
     virtual void DrawLine(Vector from, Vector to, double width, Color color) = 0;
-    // Glyphs from the font atlas.
+    // Glyphs from the font atlas: four vertices a glyph (top-left, top-right, bottom-right, bottom-left), each
+    // x, y (design units), u, v (fractions of the atlas), r, g, b, a (straight alpha).
     virtual void DrawGlyphs(int atlas_texture, const std::vector<float>& vertices) = 0;
+    static constexpr int kGlyphVertexFloats = 8;
+
+    // Textures beside the sheets (the font atlas): RGBA, straight alpha. The handle stays valid with the renderer.
+    virtual int CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
+    virtual void UpdateTexture(int texture, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
 
     // Clipping to a screen-space rectangle, nested.
     virtual void PushClip(Rect screen_rect) = 0;
@@ -51,12 +70,13 @@ public:
 
     // Statistics of the frame being drawn or last drawn.
     virtual int GetDrawCalls() const = 0;
+    virtual Letterbox GetLetterbox() const = 0;
 
     // The window's pixels of the last frame, RGBA rows from the top.
     virtual std::vector<std::uint8_t> ReadPixels(int& width, int& height) = 0;
 };
 
-// A GL ES 2 renderer on the current context (made by the window).
+// A GL ES 2 renderer on the current context (made by the window, which must outlive it).
 std::unique_ptr<Renderer> MakeGlRenderer(const SpriteLibrary& sprites);
 
 }  // namespace zun

@@ -47,6 +47,8 @@ public:
     Vector GetSheetSize(int sheet) const;
     // RGBA pixels of a sheet, straight alpha (loaded on demand).
     const std::vector<std::uint8_t>& GetSheetPixels(int sheet) const;
+    // Drops a sheet's pixels once they are on the GPU; the alpha masks stay.
+    void ReleaseSheetPixels(int sheet) const;
 
     struct Impl;
 

@@ -64,9 +64,19 @@ public:
     SoundManager* FindSoundManager();
     PhoneServices* FindPhoneServices();
     void SetSprites(std::unique_ptr<SpriteLibrary> sprites);
-    void SetFonts(std::unique_ptr<FontLibrary> fonts);
-    void SetSoundManager(std::unique_ptr<SoundManager> sounds);
-    void SetPhoneServices(std::unique_ptr<PhoneServices> services);
+    // Templates so that the deleter is made where the host installs the service, whose type is complete there.
+    template <class T = FontLibrary>
+    void SetFonts(std::unique_ptr<T> fonts) {
+        InstallFonts(std::shared_ptr<FontLibrary>(std::move(fonts)));
+    }
+    template <class T = SoundManager>
+    void SetSoundManager(std::unique_ptr<T> sounds) {
+        InstallSoundManager(std::shared_ptr<SoundManager>(std::move(sounds)));
+    }
+    template <class T = PhoneServices>
+    void SetPhoneServices(std::unique_ptr<T> services) {
+        InstallPhoneServices(std::shared_ptr<PhoneServices>(std::move(services)));
+    }
     Clock& GetClock();
     Random& GetRandom();
     // Absent in tests that need none.
@@ -76,7 +86,10 @@ public:
     Renderer* GetRenderer();
     void SetRenderer(std::unique_ptr<Renderer> renderer);
     net::WebClient* GetWebClient();
-    void SetWebClient(std::unique_ptr<net::WebClient> client);
+    template <class T = net::WebClient>
+    void SetWebClient(std::unique_ptr<T> client) {
+        InstallWebClient(std::shared_ptr<net::WebClient>(std::move(client)));
+    }
 
     bool IsInDebugMode() const;
     // The design screen: 2048 x 1536.
@@ -94,6 +107,10 @@ public:
     struct Impl;
 
 private:
+    void InstallFonts(std::shared_ptr<FontLibrary> fonts);
+    void InstallSoundManager(std::shared_ptr<SoundManager> sounds);
+    void InstallPhoneServices(std::shared_ptr<PhoneServices> services);
+    void InstallWebClient(std::shared_ptr<net::WebClient> client);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -12,6 +12,8 @@
 
 namespace zun {
 
+class Text;
+
 class Button : public Component {
 public:
     static constexpr std::string_view kTypeName = "Zun::Components::Button";
@@ -35,9 +37,12 @@ protected:
 
 private:
     void ShowLook();
+    void SetPressed(bool pressed);
+    Text* FindCaption() const;
     std::string caption_child_ = "Caption";
     std::function<void()> on_click_;
     bool pressed_ = false;
+    bool darkened_ = false;
 };
 
 }  // namespace zun

@@ -68,11 +68,14 @@ private:
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool removed_ = false;
+    // The frame in which it was added: the update walk starts with the next one, so that a period counts from here.
+    std::uint64_t added_frame_ = 0;
 };
 
 using ComponentPtr = std::shared_ptr<Component>;
 
-// Makes components from model data. Each component type registers itself under its type name.
+// Makes components from model data. Each component type registers itself under its type name. The maker applies the
+// data and returns the component; the object maker then adds it (unnamed) unless the maker already did.
 using ComponentMaker = std::shared_ptr<Component> (*)(Object& object, const DataStorage& data);
 void RegisterComponentType(std::string_view type_name, ComponentMaker maker);
 ComponentMaker FindComponentType(std::string_view type_name);

@@ -47,6 +47,7 @@ public:
 
 private:
     friend class Object;
+    friend class Scene;
     struct State;
     explicit ActionHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
     std::shared_ptr<State> state_;
@@ -137,6 +138,8 @@ public:
     void SetVisible(bool visible);
     // Rendered and on the scene: what the player can see.
     bool IsShown() const;
+    // Updating on the live scene: what the frame's update walk visits and what delayed actions count time by.
+    bool IsActive() const { return active_; }
 
     // ---- Components
     // Adds a component under `name` ("" for unnamed); a taken name is replaced (the old one is removed first).
@@ -221,8 +224,15 @@ protected:
 
 private:
     friend class Scene;
+    friend class Component;
+    friend class ObjectBuilder;
     void TransformChanged();
     void ActiveChanged();
+    // Brings the cached "updating on the live scene" flags of this subtree up to date and tells the components whose
+    // flag changed.
+    void RefreshActive();
+    void CollectActiveChanges(bool parent_active, std::vector<std::pair<Component*, bool>>& changes);
+    void SetScriptWithoutInit(std::shared_ptr<Script> script);
 
     std::string name_;
     std::string model_path_;
@@ -245,6 +255,10 @@ private:
     Switch render_;
     Switch update_;
     Switch input_;
+    // On the scene with the update switch on through every ancestor: what the frame's update walk visits. Kept up
+    // to date by the tree and switch operations, so that the walk reads it at once.
+    bool active_ = false;
+    bool is_scene_root_ = false;
 };
 
 // Makes an object from a model path, also that of a child inside a model (".../Modules/Laser/States/135"): its
@@ -254,5 +268,8 @@ ObjectPtr CreateObject(std::string_view model_path);
 // An object from a model already in hand.
 ObjectPtr CreateObject(const ModelPtr& model);
 bool ModelExists(std::string_view model_path);
+// What CreateObject reads from a model is derived once per model and kept; after models are read again from their
+// files (the developer console's reload) this forgets it.
+void ForgetObjectRecipes();
 
 }  // namespace zun

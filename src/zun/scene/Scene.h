@@ -42,6 +42,13 @@ public:
 
     // Objects alive in the process (for the proof that stopping an environment frees what it made).
     static std::size_t CountLiveObjects();
+    // The scene that parks detached objects and runs delayed actions: the current application's (nothing without).
+    static Scene* Current();
+    // Whether a frame is running, and which phase.
+    enum class Phase { Idle, FrameStart, Input, Update, Actions, Draw, Freeing };
+    Phase GetPhase() const { return phase_; }
+    // For Object::AddAction.
+    void ScheduleAction(std::shared_ptr<ActionHandle::State> state);
 
     // Draw statistics of the last frame.
     struct Stats {
@@ -55,12 +62,17 @@ public:
     struct Impl;
 
 private:
+    friend bool DeferObjectDeletion(Object* object);
+    void UpdateObject(Object& object, double dt, std::size_t depth);
+    void RunActions(double dt);
+
     ObjectPtr root_;
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<Impl> impl_;
     double time_ = 0;
     double last_dt_ = 0;
     std::uint64_t frame_number_ = 0;
+    Phase phase_ = Phase::Idle;
     Stats stats_;
 };
 

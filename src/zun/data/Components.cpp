@@ -1,0 +1,30 @@
+#include "zun/data/Components.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zun {
+
+namespace {
+
+constexpr std::array<std::string_view, 16> kTags = {
+    "Sprite",           "Text",         "Rectangle", "RenderClipping", "Shader",      "SpriteAnimation",
+    "TextureAnimation", "KeyChanger",   "Audio",     "Button",         "SpatialGrid", "SpatialGridElement",
+    "Projection",       "CustomUpdate", "Timeline",  "ParticleSystem",
+};
+
+}  // namespace
+
+std::span<const std::string_view> ComponentTags() {
+    return kTags;
+}
+
+bool IsComponentTag(std::string_view tag) {
+    return std::find(kTags.begin(), kTags.end(), tag) != kTags.end();
+}
+
+std::string ComponentTypeName(std::string_view tag) {
+    return std::string(kComponentPrefix) + std::string(tag);
+}
+
+}  // namespace zun

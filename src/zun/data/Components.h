@@ -1,0 +1,18 @@
+// The components that a model can name: each element of an object whose tag is one of these becomes a component of
+// that type ("Zun::Components::<tag>") and lands in the model's "Components" storage. This is the one list of them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zun {
+
+inline constexpr std::string_view kComponentPrefix = "Zun::Components::";
+
+std::span<const std::string_view> ComponentTags();
+bool IsComponentTag(std::string_view tag);
+// "Sprite" gives "Zun::Components::Sprite".
+std::string ComponentTypeName(std::string_view tag);
+
+}  // namespace zun

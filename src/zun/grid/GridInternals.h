@@ -1,0 +1,86 @@
+// The inner state of the spatial grid and its elements, shared by their two source files.
+//
+// A grid keeps, for every base cell, the elements over it in order of entry, and reads their states from the elements
+// themselves, so that changing a state needs no bookkeeping. Elements are placed lazily: before answering anything,
+// the grid compares the scene's transform epoch with the one it last saw, and only when it moved does it walk its
+// elements, each comparing the transform versions of its chain of parents with the ones it was placed by.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "zun/grid/PathSearch.h"
+#include "zun/grid/SpatialGrid.h"
+
+namespace zun {
+
+// Division that rounds towards minus infinity, so that cells off the grid group like the ones on it.
+constexpr int FloorDivide(int value, int divisor) {
+    int quotient = value / divisor;
+    return (value % divisor != 0 && ((value < 0) != (divisor < 0))) ? quotient - 1 : quotient;
+}
+
+// The base cells an element of `size` covers when it stands at `centre`: centre - ceil(s/2) + 1 .. centre + floor(s/2).
+constexpr CellsRange FootprintAt(CellIndex centre, CellIndex size) {
+    return {{centre.i - (size.i + 1) / 2 + 1, centre.j - (size.j + 1) / 2 + 1},
+            {centre.i + size.i / 2, centre.j + size.j / 2}};
+}
+
+struct SpatialGridElement::Impl {
+    SpatialGrid* grid = nullptr;
+    // Where it stands, when its object is below its grid's object.
+    std::optional<CellIndex> cell;
+    std::optional<CellsRange> range;
+    // The object and its parents up to the grid object, by id and transform version, as last placed; the last link
+    // is the grid object itself, or 0 when the object was not below it.
+    struct Link {
+        std::uint64_t id;
+        std::uint64_t version;
+        bool operator==(const Link&) const = default;
+    };
+    std::vector<Link> chain;
+    bool placed_once = false;
+};
+
+struct SpatialGrid::Impl {
+    explicit Impl(SpatialGrid& owner_) : owner(owner_) {}
+
+    // Brings every element's cells up to date when any transform or the tree changed since the last time.
+    void Sync();
+    void Bind(SpatialGridElement& element);
+    void Unbind(SpatialGridElement& element);
+    // Re-reads one element's place, when its chain of parents changed.
+    void Refresh(SpatialGridElement& element);
+    // Moves an element's cells to the footprint at `centre`, or frees them.
+    void Place(SpatialGridElement& element, std::optional<CellIndex> centre);
+    // The cost of entering a cell at r, or PathSearch::kClosed. Reads cost_table.
+    double CellCost(int r, CellIndex cell, std::optional<char> impassable) const;
+    GridPath Search(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
+                    const std::function<bool(CellIndex)>& is_target, std::span<const CellIndex> targets);
+
+    SpatialGrid& owner;
+    int size_i = 0;
+    int size_j = 0;
+    // Base cell (i, j) at i + j * size_i.
+    std::vector<std::vector<SpatialGridElement*>> cells;
+    // Bound elements, in the order they were bound.
+    std::vector<SpatialGridElement*> elements;
+    std::uint64_t synced_epoch = 0;
+    bool dirty = true;
+    std::vector<SpatialGridElement::Impl::Link> scratch_chain;
+    PathSearch search;
+    std::array<double, 256> cost_table{};
+    // The inverse of the cell steps: grid space to fractional base cell coordinates.
+    double inverse_a = 0, inverse_b = 0, inverse_c = 0, inverse_d = 0;
+
+    std::vector<SpatialGridElement*>* BaseCell(int i, int j) {
+        if (i < 0 || j < 0 || i >= size_i || j >= size_j) return nullptr;
+        return &cells[static_cast<std::size_t>(i + j * size_i)];
+    }
+};
+
+}  // namespace zun

@@ -1,0 +1,377 @@
+#include "zun/grid/SpatialGrid.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "zun/core/Debug.h"
+#include "zun/data/DataStorage.h"
+#include "zun/grid/GridInternals.h"
+#include "zun/render/DrawContext.h"
+#include "zun/scene/Object.h"
+
+namespace zun {
+
+namespace {
+
+// A point this close to the border between two cells (in cells) counts as on it, so that it goes to the lower index
+// whatever rounding brought it there.
+constexpr double kBorderTolerance = 1e-7;
+
+constexpr Color kOutlineColor{0.6, 1, 1, 1};
+constexpr Color kNoLandColor{0.25, 1, 0.2, 0.2};
+constexpr Color kTakenColor{0.35, 1, 0.85, 0.2};
+constexpr double kOutlineWidth = 1;
+
+int Resolution(int r) {
+    Assert(r >= 1, "a grid resolution is at least 1");
+    return std::max(r, 1);
+}
+
+// Base cell index under a fractional coordinate: the nearest centre, ties to the lower index.
+int NearestIndex(double coordinate) {
+    return static_cast<int>(std::ceil(coordinate - 0.5 - kBorderTolerance));
+}
+
+// "x y"; nothing when the text is not two numbers.
+std::optional<Vector> ParsePair(std::string_view text) {
+    double values[2];
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (double& value : values) {
+        while (at < end && *at == ' ') ++at;
+        auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc()) return std::nullopt;
+        at = next;
+    }
+    while (at < end && *at == ' ') ++at;
+    if (at != end) return std::nullopt;
+    return Vector{values[0], values[1]};
+}
+
+Vector ReadOffset(const DataStorage& data, std::string_view key, Vector fallback) {
+    auto text = data.GetString(key);
+    if (!text) return fallback;
+    auto value = ParsePair(*text);
+    Assert(value.has_value(), "a grid offset is two numbers, \"x y\"");
+    return value.value_or(fallback);
+}
+
+}  // namespace
+
+std::string ToString(CellIndex cell) {
+    return "[" + std::to_string(cell.i) + "," + std::to_string(cell.j) + "]";
+}
+
+SpatialGrid::SpatialGrid(int size_i, int size_j, Vector offset_i, Vector offset_j)
+    : offset_i_(offset_i), offset_j_(offset_j), impl_(std::make_unique<Impl>(*this)) {
+    Assert(size_i >= 0 && size_j >= 0, "a grid's size is not negative");
+    impl_->size_i = std::max(size_i, 0);
+    impl_->size_j = std::max(size_j, 0);
+    impl_->cells.resize(static_cast<std::size_t>(impl_->size_i) * static_cast<std::size_t>(impl_->size_j));
+    const double determinant = offset_i.x * offset_j.y - offset_j.x * offset_i.y;
+    Assert(determinant != 0, "a grid's cell steps must not be parallel");
+    if (determinant != 0) {
+        impl_->inverse_a = offset_j.y / determinant;
+        impl_->inverse_b = -offset_i.y / determinant;
+        impl_->inverse_c = -offset_j.x / determinant;
+        impl_->inverse_d = offset_i.x / determinant;
+    }
+}
+
+SpatialGrid::~SpatialGrid() {
+    for (SpatialGridElement* element : impl_->elements) {
+        auto& state = element->GetImpl();
+        state.grid = nullptr;
+        state.cell.reset();
+        state.range.reset();
+        state.chain.clear();
+    }
+}
+
+std::shared_ptr<SpatialGrid> SpatialGrid::FromData(Object& /*object*/, const DataStorage& data) {
+    return std::make_shared<SpatialGrid>(static_cast<int>(data.GetInt("SizeI")), static_cast<int>(data.GetInt("SizeJ")),
+                                         ReadOffset(data, "OffsetI", {-30, 18}), ReadOffset(data, "OffsetJ", {30, 18}));
+}
+
+// ---- Cells
+
+CellIndex SpatialGrid::GetSize(int r) const {
+    r = Resolution(r);
+    return {impl_->size_i / r, impl_->size_j / r};
+}
+
+bool SpatialGrid::IsCellExists(int r, CellIndex cell) const {
+    CellIndex size = GetSize(r);
+    return cell.i >= 0 && cell.j >= 0 && cell.i < size.i && cell.j < size.j;
+}
+
+bool SpatialGrid::AreCellsInRangeExist(int r, const CellsRange& range) const {
+    return IsCellExists(r, range.start) && IsCellExists(r, range.finish);
+}
+
+CellIndex SpatialGrid::GetIndexByPosition(int r, Vector position) const {
+    r = Resolution(r);
+    const Impl& impl = *impl_;
+    double a = impl.inverse_a * position.x + impl.inverse_c * position.y;
+    double b = impl.inverse_b * position.x + impl.inverse_d * position.y;
+    return {FloorDivide(NearestIndex(a), r), FloorDivide(NearestIndex(b), r)};
+}
+
+Vector SpatialGrid::GetPositionByIndex(int r, CellIndex cell) const {
+    r = Resolution(r);
+    // The middle of the block of base cells. For an even r it lies on a border, which the ties rule gives to the
+    // block's lower middle cell: an element of size r placed there covers exactly the block.
+    double i = cell.i * r + (r - 1) / 2.0;
+    double j = cell.j * r + (r - 1) / 2.0;
+    return offset_i_ * i + offset_j_ * j;
+}
+
+// ---- Elements
+
+void SpatialGrid::OnAdded() {
+    impl_->dirty = true;
+}
+
+void SpatialGrid::OnRemoved() {
+    for (SpatialGridElement* element : std::vector<SpatialGridElement*>(impl_->elements)) impl_->Unbind(*element);
+}
+
+void SpatialGrid::Update(double /*dt*/) {
+    impl_->Sync();
+}
+
+void SpatialGrid::Impl::Bind(SpatialGridElement& element) {
+    auto& state = element.GetImpl();
+    if (state.grid == &owner) return;
+    if (state.grid) state.grid->GetImpl().Unbind(element);
+    state.grid = &owner;
+    state.chain.clear();
+    state.placed_once = false;
+    elements.push_back(&element);
+    dirty = true;
+}
+
+void SpatialGrid::Impl::Unbind(SpatialGridElement& element) {
+    auto& state = element.GetImpl();
+    if (state.grid != &owner) return;
+    Place(element, std::nullopt);
+    state.grid = nullptr;
+    state.chain.clear();
+    std::erase(elements, &element);
+}
+
+void SpatialGrid::Impl::Sync() {
+    const std::uint64_t epoch = Object::GetTransformEpoch();
+    if (!dirty && epoch == synced_epoch) return;
+    synced_epoch = epoch;
+
+    // A direct child of the grid object joins by itself, also one attached after its element was made.
+    if (Object* object = owner.GetObject()) {
+        for (const ObjectPtr& child : object->ChildrenRef()) {
+            for (const ComponentPtr& component : child->ComponentsRef()) {
+                auto* element = dynamic_cast<SpatialGridElement*>(component.get());
+                if (element && !element->IsRemoved() && !element->GetImpl().grid) Bind(*element);
+            }
+        }
+    }
+    dirty = false;
+    for (SpatialGridElement* element : elements) Refresh(*element);
+}
+
+void SpatialGrid::Impl::Refresh(SpatialGridElement& element) {
+    Impl& impl = *this;
+    auto& state = element.GetImpl();
+    Object* grid_object = owner.GetObject();
+    Object* object = element.GetObject();
+
+    // The chain from the element's object up to the grid object; it ends in 0 when the grid object is not above.
+    auto& chain = impl.scratch_chain;
+    chain.clear();
+    Object* at = object;
+    while (at && at != grid_object) {
+        chain.push_back({at->GetId(), at->GetTransformVersion()});
+        at = at->GetParent();
+    }
+    const bool below = at && object && object != grid_object;
+    chain.push_back({below ? at->GetId() : 0, 0});
+    if (state.placed_once && chain == state.chain) return;
+    std::swap(chain, state.chain);
+    state.placed_once = true;
+
+    if (!below) {
+        Place(element, std::nullopt);
+        return;
+    }
+    // The object's position in the grid object's space, through every parent's transform.
+    Vector position = object->GetPosition();
+    for (Object* parent = object->GetParent(); parent != grid_object; parent = parent->GetParent())
+        position = parent->GetLocalTransform().Apply(position);
+    Place(element, owner.GetIndexByPosition(1, position));
+}
+
+void SpatialGrid::Impl::Place(SpatialGridElement& element, std::optional<CellIndex> centre) {
+    Impl& impl = *this;
+    auto& state = element.GetImpl();
+    std::optional<CellsRange> range;
+    if (centre) range = FootprintAt(*centre, element.GetSize());
+    if (range == state.range) {
+        state.cell = centre;
+        return;
+    }
+    // Cells it keeps keep its place in their lists; it leaves the others and enters the new ones last.
+    if (state.range) {
+        const CellsRange& old = *state.range;
+        for (int i = old.start.i; i <= old.finish.i; ++i) {
+            for (int j = old.start.j; j <= old.finish.j; ++j) {
+                if (range && range->Contains({i, j})) continue;
+                if (auto* cell = impl.BaseCell(i, j)) std::erase(*cell, &element);
+            }
+        }
+    }
+    if (range) {
+        for (int i = range->start.i; i <= range->finish.i; ++i) {
+            for (int j = range->start.j; j <= range->finish.j; ++j) {
+                if (state.range && state.range->Contains({i, j})) continue;
+                if (auto* cell = impl.BaseCell(i, j)) cell->push_back(&element);
+            }
+        }
+    }
+    state.range = range;
+    state.cell = centre;
+}
+
+std::vector<SpatialGridElement*> SpatialGrid::GetCellElements(int r, CellIndex cell) const {
+    impl_->Sync();
+    std::vector<SpatialGridElement*> result;
+    if (!IsCellExists(r, cell)) return result;
+    r = Resolution(r);
+    for (int i = cell.i * r; i < cell.i * r + r; ++i) {
+        for (int j = cell.j * r; j < cell.j * r + r; ++j) {
+            for (SpatialGridElement* element : *impl_->BaseCell(i, j))
+                if (std::find(result.begin(), result.end(), element) == result.end()) result.push_back(element);
+        }
+    }
+    return result;
+}
+
+std::vector<char> SpatialGrid::GetCellStates(int r, CellIndex cell) const {
+    impl_->Sync();
+    std::vector<char> result;
+    if (!IsCellExists(r, cell)) return result;
+    r = Resolution(r);
+    for (int i = cell.i * r; i < cell.i * r + r; ++i) {
+        for (int j = cell.j * r; j < cell.j * r + r; ++j) {
+            for (SpatialGridElement* element : *impl_->BaseCell(i, j)) {
+                const CellIndex start = element->GetImpl().range->start;
+                result.push_back(element->GetCellState({i - start.i, j - start.j}));
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<CellsRange> SpatialGrid::GetElementsRange(int r, const SpatialGridElement& element) const {
+    impl_->Sync();
+    const auto& state = element.GetImpl();
+    if (state.grid != this || !state.range) return std::nullopt;
+    r = Resolution(r);
+    const CellsRange& range = *state.range;
+    return CellsRange{{FloorDivide(range.start.i, r), FloorDivide(range.start.j, r)},
+                      {FloorDivide(range.finish.i, r), FloorDivide(range.finish.j, r)}};
+}
+
+// ---- Paths
+
+double SpatialGrid::Impl::CellCost(int r, CellIndex cell, std::optional<char> impassable) const {
+    const Impl& impl = *this;
+    double cost = 0;
+    for (int i = cell.i * r; i < cell.i * r + r; ++i) {
+        for (int j = cell.j * r; j < cell.j * r + r; ++j) {
+            for (SpatialGridElement* element : impl.cells[static_cast<std::size_t>(i + j * impl.size_i)]) {
+                const CellIndex start = element->GetImpl().range->start;
+                const char state = element->GetCellState({i - start.i, j - start.j});
+                if (impassable && state == *impassable) return PathSearch::kClosed;
+                cost = std::max(cost, impl.cost_table[static_cast<unsigned char>(state)]);
+            }
+        }
+    }
+    return cost;
+}
+
+GridPath SpatialGrid::Impl::Search(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
+                                   const std::function<bool(CellIndex)>& is_target,
+                                   std::span<const CellIndex> targets) {
+    Sync();
+    r = Resolution(r);
+    cost_table.fill(0);
+    for (const auto& [state, cost] : costs) cost_table[static_cast<unsigned char>(state)] = std::max(cost, 0.0);
+    auto cost = [this, r, impassable](CellIndex cell) { return CellCost(r, cell, impassable); };
+    return search.Find(owner.GetSize(r), from, cost, is_target, targets);
+}
+
+GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
+                              const std::function<bool(CellIndex)>& is_target) {
+    return impl_->Search(r, from, impassable, costs, is_target, {});
+}
+
+GridPath SpatialGrid::GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable,
+                                                 const StateCosts& costs, const std::vector<CellIndex>& targets) {
+    if (targets.empty()) return {};
+    // A handful of targets is a short list to scan; the nearest-unit search may list hundreds.
+    auto is_target = [&targets](CellIndex cell) {
+        return std::find(targets.begin(), targets.end(), cell) != targets.end();
+    };
+    if (targets.size() <= 8) return impl_->Search(r, from, impassable, costs, is_target, targets);
+    std::vector<CellIndex> sorted(targets);
+    std::sort(sorted.begin(), sorted.end());
+    auto is_sorted_target = [&sorted](CellIndex cell) {
+        return std::binary_search(sorted.begin(), sorted.end(), cell);
+    };
+    return impl_->Search(r, from, impassable, costs, is_sorted_target, targets);
+}
+
+// ---- Debug drawing
+
+void SpatialGrid::DebugRender(DrawContext& context, int r) {
+    if (!context.renderer) return;
+    impl_->Sync();
+    r = Resolution(r);
+    Renderer& renderer = *context.renderer;
+    Object* object = GetObject();
+    const Affine to_screen = object ? object->GetGlobalTransform() : context.transform;
+    const CellIndex size = GetSize(r);
+    const Vector step_i = offset_i_ * r;
+    const Vector step_j = offset_j_ * r;
+    // The corner of cell (0, 0) at r, half a base cell before the first centre on each axis.
+    const Vector origin = (offset_i_ + offset_j_) * -0.5;
+    auto corner = [&](int ci, int cj) { return to_screen.Apply(origin + step_i * ci + step_j * cj); };
+    const double alpha = std::clamp(context.alpha, 0.0, 1.0);
+
+    for (int ci = 0; ci < size.i; ++ci) {
+        for (int cj = 0; cj < size.j; ++cj) {
+            bool no_land = false;
+            bool taken = false;
+            for (char state : GetCellStates(r, {ci, cj})) {
+                no_land = no_land || state == 'x';
+                taken = taken || (state != 'x' && state != ' ');
+            }
+            if (!no_land && !taken) continue;
+            // The unit square mapped onto the cell's parallelogram.
+            const Vector at = origin + step_i * ci + step_j * cj;
+            const Affine cell_to_grid{step_i.x, step_i.y, step_j.x, step_j.y, at.x, at.y};
+            Color color = no_land ? kNoLandColor : kTakenColor;
+            color.a *= alpha;
+            renderer.FillRect(to_screen * cell_to_grid, Rect{0, 0, 1, 1}, color);
+        }
+    }
+    Color outline = kOutlineColor;
+    outline.a *= alpha;
+    for (int ci = 0; ci <= size.i; ++ci) renderer.DrawLine(corner(ci, 0), corner(ci, size.j), kOutlineWidth, outline);
+    for (int cj = 0; cj <= size.j; ++cj) renderer.DrawLine(corner(0, cj), corner(size.i, cj), kOutlineWidth, outline);
+}
+
+ZUN_COMPONENT(SpatialGrid, "Zun::Components::SpatialGrid")
+
+}  // namespace zun

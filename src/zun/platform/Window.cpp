@@ -1,0 +1,191 @@
+#include "zun/platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "zun/core/Log.h"
+#include "zun/render/Png.h"
+#include "zun/render/Renderer.h"
+
+namespace zun {
+
+namespace {
+
+constexpr double kMinFrameSeconds = 1.0 / 60;
+
+// A button of the mouse is cursor 0 whichever it is; touches count from 1 (SDL's mouse events made from touches are
+// left out, the touches come themselves).
+bool IsTouchMouse(Uint32 which) {
+    return which == SDL_TOUCH_MOUSEID;
+}
+
+KeyModifiers Modifiers(Uint16 mod) {
+    return {.shift = (mod & KMOD_SHIFT) != 0, .control = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0};
+}
+
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool vsync = false;
+    std::chrono::steady_clock::time_point last_present = std::chrono::steady_clock::now();
+    std::vector<SDL_FingerID> fingers;  // touch cursors 1, 2, ... by slot
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    int FingerCursor(SDL_FingerID finger, bool add) {
+        for (std::size_t slot = 0; slot < fingers.size(); ++slot)
+            if (fingers[slot] == finger) return static_cast<int>(slot) + 1;
+        if (!add) return -1;
+        for (std::size_t slot = 0; slot < fingers.size(); ++slot) {
+            if (fingers[slot] == -1) {
+                fingers[slot] = finger;
+                return static_cast<int>(slot) + 1;
+            }
+        }
+        fingers.push_back(finger);
+        return static_cast<int>(fingers.size());
+    }
+
+    Vector WindowSize() const {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        return {static_cast<double>(width), static_cast<double>(height)};
+    }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Open(const Settings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError(std::string("cannot open a window (no display?): ") + SDL_GetError());
+    auto impl = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+    if (!impl->window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) throw WindowError(std::string("no OpenGL ES 2 for the window: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    impl->vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+void Window::PollEvents(const Handlers& handlers) {
+    auto send = [&](InputEvent event) {
+        if (handlers.input) handlers.input(event);
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                if (handlers.close) handlers.close();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && handlers.focus) handlers.focus(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && handlers.focus) handlers.focus(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (IsTouchMouse(event.button.which)) break;
+                send({.kind =
+                          event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
+                      .position = ToDesign({static_cast<double>(event.button.x), static_cast<double>(event.button.y)}),
+                      .modifiers = Modifiers(static_cast<Uint16>(SDL_GetModState()))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (IsTouchMouse(event.motion.which)) break;
+                send(
+                    {.kind = InputEvent::Kind::MouseMove,
+                     .position = ToDesign({static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)})});
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                double steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+                send({.kind = InputEvent::Kind::Wheel,
+                      .position = ToDesign({static_cast<double>(x), static_cast<double>(y)}),
+                      .wheel = steps});
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                int cursor = impl_->FingerCursor(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+                if (cursor < 0) break;
+                Vector size = impl_->WindowSize();
+                InputEvent input{.kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::MouseDown
+                                         : event.type == SDL_FINGERUP ? InputEvent::Kind::MouseUp
+                                                                      : InputEvent::Kind::MouseMove,
+                                 .cursor = cursor,
+                                 .position = ToDesign({event.tfinger.x * size.x, event.tfinger.y * size.y})};
+                if (event.type == SDL_FINGERUP) impl_->fingers[static_cast<std::size_t>(cursor) - 1] = -1;
+                send(input);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (event.key.repeat) break;
+                send({.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                      .key = SDL_GetKeyName(event.key.keysym.sym),
+                      .modifiers = Modifiers(event.key.keysym.mod)});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(impl_->window);
+    // Some motion is per frame: without vsync (or under the offscreen driver) hold frames to 60 a second.
+    auto now = std::chrono::steady_clock::now();
+    auto earliest = impl_->last_present + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(kMinFrameSeconds));
+    if (now < earliest) {
+        std::this_thread::sleep_until(earliest);
+        now = earliest;
+    }
+    impl_->last_present = now;
+}
+
+Vector Window::GetPixelSize() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+    return {static_cast<double>(width), static_cast<double>(height)};
+}
+
+Vector Window::ToDesign(Vector window_point) const {
+    return Letterbox::ForWindow(impl_->WindowSize()).ToDesign(window_point);
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
+}
+
+bool Window::SaveScreenshot(Renderer& renderer, const std::string& file, std::string* error) {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels = renderer.ReadPixels(width, height);
+    return WritePng(file, width, height, pixels, error);
+}
+
+}  // namespace zun

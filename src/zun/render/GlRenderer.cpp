@@ -1,0 +1,454 @@
+// The GL ES 2 renderer. Every quad goes through one shader whose vertices carry the tint, grey scale, brightness,
+// additive blending and whether the quad is textured at all, so that a batch breaks only on a change of texture or
+// clip. Sheets have straight alpha; the shader premultiplies, and additive quads write an alpha of 0, which the one
+// blend function (one, one minus source alpha) then adds.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "zun/core/Log.h"
+#include "zun/render/Renderer.h"
+#include "zun/render/SpriteLibrary.h"
+
+namespace zun {
+
+Letterbox Letterbox::ForWindow(Vector window_pixels) {
+    constexpr Vector design{2048, 1536};
+    Letterbox box;
+    box.scale = std::min(window_pixels.x / design.x, window_pixels.y / design.y);
+    if (!(box.scale > 0)) box.scale = 1;
+    box.offset = (window_pixels - design * box.scale) / 2;
+    return box;
+}
+
+namespace {
+
+constexpr double kDesignWidth = 2048;
+constexpr double kDesignHeight = 1536;
+// 16-bit indices: a batch holds at most this many quads before it is drawn.
+constexpr std::size_t kMaxQuads = 16384;
+constexpr int kExtraTextureBase = 1 << 20;
+
+const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+attribute vec4 a_effects;
+uniform vec2 u_scale;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec4 v_effects;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_effects = a_effects;
+    gl_Position = vec4(a_position * u_scale + vec2(-1.0, 1.0), 0.0, 1.0);
+}
+)";
+
+// effects: grey amount, brightness, additive, textured.
+const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec4 v_effects;
+void main() {
+    vec4 texel = mix(vec4(1.0), texture2D(u_texture, v_uv), v_effects.w);
+    vec4 color = texel * v_color;
+    vec3 rgb = color.rgb * v_effects.y;
+    float luminance = dot(rgb, vec3(0.299, 0.587, 0.114));
+    rgb = clamp(mix(rgb, vec3(luminance), v_effects.x), 0.0, 1.0);
+    gl_FragColor = vec4(rgb * color.a, color.a * (1.0 - v_effects.z));
+}
+)";
+
+struct Vertex {
+    float x, y, u, v;
+    std::uint8_t r, g, b, a;
+    float grey, brightness, additive, textured;
+};
+
+std::uint8_t Channel(double value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("the sprite shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+class GlRenderer final : public Renderer {
+public:
+    explicit GlRenderer(const SpriteLibrary& sprites) : sprites_(sprites) {
+        GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
+        GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        program_ = glCreateProgram();
+        glAttachShader(program_, vertex);
+        glAttachShader(program_, fragment);
+        glBindAttribLocation(program_, 0, "a_position");
+        glBindAttribLocation(program_, 1, "a_uv");
+        glBindAttribLocation(program_, 2, "a_color");
+        glBindAttribLocation(program_, 3, "a_effects");
+        glLinkProgram(program_);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        GLint ok = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (!ok) throw std::runtime_error("the sprite shader does not link");
+        scale_uniform_ = glGetUniformLocation(program_, "u_scale");
+        texture_uniform_ = glGetUniformLocation(program_, "u_texture");
+
+        glGenBuffers(1, &vertex_buffer_);
+        glGenBuffers(1, &index_buffer_);
+        std::vector<std::uint16_t> indices(kMaxQuads * 6);
+        for (std::size_t quad = 0; quad < kMaxQuads; ++quad) {
+            auto base = static_cast<std::uint16_t>(quad * 4);
+            std::uint16_t* out = &indices[quad * 6];
+            out[0] = base, out[1] = base + 1, out[2] = base + 2, out[3] = base, out[4] = base + 2, out[5] = base + 3;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        white_texture_ = MakeTexture(1, 1, white);
+        sheet_textures_.assign(sprites_.GetSheetCount(), 0);
+        vertices_.reserve(4096);
+    }
+
+    ~GlRenderer() override {
+        for (GLuint texture : sheet_textures_)
+            if (texture) glDeleteTextures(1, &texture);
+        for (GLuint texture : extra_textures_) glDeleteTextures(1, &texture);
+        glDeleteTextures(1, &white_texture_);
+        glDeleteBuffers(1, &vertex_buffer_);
+        glDeleteBuffers(1, &index_buffer_);
+        glDeleteProgram(program_);
+    }
+
+    void BeginFrame(Vector window_pixels, Color clear) override {
+        window_ = {std::max(1.0, std::round(window_pixels.x)), std::max(1.0, std::round(window_pixels.y))};
+        box_ = Letterbox::ForWindow(window_);
+        draw_calls_ = 0;
+        clips_.clear();
+        vertices_.clear();
+        bound_texture_ = 0;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, static_cast<GLsizei>(window_.x), static_cast<GLsizei>(window_.y));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        auto screen = ToPixels(Rect{0, 0, kDesignWidth, kDesignHeight});
+        glViewport(screen[0], screen[1], screen[2], screen[3]);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(screen[0], screen[1], screen[2], screen[3]);
+        glClearColor(static_cast<float>(clear.r), static_cast<float>(clear.g), static_cast<float>(clear.b),
+                     static_cast<float>(clear.a));
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program_);
+        glUniform2f(scale_uniform_, static_cast<float>(2 / kDesignWidth), static_cast<float>(-2 / kDesignHeight));
+        glUniform1i(texture_uniform_, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+        auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, grey)));
+    }
+
+    void EndFrame() override {
+        Flush();
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void DrawSprite(const SpriteFrame& frame, const Affine& transform, Vector size, Color tint,
+                    const QuadEffects& effects) override {
+        GLuint texture = SheetTexture(frame.sheet);
+        if (!texture) return;
+        Vector picture = frame.Size();
+        if (!frame.slices || size == picture) {
+            AddQuad(texture, transform, Rect{0, 0, size.x, size.y}, Rect{0, 0, picture.x, picture.y}, frame, tint,
+                    effects);
+            return;
+        }
+        // Nine slices: the corners keep their size (shrunk alike when the size cannot hold them), the edges stretch
+        // along one axis and the middle along both.
+        const Slices& s = *frame.slices;
+        auto spans = [](double target, double first, double last, double source) {
+            double fit = first + last > target && first + last > 0 ? target / (first + last) : 1;
+            std::array<std::pair<double, double>, 3> to{
+                {{0, first * fit}, {first * fit, target - last * fit}, {target - last * fit, target}}};
+            std::array<std::pair<double, double>, 3> from{
+                {{0, first}, {first, source - last}, {source - last, source}}};
+            return std::pair{to, from};
+        };
+        auto [to_x, from_x] = spans(size.x, s.left, s.right, picture.x);
+        auto [to_y, from_y] = spans(size.y, s.top, s.bottom, picture.y);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                Rect target{to_x[column].first, to_y[row].first, to_x[column].second - to_x[column].first,
+                            to_y[row].second - to_y[row].first};
+                if (target.w <= 0 || target.h <= 0) continue;
+                Rect source{from_x[column].first, from_y[row].first, from_x[column].second - from_x[column].first,
+                            from_y[row].second - from_y[row].first};
+                AddQuad(texture, transform, target, source, frame, tint, effects);
+            }
+        }
+    }
+
+    void DrawQuad(const SpriteFrame& frame, Rect source, const Vector corners[4], const Color colors[4],
+                  const QuadEffects& effects) override {
+        GLuint texture = SheetTexture(frame.sheet);
+        if (!texture) return;
+        Vector sheet = sprites_.GetSheetSize(frame.sheet);
+        double u0 = (frame.rect.x + source.x) / sheet.x, u1 = (frame.rect.x + source.Right()) / sheet.x;
+        double v0 = (frame.rect.y + source.y) / sheet.y, v1 = (frame.rect.y + source.Bottom()) / sheet.y;
+        const Vector uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        Push(texture, corners, uvs, colors, effects, true);
+    }
+
+    void FillQuad(const Vector corners[4], const Color colors[4], const QuadEffects& effects) override {
+        const Vector uvs[4] = {};
+        Push(0, corners, uvs, colors, effects, false);
+    }
+
+    void FillRect(const Affine& transform, Rect rect, Color color) override {
+        const Vector corners[4] = {transform.Apply({rect.x, rect.y}), transform.Apply({rect.Right(), rect.y}),
+                                   transform.Apply({rect.Right(), rect.Bottom()}),
+                                   transform.Apply({rect.x, rect.Bottom()})};
+        const Color colors[4] = {color, color, color, color};
+        FillQuad(corners, colors, {});
+    }
+
+    void DrawLine(Vector from, Vector to, double width, Color color) override {
+        Vector along = (to - from).Normalized();
+        if (along == Vector{}) return;
+        Vector side = Vector{-along.y, along.x} * (width / 2);
+        const Vector corners[4] = {from + side, to + side, to - side, from - side};
+        const Color colors[4] = {color, color, color, color};
+        FillQuad(corners, colors, {});
+    }
+
+    void DrawGlyphs(int atlas_texture, const std::vector<float>& vertices) override {
+        GLuint texture = ExtraTexture(atlas_texture);
+        if (!texture) return;
+        constexpr std::size_t quad_floats = 4 * kGlyphVertexFloats;
+        for (std::size_t start = 0; start + quad_floats <= vertices.size(); start += quad_floats) {
+            Vector corners[4], uvs[4];
+            Color colors[4];
+            for (int i = 0; i < 4; ++i) {
+                const float* v = &vertices[start + static_cast<std::size_t>(i) * kGlyphVertexFloats];
+                corners[i] = {v[0], v[1]};
+                uvs[i] = {v[2], v[3]};
+                colors[i] = {v[7], v[4], v[5], v[6]};
+            }
+            Push(texture, corners, uvs, colors, {}, true);
+        }
+    }
+
+    int CreateTexture(int width, int height, const std::uint8_t* rgba) override {
+        Flush();
+        extra_textures_.push_back(MakeTexture(width, height, rgba));
+        bound_texture_ = 0;
+        return kExtraTextureBase + static_cast<int>(extra_textures_.size()) - 1;
+    }
+
+    void UpdateTexture(int texture, int x, int y, int width, int height, const std::uint8_t* rgba) override {
+        GLuint name = ExtraTexture(texture);
+        if (!name || width <= 0 || height <= 0) return;
+        // Quads already batched may sample the old pixels of this texture: draw them first.
+        if (name == bound_texture_) Flush();
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glBindTexture(GL_TEXTURE_2D, bound_texture_);
+    }
+
+    void PushClip(Rect screen_rect) override {
+        Flush();
+        clips_.push_back(clips_.empty() ? screen_rect : clips_.back().Intersected(screen_rect));
+        ApplyClip();
+    }
+
+    void PopClip() override {
+        if (clips_.empty()) return;
+        Flush();
+        clips_.pop_back();
+        ApplyClip();
+    }
+
+    int GetDrawCalls() const override { return draw_calls_; }
+    Letterbox GetLetterbox() const override { return box_; }
+
+    std::vector<std::uint8_t> ReadPixels(int& width, int& height) override {
+        Flush();
+        width = static_cast<int>(window_.x);
+        height = static_cast<int>(window_.y);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        // GL's rows run from the bottom.
+        std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+        for (int row = 0; row < height / 2; ++row)
+            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * row_bytes),
+                             pixels.begin() + static_cast<std::ptrdiff_t>((row + 1) * row_bytes),
+                             pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - row) * row_bytes));
+        return pixels;
+    }
+
+private:
+    static GLuint MakeTexture(int width, int height, const std::uint8_t* rgba) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return texture;
+    }
+
+    GLuint SheetTexture(int sheet) {
+        if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheet_textures_.size()) return 0;
+        GLuint& texture = sheet_textures_[sheet];
+        if (!texture) {
+            const auto& pixels = sprites_.GetSheetPixels(sheet);
+            Vector size = sprites_.GetSheetSize(sheet);
+            if (pixels.empty()) {
+                // Reported by the library; a transparent stand-in keeps the frame going.
+                std::vector<std::uint8_t> blank(4, 0);
+                texture = MakeTexture(1, 1, blank.data());
+            } else {
+                texture = MakeTexture(static_cast<int>(size.x), static_cast<int>(size.y), pixels.data());
+            }
+            sprites_.ReleaseSheetPixels(sheet);
+            glBindTexture(GL_TEXTURE_2D, bound_texture_);
+        }
+        return texture;
+    }
+
+    GLuint ExtraTexture(int handle) const {
+        auto index = static_cast<std::size_t>(handle - kExtraTextureBase);
+        return handle >= kExtraTextureBase && index < extra_textures_.size() ? extra_textures_[index] : 0;
+    }
+
+    void AddQuad(GLuint texture, const Affine& transform, Rect target, Rect source, const SpriteFrame& frame,
+                 Color tint, const QuadEffects& effects) {
+        Vector picture = frame.Size();
+        Vector sheet = sprites_.GetSheetSize(frame.sheet);
+        // A source beyond the picture (a texture rectangle wider than it) samples its last pixel line.
+        auto u = [&](double x) {
+            return (frame.rect.x + std::clamp(x, 0.5, std::max(0.5, picture.x - 0.5))) / sheet.x;
+        };
+        auto v = [&](double y) {
+            return (frame.rect.y + std::clamp(y, 0.5, std::max(0.5, picture.y - 0.5))) / sheet.y;
+        };
+        auto u_edge = [&](double x) { return (frame.rect.x + std::clamp(x, 0.0, picture.x)) / sheet.x; };
+        auto v_edge = [&](double y) { return (frame.rect.y + std::clamp(y, 0.0, picture.y)) / sheet.y; };
+        double u0 = source.x < 0 || source.x > picture.x ? u(source.x) : u_edge(source.x);
+        double u1 = source.Right() < 0 || source.Right() > picture.x ? u(source.Right()) : u_edge(source.Right());
+        double v0 = source.y < 0 || source.y > picture.y ? v(source.y) : v_edge(source.y);
+        double v1 = source.Bottom() < 0 || source.Bottom() > picture.y ? v(source.Bottom()) : v_edge(source.Bottom());
+        const Vector corners[4] = {transform.Apply({target.x, target.y}), transform.Apply({target.Right(), target.y}),
+                                   transform.Apply({target.Right(), target.Bottom()}),
+                                   transform.Apply({target.x, target.Bottom()})};
+        const Vector uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        const Color colors[4] = {tint, tint, tint, tint};
+        Push(texture, corners, uvs, colors, effects, true);
+    }
+
+    void Push(GLuint texture, const Vector corners[4], const Vector uvs[4], const Color colors[4],
+              const QuadEffects& effects, bool textured) {
+        // Untextured quads ride along with whatever texture is bound.
+        if (textured && texture != bound_texture_) {
+            Flush();
+            bound_texture_ = texture;
+        } else if (!textured && bound_texture_ == 0) {
+            bound_texture_ = white_texture_;
+        }
+        if (vertices_.size() >= kMaxQuads * 4) Flush();
+        for (int i = 0; i < 4; ++i) {
+            vertices_.push_back(Vertex{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y),
+                                       static_cast<float>(uvs[i].x), static_cast<float>(uvs[i].y), Channel(colors[i].r),
+                                       Channel(colors[i].g), Channel(colors[i].b), Channel(colors[i].a),
+                                       effects.grey ? 1.0f : 0.0f, static_cast<float>(effects.brightness),
+                                       effects.additive ? 1.0f : 0.0f, textured ? 1.0f : 0.0f});
+        }
+    }
+
+    void Flush() {
+        if (vertices_.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, bound_texture_ ? bound_texture_ : white_texture_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++draw_calls_;
+        vertices_.clear();
+    }
+
+    // x, y, width, height in GL's window pixels (from the bottom).
+    std::array<GLint, 4> ToPixels(Rect design) const {
+        Vector top_left = box_.ToWindow(design.Origin());
+        Vector bottom_right = box_.ToWindow({design.Right(), design.Bottom()});
+        auto left = static_cast<GLint>(std::lround(top_left.x));
+        auto right = static_cast<GLint>(std::lround(bottom_right.x));
+        auto top = static_cast<GLint>(std::lround(top_left.y));
+        auto bottom = static_cast<GLint>(std::lround(bottom_right.y));
+        return {left, static_cast<GLint>(window_.y) - bottom, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+
+    void ApplyClip() {
+        Rect area{0, 0, kDesignWidth, kDesignHeight};
+        if (!clips_.empty()) area = area.Intersected(clips_.back());
+        auto pixels = ToPixels(area);
+        glScissor(pixels[0], pixels[1], pixels[2], pixels[3]);
+    }
+
+    const SpriteLibrary& sprites_;
+    GLuint program_ = 0;
+    GLint scale_uniform_ = -1;
+    GLint texture_uniform_ = -1;
+    GLuint vertex_buffer_ = 0;
+    GLuint index_buffer_ = 0;
+    GLuint white_texture_ = 0;
+    GLuint bound_texture_ = 0;
+    std::vector<GLuint> sheet_textures_;
+    std::vector<GLuint> extra_textures_;
+    std::vector<Vertex> vertices_;
+    std::vector<Rect> clips_;
+    Vector window_{2048, 1536};
+    Letterbox box_;
+    int draw_calls_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeGlRenderer(const SpriteLibrary& sprites) {
+    return std::make_unique<GlRenderer>(sprites);
+}
+
+}  // namespace zun

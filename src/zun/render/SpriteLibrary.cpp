@@ -1,0 +1,161 @@
+#include "zun/render/SpriteLibrary.h"
+
+#include <algorithm>
+#include <charconv>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "zun/core/Log.h"
+#include "zun/render/Png.h"
+#include "zun/render/SheetMask.h"
+
+namespace zun {
+
+namespace {
+
+std::vector<double> ParseNumbers(const char* text) {
+    std::vector<double> numbers;
+    std::istringstream stream(text ? text : "");
+    double value;
+    while (stream >> value) numbers.push_back(value);
+    return numbers;
+}
+
+// Whole segments compare as numbers, so that frame "10" follows frame "9".
+bool NaturalLess(const std::string& a, const std::string& b) {
+    auto a_last = a.substr(a.rfind('/') + 1), b_last = b.substr(b.rfind('/') + 1);
+    auto a_folder = a.substr(0, a.size() - a_last.size()), b_folder = b.substr(0, b.size() - b_last.size());
+    if (a_folder != b_folder) return a_folder < b_folder;
+    auto all_digits = [](const std::string& s) {
+        return !s.empty() && s.size() < 18 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (all_digits(a_last) && all_digits(b_last)) return std::stoll(a_last) < std::stoll(b_last);
+    return a_last < b_last;
+}
+
+}  // namespace
+
+struct SpriteLibrary::Impl {
+    struct Sheet {
+        std::string file;  // relative to the assets folder
+        Vector size;
+        std::unique_ptr<SheetMask> mask;
+        std::optional<std::vector<std::uint8_t>> pixels;
+    };
+    std::string folder;
+    std::vector<Sheet> sheets;
+    std::map<std::string, SpriteFrame, std::less<>> frames;
+
+    std::vector<std::uint8_t> Decode(int sheet) const {
+        std::string error;
+        int width, height;
+        auto pixels = DecodePng((std::filesystem::path(folder) / sheets[sheet].file).string(), width, height, &error);
+        if (pixels.empty()) {
+            LogError("Sprites: cannot read the sheet " + sheets[sheet].file + ": " + error);
+        } else if (Vector(width, height) != sheets[sheet].size) {
+            LogError("Sprites: the sheet " + sheets[sheet].file + " is not of the size that Sprites.xml gives");
+            pixels.clear();
+        }
+        return pixels;
+    }
+};
+
+bool SpriteFrame::IsOpaqueAt(Vector pixel) const {
+    if (!mask || pixel.x < 0 || pixel.y < 0 || pixel.x >= rect.w || pixel.y >= rect.h) return false;
+    const auto& alpha = mask->Alpha();
+    if (alpha.empty()) return true;  // an unreadable sheet was reported; its pictures still take taps on their box
+    int x = static_cast<int>(rect.x + pixel.x), y = static_cast<int>(rect.y + pixel.y);
+    if (x < 0 || y < 0 || x >= mask->width || y >= mask->height) return false;
+    return alpha[static_cast<std::size_t>(y) * mask->width + x] >= kOpaqueAlpha;
+}
+
+SpriteLibrary::SpriteLibrary(std::string assets_folder) : impl_(std::make_unique<Impl>()) {
+    impl_->folder = std::move(assets_folder);
+    std::string index = (std::filesystem::path(impl_->folder) / "Sprites.xml").string();
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_file(index.c_str());
+    if (!parsed) {
+        LogError("Sprites: cannot read " + index + ": " + parsed.description());
+        return;
+    }
+    for (pugi::xml_node sheet_node : document.child("Model").child("Sheets").children("Item")) {
+        int sheet = static_cast<int>(impl_->sheets.size());
+        auto size = ParseNumbers(sheet_node.attribute("Size").value());
+        Impl::Sheet& entry = impl_->sheets.emplace_back();
+        entry.file = sheet_node.attribute("File").value();
+        if (size.size() == 2) entry.size = {size[0], size[1]};
+        entry.mask = std::make_unique<SheetMask>();
+        entry.mask->width = static_cast<int>(entry.size.x);
+        entry.mask->height = static_cast<int>(entry.size.y);
+        Impl* impl = impl_.get();
+        entry.mask->load = [impl, sheet] {
+            std::vector<std::uint8_t> rgba = impl->Decode(sheet);
+            std::vector<std::uint8_t> alpha(rgba.size() / 4);
+            for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+            return alpha;
+        };
+        for (pugi::xml_node item : sheet_node.child("Sprites").children("Item")) {
+            SpriteFrame frame;
+            frame.path = item.attribute("Path").value();
+            frame.sheet = sheet;
+            auto rect = ParseNumbers(item.attribute("Rect").value());
+            if (frame.path.empty() || rect.size() != 4) {
+                LogError("Sprites: a picture of " + entry.file + " has no path or rectangle");
+                continue;
+            }
+            frame.rect = {rect[0], rect[1], rect[2], rect[3]};
+            auto hot_spot = ParseNumbers(item.attribute("HotSpot").value());
+            frame.hot_spot = hot_spot.size() == 2 ? Vector{hot_spot[0], hot_spot[1]} : frame.rect.Size() / 2;
+            auto slices = ParseNumbers(item.attribute("Slice").value());
+            if (slices.size() == 4) frame.slices = Slices{slices[0], slices[1], slices[2], slices[3]};
+            frame.mask = entry.mask.get();
+            impl_->frames[frame.path] = std::move(frame);
+        }
+    }
+}
+
+SpriteLibrary::~SpriteLibrary() = default;
+
+const SpriteFrame* SpriteLibrary::Find(std::string_view path) const {
+    auto found = impl_->frames.find(path);
+    return found == impl_->frames.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> SpriteLibrary::ListFolder(std::string_view folder) const {
+    std::string prefix = std::string(folder);
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    prefix += '/';
+    std::vector<std::string> paths;
+    for (auto it = impl_->frames.lower_bound(prefix); it != impl_->frames.end() && it->first.starts_with(prefix); ++it)
+        if (it->first.find('/', prefix.size()) == std::string::npos) paths.push_back(it->first);
+    std::sort(paths.begin(), paths.end(), NaturalLess);
+    return paths;
+}
+
+std::size_t SpriteLibrary::GetSheetCount() const {
+    return impl_->sheets.size();
+}
+
+const std::string& SpriteLibrary::GetSheetFile(int sheet) const {
+    return impl_->sheets.at(sheet).file;
+}
+
+Vector SpriteLibrary::GetSheetSize(int sheet) const {
+    return impl_->sheets.at(sheet).size;
+}
+
+const std::vector<std::uint8_t>& SpriteLibrary::GetSheetPixels(int sheet) const {
+    auto& entry = impl_->sheets.at(sheet);
+    if (!entry.pixels) entry.pixels = impl_->Decode(sheet);
+    return *entry.pixels;
+}
+
+void SpriteLibrary::ReleaseSheetPixels(int sheet) const {
+    impl_->sheets.at(sheet).pixels.reset();
+}
+
+}  // namespace zun
