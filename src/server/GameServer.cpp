@@ -64,9 +64,11 @@ std::string DecodeModel(const Fields& fields, std::string_view name) {
 
 std::int64_t ReadScoreChange(const Fields& fields) {
     const std::string& text = Required(fields, "bs_delta");
+    // from_chars takes no plus sign; "+3" is as much a number as "-3".
+    std::string_view digits = text.starts_with('+') ? std::string_view(text).substr(1) : std::string_view(text);
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value) ||
         std::abs(value) > kMaxScoreChange)
         Refuse(ErrorCode::BadRequest, "bs_delta is not a number");
     return std::llround(value);
@@ -292,7 +294,8 @@ struct GameServer::State {
 };
 
 GameServer::GameServer(const ServerSettings& settings)
-    : state_(new State{Store(settings.database), Content::Load(settings.data_folder), settings.log}) {}
+    : state_(new State{Store(settings.database, settings.busy_timeout_ms), Content::Load(settings.data_folder),
+                       settings.log}) {}
 
 GameServer::~GameServer() = default;
 

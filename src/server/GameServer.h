@@ -19,6 +19,8 @@ struct ServerSettings {
     std::filesystem::path data_folder;
     // Told of every fault of the server itself (a 5xx answer), with the action's name and no field.
     std::function<void(std::string_view)> log;
+    // How long a request waits for the database file while another program holds it, before it fails.
+    int busy_timeout_ms = 5000;
 };
 
 class GameServer {

@@ -16,6 +16,7 @@ struct HttpFront::Impl {
 HttpFront::HttpFront(GameServer& server, int threads) : impl_(new Impl{server, {}}) {
     httplib::Server& http = impl_->http;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    http.set_tcp_nodelay(true);  // an answer leaves at once, not after the player's next packet
     http.set_keep_alive_max_count(100000);
     http.set_keep_alive_timeout(10);
     http.set_read_timeout(30);

@@ -41,7 +41,7 @@ struct NewPlayer {
 
 class Store {
 public:
-    explicit Store(const std::filesystem::path& file);
+    explicit Store(const std::filesystem::path& file, int busy_timeout_ms = 5000);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

@@ -12,7 +12,10 @@ namespace {
 // HTTP/1.1 to one host and port, on a kept-alive connection that is made again when it breaks.
 class HttpTransport : public ITransport {
 public:
-    HttpTransport(std::string host, int port) : client_(std::move(host), port) { client_.set_keep_alive(true); }
+    HttpTransport(std::string host, int port) : client_(std::move(host), port) {
+        client_.set_keep_alive(true);
+        client_.set_tcp_nodelay(true);  // a request's headers and body leave together, not a round trip apart
+    }
 
     Answer Post(const std::string& action, const nlohmann::json& fields, double timeout_seconds) override {
         std::lock_guard lock(mutex_);
