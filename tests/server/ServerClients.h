@@ -44,7 +44,7 @@ public:
             transport_ = zun::net::MakeHttpTransport("127.0.0.1", *port);
             database_ = folder_.Path() / "server.db";
         } else {
-            transport_ = std::make_shared<app::EmbeddedServer>(folder_.Path() / "profile", data_);
+            transport_ = std::make_shared<app::EmbeddedServer>(folder_.Path() / "profile", data_, busy_timeout_ms);
             database_ = folder_.Path() / "profile" / app::EmbeddedServer::kDatabaseName;
         }
         client_ = std::make_unique<zun::net::WebClient>(transport_, 10);

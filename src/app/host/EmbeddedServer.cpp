@@ -16,13 +16,15 @@ std::filesystem::path DataBesideProgram() {
 
 }  // namespace
 
-EmbeddedServer::EmbeddedServer(const std::filesystem::path& profile_folder, std::filesystem::path data_folder) {
+EmbeddedServer::EmbeddedServer(const std::filesystem::path& profile_folder, std::filesystem::path data_folder,
+                               int busy_timeout_ms) {
     std::filesystem::create_directories(profile_folder);
     if (data_folder.empty()) data_folder = DataBesideProgram();
     server_ = std::make_unique<server::GameServer>(server::ServerSettings{
         .database = profile_folder / kDatabaseName,
         .data_folder = std::move(data_folder),
         .log = [](std::string_view line) { fmt::print(stderr, "Embedded server: {}\n", line); },
+        .busy_timeout_ms = busy_timeout_ms,
     });
 }
 

@@ -19,8 +19,10 @@ public:
     static constexpr const char* kDatabaseName = "server.sqlite3";
 
     // Creates the profile folder when it is missing; throws std::runtime_error when the database or the data cannot
-    // be opened. The data folder defaults to the one beside the program.
-    explicit EmbeddedServer(const std::filesystem::path& profile_folder, std::filesystem::path data_folder = {});
+    // be opened. The data folder defaults to the one beside the program; the busy time-out is how long a request waits
+    // for the database file while another program holds it.
+    explicit EmbeddedServer(const std::filesystem::path& profile_folder, std::filesystem::path data_folder = {},
+                            int busy_timeout_ms = 5000);
     ~EmbeddedServer() override;
 
     zun::net::Answer Post(const std::string& action, const nlohmann::json& fields, double timeout_seconds) override;
