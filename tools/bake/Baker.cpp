@@ -47,6 +47,17 @@ std::string Relative(const fs::path& file, const fs::path& root) {
     return file.lexically_relative(root).replace_extension().generic_string();
 }
 
+// Pictures share sheets by the first two folders of their path ("UI/Common", "UI/HUD", "Sky"), so that the
+// pictures of one screen load together.
+std::string PictureGroup(const std::string& path) {
+    auto first = path.find('/');
+    if (first == std::string::npos) return path;
+    auto second = path.find('/', first + 1);
+    auto third = second == std::string::npos ? std::string::npos : path.find('/', second + 1);
+    if (third == std::string::npos) return path.substr(0, second == std::string::npos ? first : second);
+    return path.substr(0, second);
+}
+
 std::vector<Source> FindSources(const fs::path& art) {
     std::vector<Source> sources;
     auto walk = [&](const fs::path& root, auto&& add) {
@@ -63,8 +74,7 @@ std::vector<Source> FindSources(const fs::path& art) {
         if (extension != ".svg" && extension != ".noise") return;
         Source source{
             extension == ".svg" ? Kind::Svg : Kind::Noise, file, Relative(file, root), "", ReadFile(file), ""};
-        fs::path folder = fs::path(source.path).parent_path();
-        source.group = folder.empty() ? source.path : folder.generic_string();
+        source.group = PictureGroup(source.path);
         if (fs::path variants = fs::path(file).replace_extension(".variants"); fs::exists(variants))
             source.variants = ReadFile(variants);
         sources.push_back(std::move(source));
