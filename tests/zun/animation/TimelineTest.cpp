@@ -106,6 +106,30 @@ TEST_F(TimelineTest, ACallThatRemovesOrResetsRunsNoPendingCall) {
     EXPECT_EQ(TakeLog(), (Log{"7", "8", "9", "second pass"}));
 }
 
+TEST_F(TimelineTest, ACallMayDropTheLastHoldOnItsTimelineAndObject) {
+    // Only the tree holds the object; the call detaches it and removes its timeline, and the rest of the frame's steps
+    // run no further (the sanitizers see any use of what was freed).
+    WeakObject weak;
+    int after = 0;
+    {
+        ObjectPtr object = Attached();
+        weak = object;
+        Object* raw = object.get();
+        auto timeline = object->AddComponent<Timeline>("");
+        Timeline* self = timeline.get();
+        timeline->Tween(0, {0})
+            .Call([raw, self] {
+                self->Remove();
+                raw->Detach();
+            })
+            .Call([&after] { ++after; })
+            .Tween(0.01, {1});
+    }
+    Frames(1);
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(TimelineTest, ACallThatDetachesItsObjectPausesTheRestUntilItIsBack) {
     auto timeline = Make();
     timeline->Tween(0, {0}).Call([this] { object_->Detach(); }).Call(Note("after")).Tween(0.125, {1});
