@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AnimationFixture.h"
 #include "zun/animation/Timeline.h"
 #include "zun/core/Format.h"
+#include "zun/core/Log.h"
 
 namespace zun::testing {
 namespace {
@@ -128,6 +130,21 @@ TEST_F(TimelineTest, ACallMayDropTheLastHoldOnItsTimelineAndObject) {
     Frames(1);
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(TimelineTest, AThrowingCallIsLoggedAndThePlayGoesOn) {
+    std::vector<std::string> errors;
+    LogSink previous = SetLogSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    auto timeline = Make();
+    timeline->Tween(0, {0}).Call([] { throw std::runtime_error("boom"); }).Call(Note("next"));
+    TakeLog();
+    Frames(1);
+    SetLogSink(previous);
+    EXPECT_EQ(TakeLog(), (Log{"0", "next"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("boom"), std::string::npos);
 }
 
 TEST_F(TimelineTest, ACallThatDetachesItsObjectPausesTheRestUntilItIsBack) {
