@@ -1,5 +1,5 @@
 // Which object a tap at a screen point finds: the draw order read backwards, opaque pixels, clips and switches.
-#include "tests/zun/render/RenderFixture.h"
+#include "RenderFixture.h"
 #include "zun/scene/Rectangle.h"
 #include "zun/scene/Sprite.h"
 

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "tests/zun/render/RenderFixture.h"
+#include "RenderFixture.h"
 #include "zun/data/DataStorage.h"
 #include "zun/render/ParticleSystem.h"
 
@@ -60,6 +60,7 @@ TEST(ParticleSystemTest, PreWarmingWithBigStepsIsCheap) {
     ParticleSettings sky = Moving();
     sky.rate = 20000;  // above the cap of 10,000 a second
     sky.life = 3;
+    sky.max_particles = 50000;
     ParticleSystem system(sky);
     EXPECT_EQ(system.GetSettings().rate, ParticleSettings::kMaxRate);
     auto start = std::chrono::steady_clock::now();

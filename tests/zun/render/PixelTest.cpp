@@ -1,7 +1,7 @@
 // What the GL renderer and the drawing components put on screen, read back from an offscreen window.
 #include <numbers>
 
-#include "tests/zun/render/RenderFixture.h"
+#include "RenderFixture.h"
 #include "zun/render/DrawContext.h"
 #include "zun/render/ParticleSystem.h"
 #include "zun/scene/Rectangle.h"
@@ -41,9 +41,9 @@ TEST_F(RenderPixels, TintAlphaAndAdditive) {
         Pixel expected;  // over the background 33 66 99
     };
     const Case cases[] = {
-        {{200, 200}, 0xFF00FF00, 2, false, {0, 255, 0, 255}},   // 0.5 x 2 is clamped to opaque; tinted green
+        {{200, 200}, 0xFF00FF00, 2, false, {0, 255, 0, 255}},         // 0.5 x 2 is clamped to opaque; tinted green
         {{600, 200}, 0xFFFFFFFF, 1, false, {0x99, 0xB2, 0xCC, 255}},  // half over the background
-        {{1000, 200}, 0xFFFF0000, 2, true, {255, 0x66, 0x99, 255}},  // red added
+        {{1000, 200}, 0xFFFF0000, 2, true, {255, 0x66, 0x99, 255}},   // red added
     };
     for (const Case& c : cases) {
         ObjectPtr object = Add(c.position, parent.get());
@@ -56,8 +56,7 @@ TEST_F(RenderPixels, TintAlphaAndAdditive) {
     DrawFrame();
     for (const Case& c : cases) {
         Pixel seen = At(c.position + Vector{80, 80});
-        EXPECT_TRUE(Near(seen, c.expected, 8))
-            << c.position.x << ": " << seen[0] << " " << seen[1] << " " << seen[2];
+        EXPECT_TRUE(Near(seen, c.expected, 8)) << c.position.x << ": " << seen[0] << " " << seen[1] << " " << seen[2];
     }
 }
 
@@ -84,7 +83,7 @@ TEST_F(RenderPixels, TextureRectCropsAndStretchesItsLastLine) {
     stretched->SetScale(10);
     DrawFrame();
     EXPECT_TRUE(Near(At({220, 680}), {255, 255, 255, 255}));
-    EXPECT_TRUE(Near(At({250, 680}), kBackground));  // cropped at 4 pixels
+    EXPECT_TRUE(Near(At({250, 680}), kBackground));          // cropped at 4 pixels
     EXPECT_TRUE(Near(At({1050, 640}), {255, 255, 0, 255}));  // the one-pixel line stretched to 30
     EXPECT_TRUE(Near(At({1110, 640}), kBackground));
 }
@@ -92,8 +91,8 @@ TEST_F(RenderPixels, TextureRectCropsAndStretchesItsLastLine) {
 TEST_F(RenderPixels, ClippingFollowsPositionAndScaleButNotAngle) {
     ObjectPtr clip = Add({300, 300});
     clip->AddComponent<RenderClipping>("", Rect{0, 0, 100, 50});
-    clip->SetScale(2);                         // clips 200 x 100 from (300, 300)
-    clip->SetAngle(std::numbers::pi / 2);      // the angle turns the picture, not the clip
+    clip->SetScale(2);                     // clips 200 x 100 from (300, 300)
+    clip->SetAngle(std::numbers::pi / 2);  // the angle turns the picture, not the clip
     ObjectPtr child = Add({0, 0}, clip.get());
     child->AddComponent<Sprite>("", "Test/Red");
     child->SetScale(40);
@@ -129,8 +128,8 @@ TEST_F(RenderPixels, ProjectionDrawsTheSourceAsAColouredSilhouette) {
     for (int corner = 0; corner < 4; ++corner) projection->SetCorner(corner, {400, 0}, Color::FromArgb(0xFF000000));
     DrawFrame();
     EXPECT_TRUE(Near(At({340, 380}), {255, 255, 255, 255}));
-    EXPECT_TRUE(Near(At({740, 380}), {0, 0, 0, 255}));    // the opaque half, black
-    EXPECT_TRUE(Near(At({820, 380}), kBackground));       // the clear half casts nothing
+    EXPECT_TRUE(Near(At({740, 380}), {0, 0, 0, 255}));  // the opaque half, black
+    EXPECT_TRUE(Near(At({820, 380}), kBackground));     // the clear half casts nothing
 }
 
 TEST_F(RenderPixels, TextIsWhiteWithADarkEdge) {

@@ -1,5 +1,5 @@
 // The picture library read from Sprites.xml and its sheet: frames, folders in frame order and the CPU alpha masks.
-#include "tests/zun/render/RenderFixture.h"
+#include "RenderFixture.h"
 #include "zun/core/Log.h"
 
 namespace zun::testing {

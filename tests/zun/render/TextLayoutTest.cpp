@@ -67,7 +67,9 @@ TEST_F(TextLayoutTest, ColouredRunsAndUtf8) {
     EXPECT_EQ(layout.glyphs[3].color, Color::White());
     // Unknown or broken tags stay as text; a malformed byte becomes one replacement character.
     EXPECT_EQ(Lay("[custom color=red]x").glyphs.size(), 19u - 1u);
-    EXPECT_EQ(DecodeUtf8("a\xFF" "b"), std::u32string(U"a\uFFFDb"));
+    EXPECT_EQ(DecodeUtf8("a\xFF"
+                         "b"),
+              std::u32string(U"a\uFFFDb"));
 }
 
 }  // namespace
