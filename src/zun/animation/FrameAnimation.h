@@ -38,7 +38,9 @@ public:
     bool IsFinished() const { return finished_; }
     void SetOnFinish(std::function<void()> handler) { on_finish_ = std::move(handler); }
 
-    static std::shared_ptr<FrameAnimation> FromData(Object& object, const DataStorage& data);
+    // The model form; `type_name` tells the two registered forms apart.
+    static std::shared_ptr<FrameAnimation> FromData(Object& object, const DataStorage& data,
+                                                    std::string_view type_name = kSpriteTypeName);
 
 protected:
     bool WantsUpdate() const override { return true; }
@@ -46,14 +48,20 @@ protected:
     void OnAdded() override;
 
 private:
-    void Show();
+    void Show(bool make_sprite = true);
+    void ShowPicture(const std::string& path, bool make_sprite = true);
+    void ResolvePath();
+    void Finish();
     std::string type_name_;
+    std::string path_;
     std::vector<std::string> frames_;
     double fps_ = 30;
     bool cyclic_ = false;
     bool blank_at_end_ = false;
     bool detach_on_finish_ = false;
     bool finished_ = false;
+    // Whether the object's sprite got a frame yet.
+    bool shown_ = false;
     int frame_ = 0;
     double time_ = 0;
     std::function<void()> on_finish_;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -47,35 +48,51 @@ public:
 protected:
     bool WantsUpdate() const override { return true; }
     void Update(double dt) override;
-    void OnAdded() override;
 
 public:
     struct Key {
         enum class Kind { Tween, Call } kind = Kind::Tween;
         double length = 0;
+        // The values at the segment's end and at its start (the previous key's end; the first key's own values).
         std::array<double, 3> values{};
+        std::array<double, 3> from{};
+        // 0 for a wait, or for any key before the first one with values.
         int count = 0;
         Easing easing = Easing::None;
         std::function<void()> call;
     };
 
 private:
+    Timeline& Append(Key key);
+    // Puts the first key's values back and hands them to the setter.
     void ApplyStart();
+    void Apply(const std::array<double, 3>& values);
+    // Plays `key` from its start to `time`, backwards on the return half of a ping-pong.
+    void ApplyPartial(const Key& key, double time);
+    // At the end of a pass: turns, wraps or finishes. False when this frame's play stops there.
+    bool EndPass();
+    // Whether a call has stopped this frame's play: removed, reset, disabled or paused the timeline.
+    bool Interrupted(std::uint64_t generation) const;
+
     Setter setter_;
     std::vector<Key> keys_;
+    // The step being played, counted in the direction of play, and the time spent in it.
     std::size_t index_ = 0;
     double time_in_key_ = 0;
-    std::array<double, 3> from_{};
+    std::array<double, 3> first_{};
+    std::array<double, 3> last_{};
     std::array<double, 3> current_{};
     int count_ = 0;
+    double duration_ = 0;
     bool cyclic_ = false;
     bool ping_pong_ = false;
     bool backward_ = false;
     bool remove_on_finish_ = false;
     bool detach_on_finish_ = false;
     bool finished_ = false;
-    bool started_ = false;
     double speed_ = 1;
+    // Bumps on every reset, so that a call that resets stops the play that ran it.
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace zun

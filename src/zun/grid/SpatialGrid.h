@@ -143,6 +143,10 @@ protected:
     void OnActiveChanged(bool active) override;
 
 private:
+    // A direct child of a grid object belongs to that grid as soon as anyone looks: at once when it is added there,
+    // or when it, or the grid, is next asked anything.
+    void JoinParentGrid() const;
+
     int size_i_;
     int size_j_;
     std::vector<std::string> states_;

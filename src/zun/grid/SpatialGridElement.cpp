@@ -82,27 +82,33 @@ void SpatialGridElement::SetGrid(SpatialGrid* grid) {
     }
 }
 
+void SpatialGridElement::JoinParentGrid() const {
+    if (impl_->grid || IsRemoved()) return;
+    Object* object = GetObject();
+    Object* parent = object ? object->GetParent() : nullptr;
+    if (!parent) return;
+    if (auto* grid = parent->GetComponent<SpatialGrid>()) grid->GetImpl().Bind(const_cast<SpatialGridElement&>(*this));
+}
+
 SpatialGrid* SpatialGridElement::GetGrid() const {
+    JoinParentGrid();
     return impl_->grid;
 }
 
 std::optional<CellIndex> SpatialGridElement::GetCell() const {
+    JoinParentGrid();
     if (!impl_->grid) return std::nullopt;
     impl_->grid->GetImpl().Sync();
     return impl_->cell;
 }
 
 void SpatialGridElement::Refresh() {
+    JoinParentGrid();
     if (impl_->grid) impl_->grid->GetImpl().Refresh(*this);
 }
 
 void SpatialGridElement::OnAdded() {
-    // A direct child of the grid object joins at once; one attached there later joins at the grid's next look.
-    Object* object = GetObject();
-    Object* parent = object ? object->GetParent() : nullptr;
-    if (!impl_->grid && parent) {
-        if (auto* grid = parent->GetComponent<SpatialGrid>()) grid->GetImpl().Bind(*this);
-    }
+    JoinParentGrid();
 }
 
 void SpatialGridElement::OnRemoved() {
