@@ -37,8 +37,8 @@ protected:
         application_ = std::make_unique<Application>(Application::Settings{
             .data_folder = (folder_ / "data").string(), .assets_folder = (folder_ / "assets").string()});
         ModelManager& models = application_->GetModelManager();
-        auto sounds = std::make_unique<SoundManager>([&models](std::string_view path) { return models.FindFile(path); },
-                                                     false);
+        auto sounds =
+            std::make_unique<SoundManager>([&models](std::string_view path) { return models.FindFile(path); }, false);
         sounds_ = sounds.get();
         application_->SetSoundManager(std::move(sounds));
     }
