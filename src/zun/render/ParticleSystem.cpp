@@ -133,7 +133,7 @@ void ParticleSystem::Emit(double age) {
                                    : std::numeric_limits<double>::infinity();
     if (age >= particle.life) return;
     particle.age = age;
-    particle.origin = EmitPoint();
+    particle.origin = EmitPoint() + (relative_ ? move_offset_ : Vector{});
     double angle = settings_.direction + Spread(settings_.spread);
     particle.velocity = Vector::FromAngle(angle, settings_.speed + Spread(settings_.speed_spread));
     double size_change = Spread(settings_.size_spread);
@@ -178,7 +178,8 @@ Vector ParticleSystem::EmitPoint() {
 
 Vector ParticleSystem::PositionOf(const Particle& particle) const {
     double t = particle.age;
-    return particle.origin + particle.velocity * t + settings_.gravity * (0.5 * t * t);
+    Vector shift = relative_ ? move_offset_ : Vector{};
+    return particle.origin - shift + particle.velocity * t + settings_.gravity * (0.5 * t * t);
 }
 
 std::vector<Vector> ParticleSystem::GetPositions() const {

@@ -66,6 +66,12 @@ public:
     // Emission starts again from time 0 (a finite duration runs again); live particles stay.
     void Restart();
     void Clear() { particles_.clear(); }
+    // Relative mode: the system is drawn where its carrier's parent is, and `OnMoveTo` tells how far that parent has
+    // moved since the start, in the system's own units. Particles already born keep their place on the screen; new ones
+    // are born at the emitter's new place.
+    void SetRelative(bool relative) { relative_ = relative; }
+    bool IsRelative() const { return relative_; }
+    void OnMoveTo(Vector offset) { move_offset_ = offset; }
     const ParticleSettings& GetSettings() const { return settings_; }
     ParticleSettings& EditSettings() { return settings_; }
 
@@ -97,6 +103,9 @@ private:
     bool emitting_ = true;
     double time_ = 0;   // emission time since the start
     double carry_ = 0;  // fraction of a particle owed to the next step
+    bool relative_ = false;
+    // Particle origins are kept in the start's frame; the offset carries them into the moved one.
+    Vector move_offset_;
 };
 
 }  // namespace zun

@@ -34,6 +34,25 @@ TEST(ParticleSystemTest, OneBigStepLooksLikeManySmallOnes) {
     EXPECT_NEAR(MeanX(small.GetPositions()), 75, 2);
 }
 
+TEST(ParticleSystemTest, RelativeParticlesKeepTheirPlaceWhileTheEmitterMoves) {
+    ParticleSettings still;
+    still.rate = 100;
+    still.life = std::nullopt;
+    ParticleSystem system(still);
+    system.SetRelative(true);
+    system.Step(1);
+    ASSERT_EQ(system.GetParticleCount(), 100u);
+    // The carrier is drawn 10 further right: the old particles are drawn 10 further left of it, the new at it.
+    system.OnMoveTo({10, 0});
+    system.Step(1);
+    std::vector<Vector> positions = system.GetPositions();
+    EXPECT_EQ(positions.front(), Vector(-10, 0));
+    EXPECT_EQ(positions.back(), Vector(0, 0));
+    system.OnMoveTo({});
+    EXPECT_EQ(system.GetPositions().front(), Vector(0, 0));
+    EXPECT_EQ(system.GetPositions().back(), Vector(10, 0));
+}
+
 TEST(ParticleSystemTest, DurationLifetimeAndCap) {
     ParticleSettings finite = Moving();
     finite.duration = 0.5;
