@@ -54,6 +54,8 @@ private:
     };
     // Runs the handler, or the continuation at once when there is none.
     static void Run(const Handler& handler, Continuation next);
+    Handler FindTransit(std::string_view from, std::string_view to) const;
+    Handler FindEnter(std::string_view name) const;
 
     std::map<std::string, State, std::less<>> states_;
     std::map<std::string, std::map<std::string, Handler, std::less<>>, std::less<>> transitions_;

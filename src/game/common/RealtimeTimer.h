@@ -45,6 +45,8 @@ public:
     void UpdateTime();
 
 private:
+    double Progress() const;
+
     double duration_;
     std::optional<std::int64_t> start_time_;
     double elapsed_ = 0;
