@@ -83,9 +83,8 @@ void SetButtonBehaviour(zun::Object& button, ButtonBehaviour behaviour) {
                       .scale = button.GetScale(),
                       .angle = button.GetAngle(),
                       .alpha = button.GetAlpha()};
-    if (!behaviour.animation_down) behaviour.animation_down = [](zun::Object& object) {
-        return templates::Empty(object);
-    };
+    if (!behaviour.animation_down)
+        behaviour.animation_down = [](zun::Object& object) { return templates::Empty(object); };
     std::weak_ptr<ButtonState> weak = state;
     auto on_up = [weak, action = std::move(behaviour.on_up)] {
         std::shared_ptr<ButtonState> owner = weak.lock();

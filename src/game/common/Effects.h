@@ -21,7 +21,7 @@ inline constexpr const char* kDustModel = "Common/Sprites/Dust";
 Remover AddBlurEffect(zun::Object& object);
 
 struct FallFromSky {
-    double start_dy = 0;     // the drawing offset, in scene units, from which the fall starts (negative is above)
+    double start_dy = 0;      // the drawing offset, in scene units, from which the fall starts (negative is above)
     zun::Vector dust_offset;  // added to the object's global position at landing to place the dust
     // Receives the dust and attaches it where it must be drawn; required.
     std::function<void(zun::Object& dust)> attach_dust;

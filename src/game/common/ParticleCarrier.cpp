@@ -60,20 +60,20 @@ std::shared_ptr<zun::ParticleSystem> CreateParticleSystem(const std::string& mod
     // parent clears when it goes.
     zun::Object* carrier_ptr = carrier.get();
     auto updater = carrier->AddComponent<zun::CustomUpdate>(kParticleUpdaterName);
-    updater->Set([system, carrier_ptr, relative, start = parent.GetPosition(), last = parent.GetPosition()](
-                     double dt) mutable {
-        if (zun::Object* owner = carrier_ptr->GetParent(); owner && relative) {
-            zun::Vector now = owner->GetPosition();
-            if (now.x != last.x || now.y != last.y) {
-                // The parent moves in its parent's units; the particles live in the parent's own.
-                zun::Scale scale = owner->GetScale();
-                zun::Vector moved = now - start;
-                system->OnMoveTo({scale.x != 0 ? moved.x / scale.x : 0, scale.y != 0 ? moved.y / scale.y : 0});
-                last = now;
+    updater->Set(
+        [system, carrier_ptr, relative, start = parent.GetPosition(), last = parent.GetPosition()](double dt) mutable {
+            if (zun::Object* owner = carrier_ptr->GetParent(); owner && relative) {
+                zun::Vector now = owner->GetPosition();
+                if (now.x != last.x || now.y != last.y) {
+                    // The parent moves in its parent's units; the particles live in the parent's own.
+                    zun::Scale scale = owner->GetScale();
+                    zun::Vector moved = now - start;
+                    system->OnMoveTo({scale.x != 0 ? moved.x / scale.x : 0, scale.y != 0 ? moved.y / scale.y : 0});
+                    last = now;
+                }
             }
-        }
-        system->Step(dt);
-    });
+            system->Step(dt);
+        });
 
     auto renderer = carrier->AddComponent<zun::CustomRender>(kParticleRendererName);
     renderer->Set([system, shift = std::move(get_shift)](zun::DrawContext& context) {

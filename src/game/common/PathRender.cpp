@@ -27,8 +27,8 @@ PathRender CreatePathRender(const std::vector<zun::Vector>& points) {
             double shift;
             zun::Color colour;
         };
-        const Stripe stripes[] = {{-2, zun::Color{1, 0, 0, 0}}, {-1, colour}, {0, colour}, {1, colour},
-                                  {2, zun::Color::White()}};
+        const Stripe stripes[] = {
+            {-2, zun::Color{1, 0, 0, 0}}, {-1, colour}, {0, colour}, {1, colour}, {2, zun::Color::White()}};
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             zun::Vector from = points[i] * s + offset;
             zun::Vector to = points[i + 1] * s + offset;

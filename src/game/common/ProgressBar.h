@@ -26,10 +26,10 @@ public:
     using ColorFunction = std::function<zun::Color(double progress)>;
 
     struct Options {
-        zun::Vector size;                       // width and height in scene units
-        std::optional<zun::Color> color;        // absent: the colour of the bar's last use stays
-        ColorFunction get_custom_color;         // absent: clears an earlier one
-        std::optional<double> max_value;        // the quantity of the full bar; lays the divider marks
+        zun::Vector size;                 // width and height in scene units
+        std::optional<zun::Color> color;  // absent: the colour of the bar's last use stays
+        ColorFunction get_custom_color;   // absent: clears an earlier one
+        std::optional<double> max_value;  // the quantity of the full bar; lays the divider marks
         Axis axis = Axis::X;
     };
 
@@ -60,7 +60,8 @@ private:
 zun::Color GetHealthColor(double progress, double max_hp);
 
 // A unit component's health bar, from the pool, named "ProgressBar" and attached to `component`: (100, 8) at (0, -80)
-// for a machine, else (200, 10) above "Visual->States->0" with all its children. One divider per "Threshold" hit points.
+// for a machine, else (200, 10) above "Visual->States->0" with all its children. One divider per "Threshold" hit
+// points.
 zun::ObjectPtr AddHealthBar(zun::Object& component, bool machine, double max_hp);
 // A (200, 10) blue bar "PowerShieldHealthBar" above the platform's first state.
 zun::ObjectPtr AddPowerShieldHealthBar(zun::Object& platform);

@@ -63,9 +63,8 @@ zun::ObjectPtr AddWarningMessageAndShiftToTop(const std::string& caption, zun::O
     zun::Vector screen = zun::Application::GetScreenOriginalSize();
     message->SetGlobalPosition({screen.x / 2, screen.y / 4});
     zun::Object* target = message.get();
-    message->AddAction(kWarningHideDelay, [target] {
-        AddAlphaTimeline(*target, "Hide", 1, 0, kWarningFadeOutTime, zun::Easing::None);
-    });
+    message->AddAction(kWarningHideDelay,
+                       [target] { AddAlphaTimeline(*target, "Hide", 1, 0, kWarningFadeOutTime, zun::Easing::None); });
 
     auto* list = parent.GetComponent<WarningList>(kListName);
     if (!list) list = parent.AddComponent<WarningList>(kListName).get();

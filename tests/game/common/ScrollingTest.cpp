@@ -49,8 +49,8 @@ TEST_F(ScrollingTest, ShortContentSettlesRightOfItsStartButKeepsItsHeight) {
     Frames(80, 0.02);
     EXPECT_DOUBLE_EQ(content_->GetPosition().x, 100);
 
-    auto vertical = Make({.x_axis = false, .y_axis = true, .content_size = {0, 300}, .visible_size = {0, 400},
-                          .pulling = true});
+    auto vertical =
+        Make({.x_axis = false, .y_axis = true, .content_size = {0, 300}, .visible_size = {0, 400}, .pulling = true});
     Drag(*vertical, {1000, 500}, {1000, 300});
     Frames(80, 0.02);
     EXPECT_DOUBLE_EQ(content_->GetPosition().y, 0);
