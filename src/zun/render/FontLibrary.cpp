@@ -151,10 +151,10 @@ GlyphMetrics FontLibrary::GetMetrics(char32_t code) const {
         const FT_GlyphSlot slot = impl_->face->glyph;
         double unit = 64.0 * kBasePixels;
         result.advance = static_cast<double>(slot->advance.x) / unit;
-        result.box = Rect{static_cast<double>(slot->metrics.horiBearingX) / unit,
-                          -static_cast<double>(slot->metrics.horiBearingY) / unit,
-                          static_cast<double>(slot->metrics.width) / unit,
-                          static_cast<double>(slot->metrics.height) / unit};
+        result.box =
+            Rect{static_cast<double>(slot->metrics.horiBearingX) / unit,
+                 -static_cast<double>(slot->metrics.horiBearingY) / unit,
+                 static_cast<double>(slot->metrics.width) / unit, static_cast<double>(slot->metrics.height) / unit};
     }
     impl_->metrics[code] = result;
     return result;

@@ -204,8 +204,8 @@ TextLayout LayOutText(std::string_view text, const TextStyle& style, const Glyph
             GlyphMetrics metrics = glyphs.GetMetrics(characters[i].code);
             if (!IsSpace(characters[i].code) && characters[i].code != U'\r') {
                 Rect box{x + metrics.box.x * em, baseline + metrics.box.y * em, metrics.box.w * em, metrics.box.h * em};
-                layout.glyphs.push_back({characters[i].code, {x, baseline}, box, characters[i].color,
-                                         static_cast<int>(index)});
+                layout.glyphs.push_back(
+                    {characters[i].code, {x, baseline}, box, characters[i].color, static_cast<int>(index)});
             }
             x += metrics.advance * em;
         }

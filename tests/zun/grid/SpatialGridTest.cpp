@@ -370,7 +370,8 @@ TEST_F(SpatialGridTest, CostsChangeTheRoute) {
     EXPECT_EQ(cheap.size(), 10u);  // one extra step is dearer than crossing
     GridPath dear = grid->GetPath(1, {0, 5}, 'x', {{'=', 50}}, Is({9, 5}));
     EXPECT_NE(std::find(dear.begin(), dear.end(), CellIndex(5, 0)), dear.end());
-    ExpectWellFormed(*grid, 1, dear, '=');
+    ExpectWellFormed(*grid, 1, dear, 'x');
+    for (CellIndex cell : dear) EXPECT_EQ(States(1, cell), " ") << ToString(cell);
 
     // Searches reuse their buffers: a search in between leaves nothing behind.
     GridPath again = grid->GetPath(1, {0, 5}, 'x', {{'=', 50}}, Is({9, 5}));
