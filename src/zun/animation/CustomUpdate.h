@@ -39,7 +39,9 @@ protected:
 private:
     Function function_;
     std::optional<double> period_;
+    // Time towards the next period, and time since the function was last called (both after the speed factor).
     double carried_ = 0;
+    double since_call_ = 0;
     double speed_ = 1;
     double total_ = 0;
 };

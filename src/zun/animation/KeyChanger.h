@@ -30,6 +30,7 @@ public:
     explicit KeyChanger(bool cyclic = false);
     std::string_view GetTypeName() const override { return kTypeName; }
 
+    // Adds a row to each channel that the key has. Before play has begun the rows at time 0 show at once.
     void SetKey(const ChangerKey& key);
     void SetKeys(std::vector<ChangerKey> keys);
     void SetCyclicMode(bool cyclic);
@@ -56,8 +57,24 @@ protected:
     void OnAdded() override;
 
 private:
-    void Apply();
-    std::vector<ChangerKey> keys_;
+    template <class Value>
+    struct Row {
+        double time = 0;
+        Value value{};
+    };
+    template <class Value>
+    using Channel = std::vector<Row<Value>>;
+
+    // Sets the object's values for the time into the pass.
+    void Apply(double time);
+    double GetEndTime() const;
+    double GetPassLength() const;
+    void Finish();
+
+    Channel<Vector> position_;
+    Channel<Vector> scale_;
+    Channel<double> angle_;
+    Channel<double> alpha_;
     bool cyclic_;
     bool relative_ = false;
     bool remove_on_finish_ = false;
@@ -65,8 +82,9 @@ private:
     std::optional<double> period_;
     double time_ = 0;
     double speed_ = 1;
+    // The object's values when the changer was added; relative mode adds to them.
     struct Start {
-        Vector position, scale;
+        Vector position, scale{1, 1};
         double angle = 0, alpha = 1;
     } start_;
     std::vector<std::function<void()>> on_finish_;

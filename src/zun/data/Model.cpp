@@ -56,7 +56,16 @@ std::string Model::GetName() const {
 
 bool Model::LoadXml(std::string_view xml, std::string* error) {
     pugi::xml_document document;
-    if (!ParseXml(xml, document, error)) return false;
+    std::string message;
+    if (!ParseXml(xml, document, &message)) {
+        // A caller that does not take the message still hears of the failure.
+        if (error) {
+            *error = message;
+        } else {
+            LogError(fmt::format("Model {}: {}", path_, message));
+        }
+        return false;
+    }
     ModelNodePtr source = ParseModelNode(document.document_element());
     std::shared_ptr<Owner> owner = owner_.lock();
     if (!owner) {

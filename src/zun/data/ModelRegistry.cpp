@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "zun/core/Log.h"
 #include "zun/data/Components.h"
@@ -253,21 +254,24 @@ void Model::Owner::Merge(ModelNode& base, const ModelNode& over, const std::stri
     }
     auto merge_list = [&](std::vector<ModelNodePtr>& into, const std::vector<ModelNodePtr>& from) {
         // Only inherited children are changed by name, each once: two written children of one name are two children.
-        std::set<const ModelNode*> inherited_left;
-        for (const ModelNodePtr& node : into) inherited_left.insert(node.get());
+        std::unordered_map<std::string, std::deque<const ModelNode*>> inherited;
+        for (const ModelNodePtr& node : into) inherited[node->name].push_back(node.get());
         for (const ModelNodePtr& child : from) {
-            auto existing = std::find_if(into.begin(), into.end(), [&](const ModelNodePtr& node) {
-                return node->name == child->name && inherited_left.count(node.get());
-            });
-            if (existing != into.end()) inherited_left.erase(existing->get());
+            auto existing = into.end();
+            if (auto named = inherited.find(child->name); named != inherited.end() && !named->second.empty()) {
+                const ModelNode* match = named->second.front();
+                named->second.pop_front();
+                existing = std::find_if(into.begin(), into.end(),
+                                        [&](const ModelNodePtr& node) { return node.get() == match; });
+            }
             if (child->remove) {
                 if (existing != into.end()) into.erase(existing);
                 continue;
             }
             std::string child_path = path + "/" + child->name;
             // A child with its own Extends starts afresh; one without changes the inherited child of its name.
-            const ModelNode* inherited = existing != into.end() && !child->extends ? existing->get() : nullptr;
-            ModelNodePtr resolved_child = ResolveNode(*child, child_path, inherited);
+            const ModelNode* base_child = existing != into.end() && !child->extends ? existing->get() : nullptr;
+            ModelNodePtr resolved_child = ResolveNode(*child, child_path, base_child);
             if (existing != into.end()) {
                 *existing = resolved_child;
                 if (!child->before) continue;

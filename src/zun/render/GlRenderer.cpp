@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-// effects: grey amount, brightness, additive, textured.
+// effects: grey amount, brightness, additive, textured (0 no, 1 yes, 2 its alpha only).
 const char* kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -60,7 +60,9 @@ varying vec2 v_uv;
 varying vec4 v_color;
 varying vec4 v_effects;
 void main() {
-    vec4 texel = mix(vec4(1.0), texture2D(u_texture, v_uv), v_effects.w);
+    vec4 sampled = texture2D(u_texture, v_uv);
+    vec4 texel = mix(vec4(1.0), sampled, min(v_effects.w, 1.0));
+    texel.rgb = mix(texel.rgb, vec3(1.0), max(v_effects.w - 1.0, 0.0));
     vec4 color = texel * v_color;
     vec3 rgb = color.rgb * v_effects.y;
     float luminance = dot(rgb, vec3(0.299, 0.587, 0.114));
@@ -213,6 +215,10 @@ public:
                 if (target.w <= 0 || target.h <= 0) continue;
                 Rect source{from_x[column].first, from_y[row].first, from_x[column].second - from_x[column].first,
                             from_y[row].second - from_y[row].first};
+                // Stretched parts stop half a pixel short of their seams, so that filtering does not pull the
+                // borders' colours into them.
+                if (column == 1 && source.w > 1) source = {source.x + 0.5, source.y, source.w - 1, source.h};
+                if (row == 1 && source.h > 1) source = {source.x, source.y + 0.5, source.w, source.h - 1};
                 AddQuad(texture, transform, target, source, frame, tint, effects);
             }
         }
@@ -392,15 +398,15 @@ private:
         }
         if (vertices_.size() >= kMaxQuads * 4) Flush();
         for (int i = 0; i < 4; ++i) {
-            vertices_.push_back(Vertex{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y),
-                                       static_cast<float>(uvs[i].x), static_cast<float>(uvs[i].y), Channel(colors[i].r),
-                                       Channel(colors[i].g), Channel(colors[i].b), Channel(colors[i].a),
-                                       effects.grey ? 1.0f : 0.0f, static_cast<float>(effects.brightness),
-                                       effects.additive ? 1.0f : 0.0f, textured ? 1.0f : 0.0f});
+            vertices_.push_back(
+                Vertex{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y), static_cast<float>(uvs[i].x),
+                       static_cast<float>(uvs[i].y), Channel(colors[i].r), Channel(colors[i].g), Channel(colors[i].b),
+                       Channel(colors[i].a), effects.grey ? 1.0f : 0.0f, static_cast<float>(effects.brightness),
+                       effects.additive ? 1.0f : 0.0f, textured ? (effects.silhouette ? 2.0f : 1.0f) : 0.0f});
         }
     }
 
-    void Flush() {
+    void Flush() override {
         if (vertices_.empty()) return;
         glBindTexture(GL_TEXTURE_2D, bound_texture_ ? bound_texture_ : white_texture_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),

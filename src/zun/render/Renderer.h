@@ -32,6 +32,8 @@ struct QuadEffects {
     bool grey = false;
     double brightness = 1;
     bool additive = false;
+    // Only the picture's alpha counts: projections draw a picture's shape in their own colours.
+    bool silhouette = false;
 };
 
 class Renderer {
@@ -67,6 +69,9 @@ public:
     // Clipping to a screen-space rectangle, nested.
     virtual void PushClip(Rect screen_rect) = 0;
     virtual void PopClip() = 0;
+
+    // Draws what is batched (the frame's end does it too).
+    virtual void Flush() = 0;
 
     // Statistics of the frame being drawn or last drawn.
     virtual int GetDrawCalls() const = 0;

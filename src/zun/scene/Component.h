@@ -64,6 +64,7 @@ protected:
 private:
     friend class Object;
     friend class Scene;
+    friend class DrawWalk;
     std::string name_;
     Object* object_ = nullptr;
     bool enabled_ = true;

@@ -57,6 +57,15 @@ public:
     static std::shared_ptr<Shader> FromData(Object& object, const DataStorage& data);
 };
 
+// Marks a grid layer: its children are drawn and hit-tested in order of depth ("Zun::Components::DepthSort"), the
+// lower on the screen (greater local y) the nearer, ties in child order. Child order itself stays game logic.
+class DepthSort : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Zun::Components::DepthSort";
+    std::string_view GetTypeName() const override { return kTypeName; }
+    static std::shared_ptr<DepthSort> FromData(Object& object, const DataStorage& data);
+};
+
 // A render callback drawn in the object's place ("Zun::Components::CustomRender"): debug renders, particle systems.
 class CustomRender : public Component {
 public:

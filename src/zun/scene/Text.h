@@ -14,6 +14,9 @@
 
 namespace zun {
 
+class Object;
+using ObjectPtr = std::shared_ptr<Object>;
+
 class Text : public Component {
 public:
     static constexpr std::string_view kTypeName = "Zun::Components::Text";

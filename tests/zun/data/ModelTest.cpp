@@ -1,10 +1,13 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "zun/core/Log.h"
+#include "zun/data/Localization.h"
 #include "zun/data/Model.h"
 
 namespace zun {
@@ -196,6 +199,13 @@ TEST(Model, LoadXmlRefillsTheSameNodesAndRefusesBrokenText) {
     EXPECT_TRUE(copy.GetData()->GetData("Sprite"));
     EXPECT_NE(xml.find("<Object Name=\"D\" Z=\"1\""), std::string::npos) << xml;
     EXPECT_NE(xml.find("<Resource Name=\"R\" Q=\"2\""), std::string::npos) << xml;
+
+    // Reloading reads the file again into the same nodes.
+    package.Write("Panel", R"(<Object Color="5"/>)");
+    models.ReloadModels();
+    EXPECT_EQ(panel->GetData(), data);
+    EXPECT_EQ(data->Get("Color"), "5");
+    EXPECT_FALSE(data->Has("A"));
 }
 
 TEST(Model, SavedModelShadowsTheShippedOneAtTheNextStart) {
@@ -236,6 +246,26 @@ TEST(ModelManager, PathsNeverLeaveTheirPackage) {
     EXPECT_FALSE(models.GetModel("../Islands/Island1"));
     ModelManager all({.data = package.Folder()});
     EXPECT_EQ(all.ListModels("Islands"), (std::vector<std::string>{"Islands/Island1", "Islands/Island2"}));
+}
+
+TEST(Localization, TextsByKeyAndMissingKeysReportedOnce) {
+    Package package;
+    package.Write("Texts/Base", R"(<Model NoPlace="There is no room." OK="OK"/>)");
+    package.Write("Texts/Shop", R"(<Model Buy="Buy"><NotAText Key="x"/></Model>)");
+    ErrorLog errors;
+    ModelManager models({.data = package.Folder()});
+    Localization texts(models);
+    EXPECT_EQ(texts.Get("NoPlace"), "There is no room.");
+    EXPECT_EQ(texts.Get("Buy"), "Buy");
+    EXPECT_FALSE(texts.Has("NotAText"));
+    EXPECT_EQ(texts.Get("Sell"), "Sell");
+    EXPECT_EQ(texts.Get("Sell"), "Sell");
+    EXPECT_EQ(errors.lines, std::vector<std::string>{"Missing text key: Sell"});
+
+    package.Write("Texts/Shop", R"(<Model Buy="Buy now" Sell="Sell"/>)");
+    texts.Reload();
+    EXPECT_EQ(texts.Get("Buy"), "Buy now");
+    EXPECT_TRUE(texts.Has("Sell"));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "zun/animation/CustomUpdate.h"
+
+#include <cmath>
+
+#include "zun/data/DataStorage.h"
+
+namespace zun {
+
+ZUN_COMPONENT(CustomUpdate, CustomUpdate::kTypeName)
+
+CustomUpdate::CustomUpdate(Function function) : function_(std::move(function)) {}
+
+void CustomUpdate::Set(Function function) {
+    function_ = std::move(function);
+}
+
+void CustomUpdate::Clear() {
+    function_ = nullptr;
+}
+
+void CustomUpdate::SetFPS(double rate) {
+    SetUpdatePeriod(rate > 0 ? 1 / rate : 0);
+}
+
+void CustomUpdate::SetUpdatePeriod(double period) {
+    if (period > 0)
+        period_ = period;
+    else
+        period_.reset();
+}
+
+void CustomUpdate::Update(double dt) {
+    double scaled = dt * speed_;
+    total_ += scaled;
+    since_call_ += scaled;
+    if (period_) {
+        carried_ += scaled;
+        if (carried_ < *period_) return;
+        // One call a frame; the part of a period left over counts towards the next one.
+        carried_ = std::fmod(carried_, *period_);
+    }
+    double since_call = since_call_;
+    since_call_ = 0;
+    if (!function_) return;
+    // The function may replace or clear itself, or remove this component: call a copy.
+    Function function = function_;
+    function(since_call);
+}
+
+std::shared_ptr<CustomUpdate> CustomUpdate::FromData(Object& /*object*/, const DataStorage& data) {
+    auto update = std::make_shared<CustomUpdate>();
+    if (auto rate = data.FindFloat("FPS")) update->SetFPS(*rate);
+    if (auto period = data.FindFloat("Period")) update->SetUpdatePeriod(*period);
+    if (data.HasValue("Enabled")) update->SetEnabled(data.GetBool("Enabled", true));
+    return update;
+}
+
+}  // namespace zun

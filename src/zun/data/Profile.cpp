@@ -1,0 +1,305 @@
+#include "zun/data/Profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "zun/core/Log.h"
+#include "zun/data/DataXml.h"
+#include "zun/data/Model.h"
+
+namespace zun {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRecordFile = "Profile.xml";
+constexpr const char* kModelsFolder = "Models";
+constexpr const char* kLockFile = ".lock";
+constexpr const char* kTemporarySuffix = ".writing";
+
+std::string SystemError() {
+    return std::strerror(errno);
+}
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsWellFormed(const std::string& text) {
+    pugi::xml_document document;
+    return ParseXml(text, document, nullptr);
+}
+
+// Moves a damaged file out of the way under the first free name "<name>.damaged-<n>", so that nothing overwrites what
+// may still be recovered by hand.
+std::string SetAside(const fs::path& file, std::vector<std::string>& warnings) {
+    for (int n = 1;; ++n) {
+        fs::path aside = file;
+        aside += fmt::format(".damaged-{}", n);
+        std::error_code error;
+        if (fs::exists(aside, error)) continue;
+        fs::rename(file, aside, error);
+        if (error) {
+            warnings.push_back(
+                fmt::format("{} is damaged and could not be set aside: {}", file.string(), error.message()));
+        } else {
+            warnings.push_back(fmt::format("{} was damaged; it was set aside as {}", file.string(), aside.string()));
+        }
+        return aside.string();
+    }
+}
+
+// Writes a whole file so that a crash leaves either the old or the new contents: a temporary file beside it, flushed
+// to the disk, renamed over the old one, and the folder flushed so that the rename lasts.
+bool WriteAtomically(const fs::path& file, const std::string& text, std::string& error) {
+    std::error_code fs_error;
+    fs::create_directories(file.parent_path(), fs_error);
+    fs::path temporary = file;
+    temporary += kTemporarySuffix;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = SystemError();
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        written += static_cast<std::size_t>(count);
+    }
+    bool ok = written == text.size() && ::fsync(fd) == 0;
+    if (!ok) error = SystemError();
+    ::close(fd);
+    if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = SystemError();
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+}  // namespace
+
+struct Profile::Impl {
+    fs::path folder;
+    std::string folder_text;
+    int lock_fd = -1;
+    DataPtr record = DataStorage::Create();
+    std::map<std::string, std::string> models;  // saved models by path, as last saved
+
+    // Files waiting for the writer, by path inside the folder; a later change of one file replaces the earlier.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::map<std::string, std::string> pending;
+    bool writing = false;
+    bool stopping = false;
+    std::thread writer;
+
+    void Queue(const std::string& file, std::string text) {
+        {
+            std::lock_guard lock(mutex);
+            pending[file] = std::move(text);
+        }
+        wake.notify_one();
+    }
+
+    void WriteLoop() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || !pending.empty(); });
+            if (pending.empty()) break;  // stopping, and all written
+            std::map<std::string, std::string> batch;
+            batch.swap(pending);
+            writing = true;
+            lock.unlock();
+            for (const auto& [file, text] : batch) {
+                std::string error;
+                if (!WriteAtomically(folder / file, text, error)) {
+                    LogError(fmt::format("Profile: could not write {}: {}", (folder / file).string(), error));
+                }
+            }
+            lock.lock();
+            writing = false;
+            idle.notify_all();
+        }
+    }
+
+    void Flush() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] { return pending.empty() && !writing; });
+    }
+
+    void ReadSavedModels(std::vector<std::string>& warnings) {
+        fs::path root = folder / kModelsFolder;
+        std::error_code error;
+        if (!fs::is_directory(root, error)) return;
+        std::vector<fs::path> files;
+        for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::end(it);
+             it.increment(error)) {
+            if (it->is_regular_file(error)) files.push_back(it->path());
+        }
+        for (const fs::path& file : files) {
+            std::string name = file.filename().string();
+            if (name.ends_with(kTemporarySuffix)) {
+                fs::remove(file, error);  // a write that a crash cut short; the file it was for is whole
+                continue;
+            }
+            if (file.extension() != ".xml") continue;
+            std::string path = fs::relative(file, root, error).replace_extension().generic_string();
+            std::optional<std::string> text = ReadFile(file);
+            if (!text || !IsWellFormed(*text)) {
+                SetAside(file, warnings);
+                continue;
+            }
+            models[path] = std::move(*text);
+        }
+    }
+};
+
+Profile::OpenResult Profile::Open(const std::string& folder) {
+    OpenResult result;
+    auto impl = std::make_unique<Impl>();
+    impl->folder = folder;
+    impl->folder_text = folder;
+    std::error_code error;
+    fs::create_directories(impl->folder, error);
+    if (error) {
+        result.error = fmt::format("Cannot create the profile folder {}: {}", folder, error.message());
+        return result;
+    }
+    fs::path lock_path = impl->folder / kLockFile;
+    impl->lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (impl->lock_fd < 0) {
+        result.error = fmt::format("Cannot open the profile lock {}: {}", lock_path.string(), SystemError());
+        return result;
+    }
+    // A lock of the open file, not of the process: a second Open in the same process is refused as well.
+    if (::flock(impl->lock_fd, LOCK_EX | LOCK_NB) != 0) {
+        int reason = errno;
+        ::close(impl->lock_fd);
+        result.error = reason == EWOULDBLOCK
+                           ? fmt::format("The profile {} is in use by another running game", folder)
+                           : fmt::format("Cannot lock the profile {}: {}", folder, std::strerror(reason));
+        return result;
+    }
+
+    fs::path record_file = impl->folder / kRecordFile;
+    fs::path leftover = record_file;
+    leftover += kTemporarySuffix;
+    fs::remove(leftover, error);
+    if (fs::exists(record_file, error)) {
+        std::optional<std::string> text = ReadFile(record_file);
+        DataPtr record = text ? DataStorage::FromXml(*text) : nullptr;
+        if (record) {
+            impl->record = record;
+        } else {
+            SetAside(record_file, result.warnings);
+        }
+    }
+    impl->ReadSavedModels(result.warnings);
+    for (const std::string& warning : result.warnings) Log("Profile: " + warning);
+
+    impl->writer = std::thread([raw = impl.get()] { raw->WriteLoop(); });
+    result.profile = std::make_unique<Profile>(std::move(impl));
+    return result;
+}
+
+Profile::Profile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Profile::~Profile() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->wake.notify_one();
+    if (impl_->writer.joinable()) impl_->writer.join();
+    if (impl_->lock_fd >= 0) ::close(impl_->lock_fd);  // closing the last descriptor releases the lock
+}
+
+const std::string& Profile::GetFolder() const {
+    return impl_->folder_text;
+}
+
+const DataPtr& Profile::GetRecord() const {
+    return impl_->record;
+}
+
+std::string Profile::GetString(std::string_view key, std::string_view default_value) const {
+    return impl_->record->Get(key, default_value);
+}
+
+void Profile::SetString(std::string_view key, std::string_view value) {
+    impl_->record->Set(key, value);
+    Changed();
+}
+
+void Profile::Remove(std::string_view key) {
+    impl_->record->Remove(key);
+    Changed();
+}
+
+void Profile::Changed() {
+    // Written out here, on the caller's thread, which alone touches the record; the writer gets only text.
+    impl_->Queue(kRecordFile, impl_->record->ToXml("Profile"));
+}
+
+void Profile::SaveModel(const std::string& path, const std::string& xml) {
+    if (!IsSafeResourcePath(path)) {
+        LogError(fmt::format("Profile: refused to save a model at the unsafe path {}", path));
+        return;
+    }
+    impl_->models[path] = xml;
+    impl_->Queue(fmt::format("{}/{}.xml", kModelsFolder, path), xml);
+}
+
+std::optional<std::string> Profile::LoadModel(const std::string& path) const {
+    auto found = impl_->models.find(path);
+    if (found == impl_->models.end()) return std::nullopt;
+    return found->second;
+}
+
+void Profile::SetName(std::string_view name) {
+    SetString("Name", name);
+}
+
+void Profile::Flush() {
+    impl_->Flush();
+}
+
+std::string DefaultProfileFolder() {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && data_home[0] == '/') return (fs::path(data_home) / "tessaron").string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && home[0] ? home : ".") / ".local/share/tessaron").string();
+}
+
+}  // namespace zun

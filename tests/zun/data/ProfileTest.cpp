@@ -1,0 +1,114 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "zun/core/Format.h"
+#include "zun/data/Profile.h"
+
+namespace zun {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    ProfileTest() {
+        folder_ = fs::temp_directory_path() / fmt::format("zun-profile-{}-{}", ::getpid(), counter_++);
+        fs::remove_all(folder_);
+    }
+    ~ProfileTest() override { fs::remove_all(folder_); }
+
+    std::unique_ptr<Profile> OpenOrFail(std::vector<std::string>* warnings = nullptr) {
+        Profile::OpenResult opened = Profile::Open(folder_.string());
+        EXPECT_TRUE(opened.profile) << opened.error;
+        if (warnings) *warnings = opened.warnings;
+        return std::move(opened.profile);
+    }
+    std::string Read(const fs::path& file) {
+        std::ifstream in(folder_ / file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> Files() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+            if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), folder_).generic_string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+    static inline int counter_ = 0;
+};
+
+TEST_F(ProfileTest, ChangesAreWrittenWholeAndReadAtTheNextStart) {
+    {
+        auto profile = OpenOrFail();
+        for (int i = 0; i <= 100; ++i) profile->SetString("Volume", FormatNumber(i));
+        profile->SetName("Main");
+        profile->SaveModel("Bases/Home", "<Object Level=\"3\"/>");
+        profile->Flush();
+        EXPECT_EQ(Files(), (std::vector<std::string>{".lock", "Models/Bases/Home.xml", "Profile.xml"}));
+        profile->SetString("UserID", "u-1");
+    }  // closing writes what is pending
+    // A write cut short by a crash leaves a temporary file beside the whole one; it is dropped.
+    std::ofstream(folder_ / "Profile.xml.writing") << "<Prof";
+    auto profile = OpenOrFail();
+    EXPECT_EQ(profile->GetString("Volume"), "100");
+    EXPECT_EQ(profile->GetString("Name"), "Main");
+    EXPECT_EQ(profile->GetString("UserID"), "u-1");
+    EXPECT_EQ(profile->LoadModel("Bases/Home"), "<Object Level=\"3\"/>");
+    EXPECT_EQ(profile->LoadModel("Bases/Other"), std::nullopt);
+    EXPECT_EQ(Files(), (std::vector<std::string>{".lock", "Models/Bases/Home.xml", "Profile.xml"}));
+
+    profile->SaveModel("../outside", "<Object/>");
+    profile->Flush();
+    EXPECT_FALSE(fs::exists(folder_ / "outside.xml"));
+}
+
+TEST_F(ProfileTest, OnlyOneHolderAtATime) {
+    auto profile = OpenOrFail();
+    Profile::OpenResult second = Profile::Open(folder_.string());
+    EXPECT_FALSE(second.profile);
+    EXPECT_NE(second.error.find("in use"), std::string::npos) << second.error;
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(Profile::Open(folder_.string()).profile ? 1 : 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process took a held profile";
+
+    profile.reset();
+    EXPECT_TRUE(Profile::Open(folder_.string()).profile);
+}
+
+TEST_F(ProfileTest, DamagedFilesAreSetAsideNeverOverwritten) {
+    fs::create_directories(folder_ / "Models/Bases");
+    std::ofstream(folder_ / "Profile.xml") << "<Profile Volume=\"1\"";
+    std::ofstream(folder_ / "Profile.xml.damaged-1") << "older damage";
+    std::ofstream(folder_ / "Models/Bases/Home.xml") << "";
+    std::vector<std::string> warnings;
+    auto profile = OpenOrFail(&warnings);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Profile.xml.damaged-2"), std::string::npos) << warnings[0];
+    EXPECT_EQ(profile->GetString("Volume", "none"), "none");
+    EXPECT_EQ(profile->LoadModel("Bases/Home"), std::nullopt);
+
+    profile->SetString("Volume", "0.5");
+    profile->Flush();
+    EXPECT_EQ(Read("Profile.xml.damaged-1"), "older damage");
+    EXPECT_EQ(Read("Profile.xml.damaged-2"), "<Profile Volume=\"1\"");
+    EXPECT_TRUE(fs::exists(folder_ / "Models/Bases/Home.xml.damaged-1"));
+    EXPECT_NE(Read("Profile.xml").find("Volume=\"0.5\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zun

@@ -1,0 +1,163 @@
+#include "bake/ShapeBake.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include <fmt/core.h>
+#include <glm/geometric.hpp>
+
+#include "bake/Shape.h"
+#include "bake/ShapeRenderer.h"
+
+namespace bake {
+
+int PresetDegrees(int direction) {
+    return direction * 45 / 2;
+}
+
+namespace {
+
+std::string Number(double value) {
+    double rounded = std::round(value * 100) / 100;
+    if (rounded == 0) rounded = 0;  // no "-0"
+    return fmt::format("{}", rounded);
+}
+
+std::string Pair(glm::vec2 value) {
+    return Number(value.x) + " " + Number(value.y);
+}
+
+// The shape point that lands on the unit's own position: its pivot, moved by half a cell along each even side of the
+// footprint, since an element of even size has its centre half a cell further along that axis than its position.
+glm::vec3 PivotOf(const Shape& shape, const ShapeSettings& settings, const glm::mat3& rotation) {
+    glm::vec3 pivot = shape.points.at("pivot");
+    glm::vec3 shift(settings.footprint_i % 2 == 0 && settings.footprint_i > 0 ? -0.5f : 0.0f,
+                    settings.footprint_j % 2 == 0 && settings.footprint_j > 0 ? -0.5f : 0.0f, 0.0f);
+    return pivot + glm::transpose(rotation) * shift;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = path.find("->"); at != std::string::npos; at = path.find("->", start)) {
+        parts.push_back(path.substr(start, at - start));
+        start = at + 2;
+    }
+    parts.push_back(path.substr(start));
+    return parts;
+}
+
+struct State {
+    int direction;
+    std::string picture;
+    glm::ivec2 hot_spot;
+    std::vector<glm::vec2> mounts;
+    std::map<std::string, glm::vec2> points;
+};
+
+std::string ModelXml(const ShapeSettings& settings, const std::vector<State>& states, const std::string& menu,
+                     glm::ivec2 menu_hot_spot) {
+    std::string xml = fmt::format("<Model Directions=\"{}\"", settings.directions);
+    if (settings.footprint_i > 0)
+        xml += fmt::format(" Footprint=\"{} {}\"", settings.footprint_i, settings.footprint_j);
+    xml += ">\n  <IsometricStates>\n";
+    for (const State& state : states) {
+        double angle = PresetDegrees(state.direction) * std::numbers::pi / 180;
+        xml += fmt::format("    <Item Angle=\"{}\" ChildName=\"{}->{}\" Picture=\"{}\" Anchor=\"{} {}\">\n",
+                           settings.directions == 1 ? 0.0 : angle, settings.states, state.direction, state.picture,
+                           state.hot_spot.x, state.hot_spot.y);
+        xml += "      <MountPositions _array=\"true\">\n";
+        for (glm::vec2 mount : state.mounts)
+            xml += fmt::format("        <Item X=\"{}\" Y=\"{}\"/>\n", Number(mount.x), Number(mount.y));
+        xml += "      </MountPositions>\n      <Points";
+        for (const auto& [name, point] : state.points) xml += fmt::format(" {}=\"{}\"", name, Pair(point));
+        xml += "/>\n    </Item>\n";
+    }
+    xml += "  </IsometricStates>\n";
+    if (!menu.empty())
+        xml += fmt::format("  <Menu Path=\"{}\" Anchor=\"{} {}\"/>\n", menu, menu_hot_spot.x, menu_hot_spot.y);
+    // The state children, ready to be extended by a platform or module model.
+    auto parts = SplitPath(settings.states);
+    std::string indent = "  ";
+    for (const std::string& part : parts) {
+        xml += fmt::format("{}<Object Name=\"{}\">\n", indent, part);
+        indent += "  ";
+    }
+    for (const State& state : states) {
+        xml += fmt::format("{}<Object Name=\"{}\"{} Anchor=\"{} {}\"><Sprite Path=\"{}\" HotSpot=\"0 0\"/></Object>\n",
+                           indent, state.direction, settings.directions == 1 ? "" : " Visible=\"false\"",
+                           state.hot_spot.x, state.hot_spot.y, state.picture);
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        indent.resize(indent.size() - 2);
+        xml += indent + "</Object>\n";
+    }
+    xml += "</Model>\n";
+    return xml;
+}
+
+}  // namespace
+
+Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& pool) {
+    ShapeSettings settings = ReadShapeSettings(text);
+    Baked baked;
+    std::vector<std::string> variants = settings.variants.empty() ? std::vector<std::string>{""} : settings.variants;
+    for (const std::string& variant : variants) {
+        for (int level = 1; level <= settings.levels; ++level) {
+            Shape shape = BuildShape(text, variant, level);
+            std::string base =
+                path + (variant.empty() ? "" : "/" + variant) + (settings.levels > 1 ? fmt::format("/{}", level) : "");
+            std::vector<State> states;
+            for (int direction = 0; direction < settings.directions; ++direction) {
+                ShapeView view;
+                if (settings.directions > 1) view.rotation = DirectionRotation(direction);
+                view.pivot = PivotOf(shape, settings, view.rotation);
+                RenderedShape rendered = RenderShape(shape, view, pool);
+                State state{direction,
+                            settings.directions > 1 ? fmt::format("{}/{}", base, direction) : base,
+                            rendered.hot_spot,
+                            {},
+                            {}};
+                for (int mount = 1; mount <= 4; ++mount) {
+                    auto found = shape.points.find(fmt::format("mount{}", mount));
+                    if (found == shape.points.end()) break;
+                    state.mounts.push_back(ScreenOffset(view, found->second));
+                }
+                for (const auto& [name, point] : shape.points) {
+                    if (name != "pivot" && !name.starts_with("mount")) state.points[name] = ScreenOffset(view, point);
+                }
+                baked.pictures.push_back(
+                    {state.picture, path, std::move(rendered.image), {rendered.hot_spot.x, rendered.hot_spot.y}});
+                states.push_back(std::move(state));
+            }
+            std::string menu;
+            glm::ivec2 menu_hot_spot{0};
+            if (settings.menu_size > 0) {
+                ShapeView view;
+                if (settings.directions > 1) view.rotation = DirectionRotation(settings.menu_direction % 16);
+                view.pivot = PivotOf(shape, settings, view.rotation);
+                // Scale so that the larger side of the picture is the asked size.
+                const Bounds& bounds = shape.GetBounds();
+                glm::vec2 low(1e9f), high(-1e9f);
+                for (int corner = 0; corner < 8; ++corner) {
+                    glm::vec3 p((corner & 1) ? bounds.high.x : bounds.low.x,
+                                (corner & 2) ? bounds.high.y : bounds.low.y,
+                                (corner & 4) ? bounds.high.z : bounds.low.z);
+                    low = glm::min(low, ScreenOffset(view, p));
+                    high = glm::max(high, ScreenOffset(view, p));
+                }
+                view.scale = static_cast<float>(settings.menu_size - 4) / std::max(high.x - low.x, high.y - low.y);
+                RenderedShape rendered = RenderShape(shape, view, pool);
+                menu = base + "/Menu";
+                menu_hot_spot = rendered.hot_spot;
+                baked.pictures.push_back(
+                    {menu, path, std::move(rendered.image), {rendered.hot_spot.x, rendered.hot_spot.y}});
+            }
+            baked.files.push_back({"Models/Baked/" + base + ".xml", ModelXml(settings, states, menu, menu_hot_spot)});
+        }
+    }
+    return baked;
+}
+
+}  // namespace bake
