@@ -93,6 +93,7 @@ struct SpatialGrid::Impl {
         std::uint64_t version = 0;
         std::uint64_t last_use = 0;
         std::vector<float> cells;
+        std::vector<std::uint8_t> steps;
         float max_cost = 0;
     };
     std::vector<CostGrid> cost_grids;

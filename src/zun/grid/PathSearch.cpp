@@ -121,7 +121,29 @@ void PathSearch::NextGeneration(std::size_t cells) {
     }
 }
 
-template <class Queue>
+void PathSearch::FindSteps(CellIndex size, std::span<const float> costs, std::vector<std::uint8_t>& steps) {
+    steps.assign(PaddedArea(size), 0);
+    if (costs.size() < steps.size()) return;
+    const int stride = size.i + 2;
+    auto open = [&](std::size_t cell) { return costs[cell] >= 0; };
+    for (int j = 0; j < size.j; ++j) {
+        for (int i = 0; i < size.i; ++i) {
+            const std::size_t here = Padded(size, i, j);
+            std::uint8_t mask = 0;
+            for (int k = 0; k < 8; ++k) {
+                const Step& step = kSteps[k];
+                if (!open(here + static_cast<std::size_t>(step.di + step.dj * stride))) continue;
+                if (k >= 4 && (!open(here + static_cast<std::size_t>(step.di)) ||
+                               !open(here + static_cast<std::size_t>(step.dj * stride))))
+                    continue;
+                mask = static_cast<std::uint8_t>(mask | (1U << k));
+            }
+            steps[here] = mask;
+        }
+    }
+}
+
+template <bool kWithSteps, class Queue>
 std::int32_t PathSearch::Run(Queue& queue, const Field& field, CellIndex from,
                              const std::function<bool(CellIndex)>& is_target, std::span<const CellIndex> targets) {
     const std::uint32_t generation = generation_;
@@ -154,11 +176,16 @@ std::int32_t PathSearch::Run(Queue& queue, const Field& field, CellIndex from,
         }
         if (found >= 0) continue;
         const double g_here = node.g;
-        for (std::uint32_t k = 0; k < 8; ++k) {
+        unsigned allowed = kWithSteps ? field.steps[static_cast<std::size_t>(here)] : 0xFFU;
+        while (allowed != 0) {
+            const auto k = static_cast<std::uint32_t>(std::countr_zero(allowed));
+            allowed &= allowed - 1;
             const std::int32_t next_cell = here + offsets[k];
-            if (!open(next_cell)) continue;
             const bool diagonal = k >= 4;
-            if (diagonal && (!open(here + kSteps[k].di) || !open(here + kSteps[k].dj * stride))) continue;
+            if (!kWithSteps) {
+                if (!open(next_cell)) continue;
+                if (diagonal && (!open(here + kSteps[k].di) || !open(here + kSteps[k].dj * stride))) continue;
+            }
             Node& next = nodes_[static_cast<std::size_t>(next_cell)];
             const bool seen = next.seen == generation;
             if (seen && next.closed) continue;
@@ -186,14 +213,17 @@ GridPath PathSearch::Find(const Field& field, CellIndex from, const std::functio
     if (targets.size() > kMaxGuidingTargets || !std::all_of(targets.begin(), targets.end(), inside)) targets = {};
 
     NextGeneration(PaddedArea(size));
+    const bool with_steps = field.steps.size() >= PaddedArea(size) && field.costs[Padded(size, from.i, from.j)] >= 0;
     std::int32_t found = -1;
     if (targets.empty() && field.max_cost <= kMaxRingCost) {
         // A step moves a cell at most sqrt(2) + max_cost buckets ahead of the one being taken.
         ring_.Reset(static_cast<std::size_t>(kDiagonal + std::max(field.max_cost, 0.0F)) + 2);
-        found = Run(ring_, field, from, is_target, targets);
+        found = with_steps ? Run<true>(ring_, field, from, is_target, targets)
+                           : Run<false>(ring_, field, from, is_target, targets);
     } else {
         radix_.Reset();
-        found = Run(radix_, field, from, is_target, targets);
+        found = with_steps ? Run<true>(radix_, field, from, is_target, targets)
+                           : Run<false>(radix_, field, from, is_target, targets);
     }
     if (found < 0) return {};
 

@@ -23,7 +23,12 @@ public:
         std::span<const float> costs;
         // The dearest open cell's cost.
         float max_cost = 0;
+        // Optional, by the same index: bit k set when step k of StepsFrom leads to an open cell without cutting a
+        // corner. It spares the search most tests, and is ignored where the start cell itself is closed.
+        std::span<const std::uint8_t> steps;
     };
+    // Fills `steps` for a field: what a search would work out cell by cell, once for many searches.
+    static void FindSteps(CellIndex size, std::span<const float> costs, std::vector<std::uint8_t>& steps);
     static constexpr std::size_t Padded(CellIndex size, int i, int j) {
         return static_cast<std::size_t>(i + 1) + static_cast<std::size_t>(j + 1) * static_cast<std::size_t>(size.i + 2);
     }
@@ -83,7 +88,7 @@ private:
         bool Pop(std::int32_t& cell);
         bool PopInBucket(std::int32_t&) { return false; }
     };
-    template <class Queue>
+    template <bool kWithSteps, class Queue>
     std::int32_t Run(Queue& queue, const Field& field, CellIndex from, const std::function<bool(CellIndex)>& is_target,
                      std::span<const CellIndex> targets);
 

@@ -302,7 +302,7 @@ PathSearch::Field SpatialGrid::Impl::GetCostGrid(int r, std::optional<char> impa
     for (CostGrid& grid : cost_grids) {
         if (grid.r == r && grid.impassable == impassable && grid.version == content_version && grid.costs == costs) {
             grid.last_use = cost_grid_uses;
-            return {{size_i / r, size_j / r}, grid.cells, grid.max_cost};
+            return {{size_i / r, size_j / r}, grid.cells, grid.max_cost, grid.steps};
         }
     }
     // Rebuild the least recently used one; its buffer keeps its size.
@@ -341,7 +341,8 @@ PathSearch::Field SpatialGrid::Impl::GetCostGrid(int r, std::optional<char> impa
     }
     grid.max_cost = 0;
     for (float cost : grid.cells) grid.max_cost = std::max(grid.max_cost, cost);
-    return {size, grid.cells, grid.max_cost};
+    PathSearch::FindSteps(size, grid.cells, grid.steps);
+    return {size, grid.cells, grid.max_cost, grid.steps};
 }
 
 GridPath SpatialGrid::Impl::Search(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
@@ -355,6 +356,13 @@ GridPath SpatialGrid::Impl::Search(int r, CellIndex from, std::optional<char> im
 GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                               const std::function<bool(CellIndex)>& is_target) {
     return impl_->Search(r, from, impassable, costs, is_target, {});
+}
+
+GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
+                              CellIndex to) {
+    const CellIndex targets[] = {to};
+    return impl_->Search(
+        r, from, impassable, costs, [to](CellIndex cell) { return cell == to; }, targets);
 }
 
 GridPath SpatialGrid::GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable,

@@ -82,8 +82,10 @@ public:
     // empty when nothing is reachable or `from` is off the grid. Searches reuse their buffers.
     GridPath GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                      const std::function<bool(CellIndex)>& is_target);
-    // The same to the nearest of the cells listed, by path cost. Knowing the targets lets the search head for them,
-    // so it is also the quicker way to ask for a path to one known cell.
+    // The same to one known cell: as cheap a path as GetPath with a test for `to` alone, found sooner, since the
+    // search heads for it.
+    GridPath GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs, CellIndex to);
+    // The same to the nearest of the cells listed, by path cost.
     GridPath GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                                         const std::vector<CellIndex>& targets);
 
