@@ -43,18 +43,18 @@ void PathSearch::Ring::Reset(std::size_t size) {
     queued = 0;
 }
 
-void PathSearch::Ring::Push(double cost, std::int32_t cell) {
+[[gnu::always_inline]] inline void PathSearch::Ring::Push(double cost, std::int32_t cell) {
     buckets[static_cast<std::uint64_t>(cost) % used].push_back(cell);
     ++queued;
 }
 
-bool PathSearch::Ring::Pop(std::int32_t& cell) {
+[[gnu::always_inline]] inline bool PathSearch::Ring::Pop(std::int32_t& cell) {
     if (queued == 0) return false;
     while (buckets[current % used].empty()) ++current;
     return PopInBucket(cell);
 }
 
-bool PathSearch::Ring::PopInBucket(std::int32_t& cell) {
+[[gnu::always_inline]] inline bool PathSearch::Ring::PopInBucket(std::int32_t& cell) {
     auto& bucket = buckets[current % used];
     if (bucket.empty()) return false;
     cell = bucket.back();
@@ -114,8 +114,8 @@ double PathSearch::Heuristic(CellIndex cell, std::span<const CellIndex> targets)
 
 void PathSearch::NextGeneration(std::size_t cells) {
     if (nodes_.size() < cells) nodes_.resize(cells);
-    if (++generation_ == 0) {
-        // After four billion searches the stamps wrap: start them afresh.
+    if (++generation_ >= (1U << 31)) {
+        // After two billion searches the marks wrap: start them afresh.
         std::fill(nodes_.begin(), nodes_.end(), Node{});
         generation_ = 1;
     }
@@ -146,7 +146,8 @@ void PathSearch::FindSteps(CellIndex size, std::span<const float> costs, std::ve
 template <bool kWithSteps, class Queue>
 std::int32_t PathSearch::Run(Queue& queue, const Field& field, CellIndex from,
                              const std::function<bool(CellIndex)>& is_target, std::span<const CellIndex> targets) {
-    const std::uint32_t generation = generation_;
+    const std::uint32_t seen_mark = generation_ * 2;
+    const std::uint32_t final_mark = seen_mark + 1;
     const int stride = field.size.i + 2;
     const std::span<const float> costs = field.costs;
     const auto start = static_cast<std::int32_t>(Padded(field.size, from.i, from.j));
@@ -156,16 +157,15 @@ std::int32_t PathSearch::Run(Queue& queue, const Field& field, CellIndex from,
 
     Node& first = nodes_[static_cast<std::size_t>(start)];
     first.g = 0;
-    first.seen = generation;
-    first.closed = 0;
+    first.mark = seen_mark;
     queue.Push(Heuristic(from, targets), start);
 
     std::int32_t found = -1;
     std::int32_t here = 0;
     while (found < 0 ? queue.Pop(here) : queue.PopInBucket(here)) {
         Node& node = nodes_[static_cast<std::size_t>(here)];
-        if (node.closed) continue;
-        node.closed = 1;
+        if (node.mark == final_mark) continue;
+        node.mark = final_mark;
         ++last_visited_;
 
         const CellIndex cell{here % stride - 1, here / stride - 1};
@@ -187,15 +187,14 @@ std::int32_t PathSearch::Run(Queue& queue, const Field& field, CellIndex from,
                 if (diagonal && (!open(here + kSteps[k].di) || !open(here + kSteps[k].dj * stride))) continue;
             }
             Node& next = nodes_[static_cast<std::size_t>(next_cell)];
-            const bool seen = next.seen == generation;
-            if (seen && next.closed) continue;
+            if (next.mark == final_mark) continue;
+            const bool seen = next.mark == seen_mark;
             const double cost = next_cell == start ? 0 : costs[static_cast<std::size_t>(next_cell)];
             const double g = g_here + (diagonal ? kDiagonal : 1) + cost;
             if (seen && g >= next.g - kCostTolerance) continue;
             next.g = g;
-            next.seen = generation;
-            next.closed = 0;
-            next.step = k;
+            next.mark = seen_mark;
+            next.step = static_cast<std::uint8_t>(k);
             queue.Push(g + Heuristic({cell.i + kSteps[k].di, cell.j + kSteps[k].dj}, targets), next_cell);
         }
     }

@@ -54,9 +54,9 @@ private:
     // 16 bytes, so that a base-sized grid's nodes stay in the cache.
     struct Node {
         double g = 0;
-        std::uint32_t seen = 0;  // generation in which g and step were set
-        std::uint32_t closed : 1 = 0;
-        std::uint32_t step : 4 = 0;  // the step that led here, into kSteps
+        // Twice the generation in which g and step were set, plus 1 once the cell is final: one compare tells both.
+        std::uint32_t mark = 0;
+        std::uint8_t step = 0;  // the step that led here, into kSteps
     };
 
     // The queue of an unguided search. Every step costs at least 1, so every cell whose cost lies below the lowest
