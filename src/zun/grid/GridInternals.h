@@ -84,6 +84,7 @@ struct SpatialGrid::Impl {
     bool dirty = true;
     std::vector<SpatialGridElement::Impl::Link> scratch_chain;
     PathSearch search;
+    std::vector<CellIndex> sorted_targets;
     // Bumps whenever a cell's list or an element's state changes.
     std::uint64_t content_version = 0;
     struct CostGrid {

@@ -373,7 +373,8 @@ GridPath SpatialGrid::GetPathToNearestTargetCell(int r, CellIndex from, std::opt
         return std::find(targets.begin(), targets.end(), cell) != targets.end();
     };
     if (targets.size() <= 8) return impl_->Search(r, from, impassable, costs, is_target, targets);
-    std::vector<CellIndex> sorted(targets);
+    std::vector<CellIndex>& sorted = impl_->sorted_targets;
+    sorted.assign(targets.begin(), targets.end());
     std::sort(sorted.begin(), sorted.end());
     auto is_sorted_target = [&sorted](CellIndex cell) {
         return std::binary_search(sorted.begin(), sorted.end(), cell);

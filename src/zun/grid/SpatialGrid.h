@@ -66,6 +66,7 @@ public:
     bool AreCellsInRangeExist(int r, const CellsRange& range) const;
     // The cell under a point of the grid object's space; floors, answers off the grid too, ties to the lower index.
     CellIndex GetIndexByPosition(int r, Vector position) const;
+    // The middle of the cell's block of base cells: an element of size r placed there covers exactly the block.
     Vector GetPositionByIndex(int r, CellIndex cell) const;
 
     // The elements in a cell, in order of entry (the land mask first); none off the grid.
@@ -129,7 +130,8 @@ public:
     SpatialGrid* GetGrid() const;
     // The base cell it stands at, when placed.
     std::optional<CellIndex> GetCell() const;
-    // Re-reads its object's position now (the grid also does it every frame).
+    // Re-reads its object's place now. The grid does so itself before it answers anything (when some transform or
+    // the tree changed since) and every frame.
     void Refresh();
 
     // From "SizeI", "SizeJ" and either "State" (one character for every cell) or the array "CellsStates"; with
