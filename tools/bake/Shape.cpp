@@ -124,20 +124,31 @@ ShapeSample Shape::EvaluateNode(int index, glm::vec3 p, float best) const {
     using Kind = ShapeNode::Kind;
     switch (node.kind) {
         case Kind::Union: {
+            // A skipped child still bounds the distance from below by its box.
             ShapeSample result{1e9f, Material::Hull};
+            float skipped = 1e9f;
             for (int child : node.children) {
                 float limit = std::min(best, result.distance);
-                if (nodes[child].bounds.Distance(p) >= limit) continue;
+                float box = nodes[child].bounds.Distance(p);
+                if (box >= limit) {
+                    skipped = std::min(skipped, box);
+                    continue;
+                }
                 ShapeSample sample = EvaluateNode(child, p, limit);
                 if (sample.distance < result.distance) result = sample;
             }
-            if (result.distance >= 1e9f) result.distance = node.bounds.Distance(p) + 0.01f;
+            result.distance = std::min(result.distance, skipped);
             return result;
         }
         case Kind::Smooth: {
             ShapeSample result{1e9f, Material::Hull};
+            float skipped = 1e9f;
             for (int child : node.children) {
-                if (nodes[child].bounds.Distance(p) >= std::min(best, result.distance) + 2 * node.smooth) continue;
+                float box = nodes[child].bounds.Distance(p);
+                if (box >= std::min(best, result.distance) + 2 * node.smooth) {
+                    skipped = std::min(skipped, box - node.smooth);
+                    continue;
+                }
                 ShapeSample sample = EvaluateNode(child, p, 1e9f);
                 if (result.distance >= 1e9f) {
                     result = sample;
@@ -147,7 +158,7 @@ ShapeSample Shape::EvaluateNode(int index, glm::vec3 p, float best) const {
                 float distance = SmoothMin(sample.distance, result.distance, node.smooth, blend);
                 result = {distance, blend > 0.5f ? sample.material : result.material};
             }
-            if (result.distance >= 1e9f) result.distance = node.bounds.Distance(p) + 0.01f;
+            result.distance = std::min(result.distance, skipped);
             return result;
         }
         case Kind::Subtract: {

@@ -215,6 +215,10 @@ public:
                 if (target.w <= 0 || target.h <= 0) continue;
                 Rect source{from_x[column].first, from_y[row].first, from_x[column].second - from_x[column].first,
                             from_y[row].second - from_y[row].first};
+                // Stretched parts stop half a pixel short of their seams, so that filtering does not pull the
+                // borders' colours into them.
+                if (column == 1 && source.w > 1) source = {source.x + 0.5, source.y, source.w - 1, source.h};
+                if (row == 1 && source.h > 1) source = {source.x, source.y + 0.5, source.w, source.h - 1};
                 AddQuad(texture, transform, target, source, frame, tint, effects);
             }
         }

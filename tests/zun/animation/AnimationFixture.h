@@ -33,11 +33,9 @@ protected:
     }
 
     // Models written before the first use of App() are seen.
-    void WriteModel(const std::string& path, std::string_view xml) {
-        std::filesystem::path file = std::filesystem::path(folder_) / "data" / (path + ".xml");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << xml;
-    }
+    void WriteModel(const std::string& path, std::string_view xml) { WriteFile("data/" + path + ".xml", xml); }
+    void WriteAsset(const std::string& path, std::string_view content) { WriteFile("assets/" + path, content); }
+    std::string GetAssetsFolder() const { return folder_ + "/assets"; }
     Application& App() {
         if (!app_) {
             Application::Settings settings;
@@ -59,6 +57,12 @@ protected:
     }
 
 private:
+    void WriteFile(const std::string& relative, std::string_view content) {
+        std::filesystem::path file = std::filesystem::path(folder_) / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
+
     std::string folder_;
     std::unique_ptr<Application> app_;
 };

@@ -5,6 +5,7 @@
 
 #include "AnimationFixture.h"
 #include "zun/animation/FrameAnimation.h"
+#include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Sprite.h"
 
 namespace zun::testing {
@@ -86,6 +87,30 @@ TEST_F(FrameAnimationTest, AModelListsFramesAndSettings) {
     object->AttachTo(App().GetGame());
     Frames(3);
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "B/1");
+}
+
+TEST_F(FrameAnimationTest, APathAsksThePictureLibraryForTheFolderInNumberOrder) {
+    std::string sprites = "<Model><Sheets><Item File=\"Sheets/Fx.0.png\" Folder=\"Fx/Boom\" Size=\"64 64\"><Sprites>";
+    for (const char* name : {"10", "2", "0", "1", "3", "4", "5", "6", "7", "8", "9", "Glow"})
+        sprites += "<Item Path=\"Fx/Boom/" + std::string(name) + "\" Rect=\"0 0 4 4\" HotSpot=\"2 2\"/>";
+    WriteAsset("Sprites.xml", sprites + "</Sprites></Item></Sheets></Model>");
+    WriteModel("Fx/Boom", R"(<Object><SpriteAnimation Path="Fx/Boom" FPS="16" DetachOnFinish="true"/></Object>)");
+    App().SetSprites(std::make_unique<SpriteLibrary>(GetAssetsFolder()));
+
+    ObjectPtr object = CreateObject("Fx/Boom");
+    ASSERT_TRUE(object);
+    auto* animation = object->GetComponent<FrameAnimation>();
+    ASSERT_NE(animation, nullptr);
+    std::vector<std::string> expected;
+    for (int i = 0; i <= 10; ++i) expected.push_back("Fx/Boom/" + std::to_string(i));
+    EXPECT_EQ(animation->GetFrames(), expected);
+    object->AttachTo(App().GetGame());
+    Frames(10);
+    ASSERT_NE(object->GetComponent<Sprite>(), nullptr);
+    EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Boom/10");
+    EXPECT_TRUE(object->IsOnScene());
+    Frames(1);
+    EXPECT_FALSE(object->IsOnScene());
 }
 
 }  // namespace

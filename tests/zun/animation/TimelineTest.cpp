@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AnimationFixture.h"
 #include "zun/animation/Timeline.h"
 #include "zun/core/Format.h"
+#include "zun/core/Log.h"
 
 namespace zun::testing {
 namespace {
@@ -104,6 +106,45 @@ TEST_F(TimelineTest, ACallThatRemovesOrResetsRunsNoPendingCall) {
     EXPECT_EQ(TakeLog(), (Log{"7", "8", "9", "7"}));
     Frames(2);
     EXPECT_EQ(TakeLog(), (Log{"7", "8", "9", "second pass"}));
+}
+
+TEST_F(TimelineTest, ACallMayDropTheLastHoldOnItsTimelineAndObject) {
+    // Only the tree holds the object; the call detaches it and removes its timeline, and the rest of the frame's steps
+    // run no further (the sanitizers see any use of what was freed).
+    WeakObject weak;
+    int after = 0;
+    {
+        ObjectPtr object = Attached();
+        weak = object;
+        Object* raw = object.get();
+        auto timeline = object->AddComponent<Timeline>("");
+        Timeline* self = timeline.get();
+        timeline->Tween(0, {0})
+            .Call([raw, self] {
+                self->Remove();
+                raw->Detach();
+            })
+            .Call([&after] { ++after; })
+            .Tween(0.01, {1});
+    }
+    Frames(1);
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(TimelineTest, AThrowingCallIsLoggedAndThePlayGoesOn) {
+    std::vector<std::string> errors;
+    LogSink previous = SetLogSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    auto timeline = Make();
+    timeline->Tween(0, {0}).Call([] { throw std::runtime_error("boom"); }).Call(Note("next"));
+    TakeLog();
+    Frames(1);
+    SetLogSink(previous);
+    EXPECT_EQ(TakeLog(), (Log{"0", "next"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("boom"), std::string::npos);
 }
 
 TEST_F(TimelineTest, ACallThatDetachesItsObjectPausesTheRestUntilItIsBack) {

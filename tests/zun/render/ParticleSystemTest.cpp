@@ -1,0 +1,107 @@
+// Particle systems stepped by hand: emission over big steps, lifetimes, the cap, and the model's keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "RenderFixture.h"
+#include "zun/data/DataStorage.h"
+#include "zun/render/ParticleSystem.h"
+
+namespace zun::testing {
+namespace {
+
+double MeanX(const std::vector<Vector>& positions) {
+    double sum = 0;
+    for (Vector p : positions) sum += p.x;
+    return positions.empty() ? 0 : sum / static_cast<double>(positions.size());
+}
+
+ParticleSettings Moving() {
+    ParticleSettings settings;
+    settings.rate = 1000;
+    settings.life = 1.5;
+    settings.speed = 100;
+    return settings;
+}
+
+TEST(ParticleSystemTest, OneBigStepLooksLikeManySmallOnes) {
+    ParticleSystem big(Moving()), small(Moving());
+    big.Step(3);
+    for (int i = 0; i < 300; ++i) small.Step(0.01);
+    EXPECT_NEAR(static_cast<double>(big.GetParticleCount()), 1500, 3);
+    EXPECT_NEAR(static_cast<double>(small.GetParticleCount()), 1500, 3);
+    EXPECT_NEAR(MeanX(big.GetPositions()), 75, 2);
+    EXPECT_NEAR(MeanX(small.GetPositions()), 75, 2);
+}
+
+TEST(ParticleSystemTest, DurationLifetimeAndCap) {
+    ParticleSettings finite = Moving();
+    finite.duration = 0.5;
+    ParticleSystem system(finite);
+    system.Step(0.25);
+    EXPECT_TRUE(system.IsEmitting());
+    system.Step(0.5);
+    EXPECT_FALSE(system.IsEmitting());
+    EXPECT_NEAR(static_cast<double>(system.GetParticleCount()), 500, 2);
+    system.Step(2);
+    EXPECT_TRUE(system.IsFinished());
+
+    ParticleSettings endless = Moving();
+    endless.life.reset();
+    endless.max_particles = 700;
+    ParticleSystem capped(endless);
+    capped.Step(0.5);
+    EXPECT_NEAR(static_cast<double>(capped.GetParticleCount()), 500, 2);
+    capped.Step(100);
+    EXPECT_EQ(capped.GetParticleCount(), 700u);
+}
+
+TEST(ParticleSystemTest, PreWarmingWithBigStepsIsCheap) {
+    ParticleSettings sky = Moving();
+    sky.rate = 20000;  // above the cap of 10,000 a second
+    sky.life = 3;
+    sky.max_particles = 50000;
+    ParticleSystem system(sky);
+    EXPECT_EQ(system.GetSettings().rate, ParticleSettings::kMaxRate);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 225; ++i) system.Step(2);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NEAR(static_cast<double>(system.GetParticleCount()), 30000, 10);
+    EXPECT_LT(seconds, 1.0);
+}
+
+using ParticleEmitters = SceneFixture;
+
+TEST_F(ParticleEmitters, ShapesAndModelKeys) {
+    auto data = DataStorage::FromXml(
+        R"(<Model Emitter="Line" From="-100 0" To="100 0" Rate="400" Life="5" Direction="90" Spread="0"
+                  Speed="10" StartColor="0xFFFF0000" EndColor="0x00FF0000" Blend="Add" Texture="Test/Red"/>)");
+    ASSERT_TRUE(data);
+    ParticleSettings settings = ParticleSettings::FromData(*data);
+    EXPECT_EQ(settings.emitter, ParticleSettings::Emitter::Line);
+    EXPECT_TRUE(settings.additive);
+    EXPECT_EQ(settings.end_color, Color::FromArgb(0x00FF0000));
+    ParticleSystem line(settings, &app_->GetSprites());
+    line.Step(1);
+    for (Vector p : line.GetPositions()) {
+        EXPECT_LE(std::abs(p.x), 100);
+        EXPECT_NEAR(p.y, 5, 5.01);  // moving down (90 degrees) at 10 a second for at most a second
+    }
+
+    ParticleSettings mask;
+    mask.emitter = ParticleSettings::Emitter::Mask;
+    mask.mask = "Test/Half";  // opaque over x in [0, 8), hot spot at the top-left
+    mask.rate = 500;
+    mask.life = 10;
+    ParticleSystem shaped(mask, &app_->GetSprites());
+    shaped.Step(1);
+    ASSERT_EQ(shaped.GetParticleCount(), 500u);
+    for (Vector p : shaped.GetPositions()) {
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x, 8);
+        EXPECT_LE(p.y, 16);
+    }
+}
+
+}  // namespace
+}  // namespace zun::testing

@@ -1,0 +1,42 @@
+// The picture library read from Sprites.xml and its sheet: frames, folders in frame order and the CPU alpha masks.
+#include "RenderFixture.h"
+#include "zun/core/Log.h"
+
+namespace zun::testing {
+namespace {
+
+TEST(SpriteLibraryTest, ReadsFramesFoldersAndMasks) {
+    TestSheet sheet;
+    SpriteLibrary sprites(sheet.GetFolder());
+    const SpriteFrame* panel = sprites.Find("Test/Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->rect, Rect(32, 0, 16, 16));
+    ASSERT_TRUE(panel->slices.has_value());
+    EXPECT_EQ(panel->slices->left, 4);
+    EXPECT_EQ(sprites.Find("Test/Red")->hot_spot, Vector(8, 8));
+    EXPECT_EQ(sprites.Find("Test/Frames/0")->hot_spot, Vector(8, 8));  // the centre by default
+    EXPECT_EQ(sprites.Find("Test/Missing"), nullptr);
+    EXPECT_EQ(sprites.ListFolder("Test/Frames"),
+              (std::vector<std::string>{"Test/Frames/0", "Test/Frames/9", "Test/Frames/10"}));
+    const SpriteFrame* half = sprites.Find("Test/Half");
+    EXPECT_TRUE(half->IsOpaqueAt({2, 2}));
+    EXPECT_FALSE(half->IsOpaqueAt({12, 2}));
+    EXPECT_FALSE(half->IsOpaqueAt({-1, 2}));
+    EXPECT_FALSE(half->IsOpaqueAt({2, 16}));  // outside the picture, though the sheet goes on
+    EXPECT_EQ(sprites.GetSheetPixels(0).size(), 64u * 64u * 4u);
+}
+
+TEST(SpriteLibraryTest, MissingIndexGivesAnEmptyLibraryAndAnError) {
+    std::vector<std::string> errors;
+    LogSink previous = SetLogSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    SpriteLibrary sprites("/nonexistent-assets");
+    SetLogSink(previous);
+    EXPECT_EQ(sprites.GetSheetCount(), 0u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Sprites.xml"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zun::testing
