@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "zun/data/DataStorage.h"
 #include "zun/render/ParticleSystem.h"
+#include "zun/scene/Rectangle.h"
 
 namespace zun::testing {
 namespace {
@@ -101,6 +102,49 @@ TEST_F(ParticleEmitters, ShapesAndModelKeys) {
         EXPECT_LE(p.x, 8);
         EXPECT_LE(p.y, 16);
     }
+}
+
+}  // namespace
+}  // namespace zun::testing
+
+namespace zun::testing {
+namespace {
+
+TEST(ParticleSystemTest, RelativeSystemsLeaveTheirParticlesWhereTheyWereBorn) {
+    ParticleSettings still;
+    still.rate = 100;
+    still.life = 10;
+    ParticleSystem system(still);
+    system.SetRelative(true);
+    system.Step(1);
+    system.OnMoveTo({50, 0});  // the carrier moved right by 50: old particles are drawn 50 further left
+    for (Vector p : system.GetPositions()) EXPECT_NEAR(p.x, -50, 1e-9);
+    system.Step(1);
+    std::size_t here = 0;
+    for (Vector p : system.GetPositions()) here += std::abs(p.x) < 1e-9 ? 1 : 0;
+    EXPECT_NEAR(static_cast<double>(here), 100, 1);  // new ones come from the carrier's place
+}
+
+TEST_F(ParticleEmitters, MadeFromParticleModels) {
+    std::filesystem::create_directories(sheet_.GetFolder() + "/Common/ParticleSystem");
+    std::ofstream(sheet_.GetFolder() + "/Common/ParticleSystem/Spark.xml")
+        << R"(<Model Emitter="Line" Angle="90" Length="200" Rate="50" Life="2"/>)";
+    std::ofstream(sheet_.GetFolder() + "/Common/Sparks.xml")
+        << R"(<Object><ParticleSystem Path="Common/ParticleSystem/Spark"/></Object>)";
+    auto system = CreateParticleSystem("Common/ParticleSystem/Spark");
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->GetSettings().emitter, ParticleSettings::Emitter::Line);
+    EXPECT_NEAR(system->GetSettings().line_to.y, 100, 1e-9);
+    EXPECT_NEAR(system->GetSettings().line_to.x, 0, 1e-9);
+
+    ObjectPtr sparks = CreateObject("Common/Sparks");
+    ASSERT_TRUE(sparks);
+    auto* effect = sparks->GetComponent<ParticleEffect>();
+    ASSERT_NE(effect, nullptr);
+    sparks->AttachTo(Root());
+    app_->GetScene().Frame(0.1, nullptr);
+    app_->GetScene().Frame(0.1, nullptr);
+    EXPECT_GT(effect->GetSystem()->GetParticleCount(), 0u);  // stepped with its object
 }
 
 }  // namespace
