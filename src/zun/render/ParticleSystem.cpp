@@ -185,6 +185,7 @@ void ParticleSystem::Emit(double age) {
     particle.start_color = settings_.start_color;
     particle.end_color = settings_.end_color;
     particles_.push_back(particle);
+    ++emitted_;
 }
 
 Vector ParticleSystem::EmitPoint() {

@@ -84,6 +84,8 @@ public:
     ParticleSettings& EditSettings() { return settings_; }
 
     std::size_t GetParticleCount() const { return particles_.size(); }
+    // Particles made since the start: a big step makes only those that outlive it.
+    std::uint64_t GetEmittedCount() const { return emitted_; }
     // Live particles' positions in local units (tests, debug).
     std::vector<Vector> GetPositions() const;
     // Finished: no emission left and no particle alive.
@@ -113,6 +115,7 @@ private:
     Vector offset_;     // the carrier's, for a relative system
     double time_ = 0;   // emission time since the start
     double carry_ = 0;  // fraction of a particle owed to the next step
+    std::uint64_t emitted_ = 0;
 };
 
 }  // namespace zun

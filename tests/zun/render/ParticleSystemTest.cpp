@@ -1,8 +1,6 @@
 // Particle systems stepped by hand: emission over big steps, lifetimes, the cap, and the model's keys.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "RenderFixture.h"
 #include "zun/data/DataStorage.h"
 #include "zun/render/ParticleSystem.h"
@@ -57,18 +55,17 @@ TEST(ParticleSystemTest, DurationLifetimeAndCap) {
     EXPECT_EQ(capped.GetParticleCount(), 700u);
 }
 
-TEST(ParticleSystemTest, PreWarmingWithBigStepsIsCheap) {
-    ParticleSettings sky = Moving();
-    sky.rate = 20000;  // above the cap of 10,000 a second
-    sky.life = 3;
-    sky.max_particles = 50000;
-    ParticleSystem system(sky);
+TEST(ParticleSystemTest, PreWarmingWithBigStepsMakesOnlyTheSurvivors) {
+    ParticleSettings burst = Moving();
+    burst.rate = 20000;  // above the cap of 10,000 a second
+    burst.life = 0.5;
+    ParticleSystem system(burst);
     EXPECT_EQ(system.GetSettings().rate, ParticleSettings::kMaxRate);
-    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 225; ++i) system.Step(2);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_NEAR(static_cast<double>(system.GetParticleCount()), 30000, 10);
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_NEAR(static_cast<double>(system.GetParticleCount()), 5000, 3);
+    // Of the 20,000 owed in each step only the last half second's are made.
+    EXPECT_LE(system.GetEmittedCount(), 225u * 5002u);
+    EXPECT_NEAR(MeanX(system.GetPositions()), 25, 1);  // spread evenly over their ages
 }
 
 using ParticleEmitters = SceneFixture;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,16 +33,21 @@ private:
     std::optional<std::string> old_;
 };
 
+// In a process of its own: a window opened before would have set the video up already.
 TEST(WindowTest, WithoutADisplayOpeningFailsWithOneLine) {
-    ScopedVariable driver("SDL_VIDEODRIVER", "no-such-display");
-    try {
-        Window::Open({.hidden = true});
-        FAIL() << "opened without a display";
-    } catch (const WindowError& error) {
-        std::string message = error.what();
-        EXPECT_NE(message.find("cannot open a window"), std::string::npos) << message;
-        EXPECT_EQ(message.find('\n'), std::string::npos);
-    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto open = [] {
+        setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+        try {
+            Window::Open({.hidden = true});
+        } catch (const WindowError& error) {
+            std::string message = error.what();
+            std::fprintf(stderr, "%s|%s\n", message.c_str(), message.find('\n') == std::string::npos ? "one" : "many");
+            std::exit(3);
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(open(), ::testing::ExitedWithCode(3), "cannot open a window.*\\|one");
 }
 
 TEST(WindowTest, EventsArriveInDesignUnitsThroughTheLetterbox) {
