@@ -37,7 +37,7 @@ struct Window::Impl {
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem and the GL driver stay for the process (see Open).
     }
 
     int FingerCursor(SDL_FingerID finger, bool add) {
@@ -72,6 +72,14 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The GL driver is loaded once and kept: unloading it with each window would reload it for the next, and Mesa
+    // does not free all that it holds when unloaded.
+    static bool driver_loaded = false;
+    if (!driver_loaded) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
+            throw WindowError(std::string("no OpenGL ES 2 for the window: ") + SDL_GetError());
+        driver_loaded = true;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
