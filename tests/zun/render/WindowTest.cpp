@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "RenderFixture.h"
 #include "zun/platform/Window.h"
+#include "zun/render/Renderer.h"
 
 namespace zun {
 namespace {
@@ -99,6 +101,20 @@ TEST(WindowTest, EventsArriveInDesignUnitsThroughTheLetterbox) {
     EXPECT_TRUE(events[2].modifiers.shift);
     EXPECT_EQ(focus_changes, std::vector<bool>{false});
     EXPECT_TRUE(closed);
+
+    // The renderer letterboxes alike: black bars beside the design screen.
+    testing::TestSheet sheet;
+    SpriteLibrary sprites(sheet.GetFolder());
+    auto renderer = MakeGlRenderer(sprites);
+    renderer->BeginFrame(window->GetPixelSize(), Color::FromArgb(0xFF336699));
+    renderer->EndFrame();
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels = renderer->ReadPixels(width, height);
+    ASSERT_EQ(width, 1000);
+    auto at = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 2]; };
+    EXPECT_EQ(at(100, 250), 0);     // the bar on the left
+    EXPECT_EQ(at(170, 250), 0x99);  // just inside the design screen
+    EXPECT_EQ(at(900, 250), 0);
 }
 
 }  // namespace
