@@ -23,12 +23,15 @@ int SaveMany(zun::net::WebClient& client, const std::string& uid, const std::str
     int answered = 0;
     int failed = 0;
     for (int i = 0; i < kSavesPerClient; ++i) {
-        client.Send("SaveBaseState",
-                    {{"version", std::string(kServedVersion)}, {"uid", uid}, {"base_model", base_model}},
-                    [&](const zun::net::Answer& answer) {
-                        ++answered;
-                        if (answer.status.value != 0 || answer.text != "OK") ++failed;
-                    });
+        client.Send(
+            "SaveBaseState", {{"version", std::string(kServedVersion)}, {"uid", uid}, {"base_model", base_model}},
+            [&](const zun::net::Answer& answer) {
+                ++answered;
+                if (answer.status.value == 0 && answer.text == "OK") return;
+                if (++failed == 1)
+                    fmt::print(stderr, "A save failed: ({}) {} {}\n", answer.status.value, answer.status.message,
+                               answer.record ? answer.record->dump() : answer.text.value_or(""));
+            });
     }
     while (answered < kSavesPerClient) {
         client.Poll();

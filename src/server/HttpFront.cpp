@@ -1,6 +1,7 @@
 #include "server/HttpFront.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <nlohmann/json.hpp>
 
 #include "server/GameServer.h"
@@ -8,14 +9,27 @@
 
 namespace server {
 
+namespace {
+
+// The library listens with a queue of five connections, too few when many players connect at once: a connection
+// dropped from a full queue fails later as a broken read. Listening again on the same socket lengthens the queue.
+constexpr int kListenQueue = 1024;
+
+}  // namespace
+
 struct HttpFront::Impl {
     GameServer& game;
     httplib::Server http;
+    int listening_socket = -1;
 };
 
 HttpFront::HttpFront(GameServer& server, int threads) : impl_(new Impl{server, {}}) {
     httplib::Server& http = impl_->http;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    http.set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        impl_->listening_socket = socket;
+    });
     http.set_tcp_nodelay(true);  // an answer leaves at once, not after the player's next packet
     http.set_keep_alive_max_count(100000);
     http.set_keep_alive_timeout(10);
@@ -50,11 +64,15 @@ HttpFront::~HttpFront() {
 }
 
 std::optional<int> HttpFront::Bind(const std::string& host, int port) {
+    std::optional<int> bound;
     if (port == 0) {
-        int bound = impl_->http.bind_to_any_port(host);
-        return bound > 0 ? std::optional(bound) : std::nullopt;
+        int any = impl_->http.bind_to_any_port(host);
+        if (any > 0) bound = any;
+    } else if (impl_->http.bind_to_port(host, port)) {
+        bound = port;
     }
-    return impl_->http.bind_to_port(host, port) ? std::optional(port) : std::nullopt;
+    if (bound && impl_->listening_socket >= 0) ::listen(impl_->listening_socket, kListenQueue);
+    return bound;
 }
 
 bool HttpFront::Run() {

@@ -26,11 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Raise a kind's version whenever its baking code changes what it makes: the cache then bakes those sources again.
-constexpr std::string_view kShapeVersion = "shape 1";
+constexpr std::string_view kShapeVersion = "shape 3";
 constexpr std::string_view kSvgVersion = "svg 1";
 constexpr std::string_view kNoiseVersion = "noise 1";
 constexpr std::string_view kSoundVersion = "sound 1";
-constexpr std::string_view kLayoutVersion = "layout 1";  // sheets, Sprites.xml, contact sheet
 
 enum class Kind { Svg, Noise, Shape, Sound };
 
@@ -47,15 +46,14 @@ std::string Relative(const fs::path& file, const fs::path& root) {
     return file.lexically_relative(root).replace_extension().generic_string();
 }
 
-// Pictures share sheets by the first two folders of their path ("UI/Common", "UI/HUD", "Sky"), so that the
+// Pictures share sheets by their folder, cut to its first two names ("UI/Common", "UI/HUD", "Sky"), so that the
 // pictures of one screen load together.
 std::string PictureGroup(const std::string& path) {
-    auto first = path.find('/');
-    if (first == std::string::npos) return path;
-    auto second = path.find('/', first + 1);
-    auto third = second == std::string::npos ? std::string::npos : path.find('/', second + 1);
-    if (third == std::string::npos) return path.substr(0, second == std::string::npos ? first : second);
-    return path.substr(0, second);
+    std::string folder = fs::path(path).parent_path().generic_string();
+    if (folder.empty()) return path;
+    auto first = folder.find('/');
+    auto second = first == std::string::npos ? std::string::npos : folder.find('/', first + 1);
+    return second == std::string::npos ? folder : folder.substr(0, second);
 }
 
 std::vector<Source> FindSources(const fs::path& art) {
@@ -177,9 +175,10 @@ BakeReport Bake(const BakeOptions& options) {
     std::string preview;
     if (fs::exists(art / "preview.scene")) preview = ReadFile(art / "preview.scene");
 
-    // One digest of everything decides whether assets/ is already what these sources give.
+    // One digest of everything decides whether assets/ is already what these sources give. The baker itself is part
+    // of it, so a new baker packs again (from the cache, where its kinds' versions allow).
     Digest everything;
-    everything.Add(kLayoutVersion).Add(preview);
+    everything.AddFile("/proc/self/exe").Add(preview);
     std::vector<std::string> keys;
     for (const Source& source : sources) {
         std::string key = Digest()
@@ -260,6 +259,7 @@ BakeReport Bake(const BakeOptions& options) {
         pool.Submit([&] {
             std::vector<const Picture*> all;
             for (const auto& [path, picture] : by_path) all.push_back(picture);
+            std::sort(all.begin(), all.end(), [](auto a, auto b) { return NaturalLess(a->path, b->path); });
             Image scene = ComposeScene(preview, by_path, files);
             if (scene.width > 0) WritePng(staging / "Preview.png", scene);
             WritePng(staging / "ContactSheet.png", DrawContactSheet(all, scene));

@@ -124,8 +124,11 @@ Image ComposeScene(const std::string& description, const std::map<std::string, c
             if (found == models.end()) throw std::runtime_error("the preview scene names no baked model " + model);
             pugi::xml_document document;
             document.load_string(found->second.c_str());
-            pugi::xml_node item =
-                document.child("Model").child("IsometricStates").first_child().child("MountPositions").first_child();
+            // The state drawn by the last placed picture, else the first.
+            pugi::xml_node states = document.child("Model").child("IsometricStates");
+            pugi::xml_node state = states.find_child_by_attribute("Item", "Picture", last.c_str());
+            if (!state) state = states.first_child();
+            pugi::xml_node item = state.child("MountPositions").first_child();
             for (int i = 1; i < index && item; ++i) item = item.next_sibling();
             if (!item) throw std::runtime_error(fmt::format("{} has no mount point {}", model, index));
             double x = last_x + item.attribute("X").as_double(), y = last_y + item.attribute("Y").as_double();

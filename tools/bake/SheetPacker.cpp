@@ -97,7 +97,7 @@ std::vector<Sheet> PackSheets(const std::string& folder, const std::vector<const
                                      picture.slice});
         }
         std::sort(sheet.entries.begin(), sheet.entries.end(),
-                  [](const SheetEntry& a, const SheetEntry& b) { return a.path < b.path; });
+                  [](const SheetEntry& a, const SheetEntry& b) { return NaturalLess(a.path, b.path); });
         std::vector<int> rest;
         for (int index : left) {
             if (std::none_of(placed.begin(), placed.end(), [&](const Placement& p) { return p.picture == index; }))

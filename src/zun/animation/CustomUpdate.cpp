@@ -51,7 +51,6 @@ std::shared_ptr<CustomUpdate> CustomUpdate::FromData(Object& /*object*/, const D
     auto update = std::make_shared<CustomUpdate>();
     if (auto rate = data.FindFloat("FPS")) update->SetFPS(*rate);
     if (auto period = data.FindFloat("Period")) update->SetUpdatePeriod(*period);
-    if (auto speed = data.FindFloat("Speed")) update->SetSpeed(*speed);
     if (data.HasValue("Enabled")) update->SetEnabled(data.GetBool("Enabled", true));
     return update;
 }

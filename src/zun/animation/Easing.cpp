@@ -71,7 +71,9 @@ double Circ(double t) {
 }  // namespace
 
 double Ease(Easing easing, double t) {
-    t = std::clamp(t, 0.0, 1.0);
+    // The ends are exact for every curve, whatever rounding the formulas would give there.
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
     auto out = [t](auto in) { return 1 - in(1 - t); };
     auto in_out = [t](auto in) { return InOut(t, in); };
     auto back = [](double x) { return BackIn(x, kBackOvershoot); };

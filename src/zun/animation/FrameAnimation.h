@@ -1,6 +1,8 @@
 // Frame animations on an object's sprite: "Zun::Components::SpriteAnimation" and "Zun::Components::TextureAnimation"
 // play the pictures <Path>/0, <Path>/1, ... (or a given list) at FPS. They can be set, frozen and restarted, have one
 // replaceable finish handler, and can loop, blank the sprite at the end, or detach their object, by data alone.
+// A folder's pictures come from the application's sprite library, numbered frames only and in number order. The two
+// type names behave alike. The object's sprite shows the frames; one is made when the object has none.
 #pragma once
 
 #include <functional>
@@ -20,7 +22,7 @@ public:
     explicit FrameAnimation(std::string_view type_name = kSpriteTypeName);
     std::string_view GetTypeName() const override { return type_name_; }
 
-    // Frames from a folder of pictures (<path>/0, <path>/1, ...) or an explicit list.
+    // Frames from a folder of pictures (<path>/0, <path>/1, ...) or an explicit list; either starts again at frame 0.
     void SetPath(const std::string& path);
     void SetFrames(std::vector<std::string> frames);
     const std::vector<std::string>& GetFrames() const { return frames_; }
@@ -35,6 +37,7 @@ public:
         SetFrame(0);
         finished_ = false;
     }
+    // A cyclic animation never finishes.
     bool IsFinished() const { return finished_; }
     void SetOnFinish(std::function<void()> handler) { on_finish_ = std::move(handler); }
 

@@ -30,6 +30,7 @@ public:
     explicit KeyChanger(bool cyclic = false);
     std::string_view GetTypeName() const override { return kTypeName; }
 
+    // Adds a row to each channel that the key has. Before play has begun the rows at time 0 show at once.
     void SetKey(const ChangerKey& key);
     void SetKeys(std::vector<ChangerKey> keys);
     void SetCyclicMode(bool cyclic);

@@ -3,7 +3,9 @@
 // Tween key gives the start values: with length 0 they apply before the next drawing, a longer one holds them for its
 // length. One frame may cross many keys: the leftover carries, end values are set exactly, each call runs once and in
 // order, and removing or detaching at the end comes last. Steps can be appended while it runs. Removing or resetting
-// runs no pending call. A finished timeline that stays reports itself disabled.
+// runs no pending call. A finished timeline that stays reports itself disabled, and plays steps appended to it.
+// The first key's values are handed to the setter as soon as both are there, so they show before the next drawing.
+// A call runs in its own exception boundary; a call that removes, resets or detaches stops the frame's play there.
 #pragma once
 
 #include <array>
@@ -35,7 +37,7 @@ public:
     Timeline& Wait(double length);
 
     Timeline& SetCyclic(bool cyclic);
-    // Plays forward, then backward, for ever.
+    // Plays forward, then backward along the same curves, for ever. Calls run on the forward passes only.
     Timeline& SetPingPong(bool ping_pong);
     Timeline& SetRemoveOnFinish(bool remove);
     Timeline& SetDetachObjectOnFinish(bool detach);

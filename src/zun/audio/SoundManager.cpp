@@ -3,10 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -26,6 +29,29 @@ constexpr double kMinPitch = 0.01;
 ALenum FormatOf(int channels) {
     return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
+
+// Sends the standard error to /dev/null while it lives.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 struct Clip {
     double length = 0;
@@ -80,9 +106,13 @@ struct SoundManager::Impl {
     }
 
     void OpenDevice() {
-        // OpenAL Soft reports every backend that it fails to open; one line of our own says it better.
+        // OpenAL Soft and the sound libraries below it report every backend that they fail to open, on the standard
+        // error; one line of our own says it better.
         setenv("ALSOFT_LOGLEVEL", "0", 0);
-        device = alcOpenDevice(nullptr);
+        {
+            QuietStandardError quiet;
+            device = alcOpenDevice(nullptr);
+        }
         if (!device) {
             Log("No audio device: sound plays silently");
             return;

@@ -70,7 +70,8 @@ Application::~Application() {
 }
 
 Application& Application::Get() {
-    if (!current_application) Fail("there is no application");
+    // Without an application nothing can go on, whatever the debug mode.
+    if (!current_application) throw AssertionError("there is no application");
     return *current_application;
 }
 
@@ -101,7 +102,7 @@ Localization& Application::GetLocalization() {
 namespace {
 template <class T>
 T& Installed(T* service, const char* what) {
-    if (!service) Fail(std::string(what) + " is not installed");
+    if (!service) throw AssertionError(std::string(what) + " is not installed");
     return *service;
 }
 }  // namespace

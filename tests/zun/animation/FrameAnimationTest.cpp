@@ -5,6 +5,7 @@
 
 #include "AnimationFixture.h"
 #include "zun/animation/FrameAnimation.h"
+#include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Sprite.h"
 
 namespace zun::testing {
@@ -24,7 +25,7 @@ TEST_F(FrameAnimationTest, PlaysFramesAtItsRateThenFinishesOnce) {
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Blast/0");
     std::vector<std::string> paths;
     for (int i = 0; i < 7; ++i) {
-        Frames(1);
+        Steps(1);
         paths.push_back(object->GetComponent<Sprite>()->GetPath());
     }
     EXPECT_EQ(paths, (std::vector<std::string>{"Fx/Blast/0", "Fx/Blast/1", "Fx/Blast/1", "Fx/Blast/2", "Fx/Blast/2",
@@ -37,7 +38,7 @@ TEST_F(FrameAnimationTest, PlaysFramesAtItsRateThenFinishesOnce) {
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Blast/0");
     animation->SetFrame(1);
     animation->SetEnabled(false);
-    Frames(6);
+    Steps(6);
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Blast/1");
     EXPECT_EQ(finished, 1);
 }
@@ -50,7 +51,7 @@ TEST_F(FrameAnimationTest, CyclicLoopsAndTheDataCanBlankOrDetach) {
     loop->SetCyclic(true);
     std::vector<std::string> paths;
     for (int i = 0; i < 4; ++i) {
-        Frames(1);
+        Steps(1);
         paths.push_back(looping->GetComponent<Sprite>()->GetPath());
     }
     EXPECT_EQ(paths, (std::vector<std::string>{"A/1", "A/0", "A/1", "A/0"}));
@@ -66,7 +67,7 @@ TEST_F(FrameAnimationTest, CyclicLoopsAndTheDataCanBlankOrDetach) {
     detach->SetFrames({"A/0"});
     detach->SetFPS(16);
     detach->SetDetachOnFinish(true);
-    Frames(1);
+    Steps(1);
     EXPECT_EQ(blanked->GetComponent<Sprite>()->GetPath(), "");
     EXPECT_TRUE(blanked->IsOnScene());
     EXPECT_FALSE(detached->IsOnScene());
@@ -84,8 +85,32 @@ TEST_F(FrameAnimationTest, AModelListsFramesAndSettings) {
     EXPECT_EQ(animation->GetTypeName(), FrameAnimation::kSpriteTypeName);
     EXPECT_EQ(animation->GetFrames(), (std::vector<std::string>{"B/0", "B/1"}));
     object->AttachTo(App().GetGame());
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "B/1");
+}
+
+TEST_F(FrameAnimationTest, APathAsksThePictureLibraryForTheFolderInNumberOrder) {
+    std::string sprites = "<Model><Sheets><Item File=\"Sheets/Fx.0.png\" Folder=\"Fx/Boom\" Size=\"64 64\"><Sprites>";
+    for (const char* name : {"10", "2", "0", "1", "3", "4", "5", "6", "7", "8", "9", "Glow"})
+        sprites += "<Item Path=\"Fx/Boom/" + std::string(name) + "\" Rect=\"0 0 4 4\" HotSpot=\"2 2\"/>";
+    WriteAsset("Sprites.xml", sprites + "</Sprites></Item></Sheets></Model>");
+    WriteModel("Fx/Boom", R"(<Object><SpriteAnimation Path="Fx/Boom" FPS="16" DetachOnFinish="true"/></Object>)");
+    App().SetSprites(std::make_unique<SpriteLibrary>(GetAssetsFolder()));
+
+    ObjectPtr object = CreateObject("Fx/Boom");
+    ASSERT_TRUE(object);
+    auto* animation = object->GetComponent<FrameAnimation>();
+    ASSERT_NE(animation, nullptr);
+    std::vector<std::string> expected;
+    for (int i = 0; i <= 10; ++i) expected.push_back("Fx/Boom/" + std::to_string(i));
+    EXPECT_EQ(animation->GetFrames(), expected);
+    object->AttachTo(App().GetGame());
+    Steps(10);
+    ASSERT_NE(object->GetComponent<Sprite>(), nullptr);
+    EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Boom/10");
+    EXPECT_TRUE(object->IsOnScene());
+    Steps(1);
+    EXPECT_FALSE(object->IsOnScene());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "zun/Fixture.h"
+#include "zun/animation/CustomUpdate.h"
 #include "zun/scene/Object.h"
 #include "zun/scene/Scene.h"
 
@@ -93,6 +94,26 @@ TEST_F(ActionTest, AnActionMayRemoveItsOwnObjectAndLaterActionsOfItDoNotRun) {
     Frames(10);
     EXPECT_EQ(calls, (std::vector<std::string>{"object removed itself"}));
     EXPECT_EQ(Scene::CountLiveObjects(), before);
+}
+
+TEST_F(ActionTest, AnUpdateWithAPeriodRunsBeforeADelayedActionOnATie) {
+    ObjectPtr object = Attached("object");
+    std::vector<std::string> calls;
+    auto tick = [&](std::string name, ObjectPtr target) {
+        target->AddAction(0.25, [&calls, name] { calls.push_back(name + " action"); });
+        auto update =
+            target->AddComponent<CustomUpdate>("", [&calls, name](double) { calls.push_back(name + " update"); });
+        update->SetUpdatePeriod(0.25);
+    };
+    tick("before", object);
+    Frames(3);
+    // Added in the middle of a frame: both count from the next one.
+    object->AddComponent<testing::Probe>("", [&, raw = object.get()](testing::Probe& self, double) {
+        if (self.updates == 1) tick("during", raw->GetPtr());
+    });
+    Frames(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"before update", "before action", "during update", "during action",
+                                               "before update"}));
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+#include "app/host/Host.h"
+
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/host/EmbeddedServer.h"
+#include "app/host/TestScene.h"
+#include "zun/audio/SoundManager.h"
+#include "zun/core/Clock.h"
+#include "zun/core/Log.h"
+#include "zun/data/Model.h"
+#include "zun/data/Profile.h"
+#include "zun/input/InputSystem.h"
+#include "zun/net/WebClient.h"
+#include "zun/platform/GameStart.h"
+#include "zun/platform/PhoneServices.h"
+#include "zun/platform/Window.h"
+#include "zun/render/FontLibrary.h"
+#include "zun/render/Renderer.h"
+#include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Application.h"
+#include "zun/scene/Scene.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Behind the letterbox.
+constexpr zun::Color kClearColor{1, 0.04, 0.05, 0.08};
+
+std::uint64_t SeedFromClock(const zun::Clock& clock) {
+    return static_cast<std::uint64_t>(clock.UnixTime() * 1000) ^ static_cast<std::uint64_t>(::getpid());
+}
+
+}  // namespace
+
+Host::Host(Settings settings) : settings_(std::move(settings)) {
+    if (settings_.program_folder.empty()) settings_.program_folder = ProgramFolder();
+}
+
+Host::~Host() {
+    Close();
+}
+
+std::string Host::ProgramFolder() {
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path().string() : program.parent_path().string();
+}
+
+bool Host::Fail(std::string line) {
+    error_ = std::move(line);
+    Close();
+    return false;
+}
+
+bool Host::Open() {
+    Close();
+    error_.clear();
+    std::unique_ptr<zun::Profile> profile;
+    if (!OpenProfile(profile)) return false;
+
+    std::shared_ptr<zun::Clock> clock = settings_.clock ? settings_.clock : zun::MakeSystemClock();
+    fs::path folder = settings_.program_folder;
+    application_ = std::make_unique<zun::Application>(zun::Application::Settings{
+        .data_folder = (folder / "data").string(),
+        .assets_folder = (folder / "assets").string(),
+        .debug = settings_.options.debug,
+        .seed = settings_.seed ? settings_.seed : SeedFromClock(*clock),
+        .clock = clock,
+        .audio = settings_.audio,
+    });
+    zun::Application& application = *application_;
+    application.SetProfile(std::move(profile));
+    application.SetSprites(std::make_unique<zun::SpriteLibrary>((folder / "assets").string()));
+    if (!InstallWindow()) return false;
+    try {
+        application.SetFonts(std::make_unique<zun::FontLibrary>());
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+    zun::ModelManager& models = application.GetModelManager();
+    application.SetSoundManager(std::make_unique<zun::SoundManager>(
+        [&models](std::string_view path) { return models.FindFile(path); }, settings_.audio));
+    application.SetPhoneServices(std::make_unique<zun::DesktopPhoneServices>());
+    if (!InstallWebClient()) return false;
+    StartGame();
+    return true;
+}
+
+bool Host::OpenProfile(std::unique_ptr<zun::Profile>& profile) {
+    std::string folder = settings_.options.profile_folder.value_or(zun::DefaultProfileFolder());
+    zun::Profile::OpenResult opened = zun::Profile::Open(folder);
+    if (!opened.profile) return Fail(opened.error);
+    for (const std::string& warning : opened.warnings) zun::LogError(warning);
+    zun::Log(fmt::format("Profile: {}", folder));
+    profile = std::move(opened.profile);
+    return true;
+}
+
+bool Host::InstallWindow() {
+    if (!settings_.window) return true;
+    try {
+        window_ = zun::Window::Open({.hidden = settings_.hidden_window});
+        application_->SetRenderer(zun::MakeGlRenderer(application_->GetSprites()));
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+    return true;
+}
+
+bool Host::InstallWebClient() {
+    std::shared_ptr<zun::net::ITransport> transport;
+    if (const std::optional<ServerAddress>& server = settings_.options.server) {
+        transport = zun::net::MakeHttpTransport(server->host, server->port);
+        zun::Log(fmt::format("Server: {}:{}", server->host, server->port));
+    } else {
+        try {
+            transport = std::make_shared<EmbeddedServer>(application_->GetProfile()->GetFolder(),
+                                                         fs::path(settings_.program_folder) / "data");
+        } catch (const std::exception& error) {
+            return Fail(fmt::format("The game's own server cannot start: {}", error.what()));
+        }
+    }
+    application_->SetWebClient(std::make_unique<zun::net::WebClient>(std::move(transport)));
+    // The server's answers come first in a frame.
+    zun::Application* application = application_.get();
+    application->GetScene().AddFrameStartHook([application] {
+        if (zun::net::WebClient* web = application->GetWebClient()) web->Poll();
+    });
+    return true;
+}
+
+void Host::StartGame() {
+    const zun::GameStart& game = zun::GetRegisteredGameStart();
+    game_started_ = true;
+    const std::vector<std::string>& arguments = settings_.options.game_arguments;
+    if (game.start) {
+        zun::Guarded("the game's start", [&] { game.start(arguments); });
+    } else {
+        zun::Guarded("the test scene's start", [&] { StartTestScene(arguments); });
+    }
+}
+
+void Host::PollEvents() {
+    if (!window_ || !application_) return;
+    zun::Application& application = *application_;
+    window_->PollEvents({
+        .input = [&application](const zun::InputEvent& event) { application.GetInputSystem().Push(event); },
+        .focus = [&application](bool gained) { application.NotifyFocus(gained); },
+        .close = [&application] { application.Quit(); },
+    });
+}
+
+void Host::RunFrame(double dt, bool draw) {
+    zun::Application& application = *application_;
+    zun::Renderer* renderer = draw && window_ ? application.GetRenderer() : nullptr;
+    if (renderer) renderer->BeginFrame(window_->GetPixelSize(), kClearColor);
+    zun::Scene& scene = application.GetScene();
+    scene.Frame(dt, renderer);
+    if (renderer) renderer->EndFrame();
+    // Sound follows game time: the step the scene took, after the frame's updates paused or resumed what they would.
+    if (zun::SoundManager* sounds = application.FindSoundManager()) sounds->Update(scene.GetLastFrameTime());
+}
+
+int Host::Run() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    while (application_ && !application_->IsQuitRequested()) {
+        PollEvents();
+        if (application_->IsQuitRequested()) break;
+        Clock::time_point now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        RunFrame(dt, true);
+        // Paces frames at up to 60 a second.
+        if (window_) window_->Present();
+    }
+    Close();
+    return 0;
+}
+
+void Host::Close() {
+    if (!application_) {
+        window_.reset();
+        return;
+    }
+    if (game_started_) {
+        game_started_ = false;
+        const zun::GameStart& game = zun::GetRegisteredGameStart();
+        if (game.stop) zun::Guarded("the game's stop", game.stop);
+    }
+    if (zun::net::WebClient* web = application_->GetWebClient()) web->Flush(zun::net::WebClient::kExitFlushSeconds);
+    if (zun::Profile* profile = application_->GetProfile()) profile->Flush();
+    // The renderer goes with the application, while the window's GL context is still there.
+    application_.reset();
+    window_.reset();
+}
+
+int RunProgram(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "tessaron";
+    ParsedArguments parsed = ParseHostArguments(arguments);
+    if (!parsed.options) {
+        std::cerr << program << ": " << parsed.error << "\n" << HostUsage(program);
+        return 2;
+    }
+    if (parsed.options->help) {
+        std::cout << HostUsage(program);
+        return 0;
+    }
+    Host host({.options = std::move(*parsed.options)});
+    if (!host.Open()) {
+        std::cerr << program << ": " << host.GetError() << "\n";
+        return 1;
+    }
+    return host.Run();
+}
+
+}  // namespace app
