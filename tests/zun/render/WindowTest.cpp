@@ -35,11 +35,18 @@ private:
     std::optional<std::string> old_;
 };
 
-// In a process of its own: a window opened before would have set the video up already.
+// Each in a process of its own: a window opened before would have set the video up already.
 TEST(WindowTest, WithoutADisplayOpeningFailsWithOneLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto open = [] {
-        setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    auto open = [](bool fallback) {
+        if (fallback) {
+            // No display at all: SDL would fall back to its offscreen driver, which shows nothing.
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        } else {
+            setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+        }
         try {
             Window::Open({.hidden = true});
         } catch (const WindowError& error) {
@@ -49,7 +56,8 @@ TEST(WindowTest, WithoutADisplayOpeningFailsWithOneLine) {
         }
         std::exit(0);
     };
-    EXPECT_EXIT(open(), ::testing::ExitedWithCode(3), "cannot open a window.*\\|one");
+    EXPECT_EXIT(open(false), ::testing::ExitedWithCode(3), "cannot open a window.*\\|one");
+    EXPECT_EXIT(open(true), ::testing::ExitedWithCode(3), "cannot open a window: no display found.*\\|one");
 }
 
 TEST(WindowTest, EventsArriveInDesignUnitsThroughTheLetterbox) {
