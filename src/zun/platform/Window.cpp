@@ -65,6 +65,8 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(const Settings& settings) {
+    // GL ES through EGL under X too, as under the offscreen driver: one path to the driver everywhere.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot open a window (no display?): ") + SDL_GetError());
     // Without a display SDL falls back to drivers that show nothing; those serve only when asked for by name.
