@@ -86,14 +86,18 @@ float ConeDistance(glm::vec3 p, float r1, float r2, float h) {
 // towards a rough point below. Only ever pushed in, so the grass covers the whole footprint.
 float IslandDistance(glm::vec3 p, float half_x, float half_y, float depth, std::uint32_t seed) {
     float t = std::clamp(-p.z / depth, 0.0f, 1.0f);
-    // Walls first, then a slope that stays shallower than the view, so the underside shows as it fades.
-    float taper = 1 - 0.8f * std::pow(t, 1.3f);
+    // Upright walls first, then a slope that narrows it as far as the view allows: the rays fall 0.94 cells along an
+    // axis per cell down, and a side that recedes faster than that is hidden under the rim.
+    // A gentle slope keeps most of the depth in view; the last quarter closes quickly, out of sight.
+    float along = std::pow(std::max(0.0f, t - 0.1f) / 0.9f, 1.1f);
+    float half_min = std::min(half_x, half_y);
+    float narrowing = std::min(0.45f * half_min, 0.42f * depth) * along + 0.5f * half_min * SmoothStep(0.72f, 1.0f, t);
     float rough = Fbm3(p * 0.45f, seed, 3);
     float fine = Noise3(p * 1.7f, seed + 7);
-    float push = (0.05f + 1.6f * t) * rough + 0.35f * t * fine;
+    float push = (0.05f + 1.2f * t) * rough + 0.35f * t * fine;
     // The very top rim stays whole, so the grass fills its cells.
     push *= SmoothStep(0.0f, 0.12f, t) * 0.9f + 0.1f;
-    glm::vec2 half(half_x * taper - push * 1.2f, half_y * taper - push * 1.2f);
+    glm::vec2 half(half_x - narrowing - push * 1.2f, half_y - narrowing - push * 1.2f);
     float rim = 0.35f;
     glm::vec2 q = glm::abs(glm::vec2(p.x, p.y)) - (half - glm::vec2(rim));
     float side = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - rim;

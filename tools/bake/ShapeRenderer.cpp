@@ -171,9 +171,9 @@ struct Marcher {
         float alpha = 1;
         if (island && material == Material::Island) {
             float depth = std::clamp(-p.z / island->c, 0.0f, 1.2f);
-            float haze = SmoothStep(0.12f, 1.0f, depth);
-            colour = Mix(colour, LinearColour(0xA9D4F2), haze * 0.8f);
-            alpha = 1 - SmoothStep(0.4f, 1.08f, depth);
+            float haze = SmoothStep(0.2f, 0.95f, depth);
+            colour = Mix(colour, LinearColour(0x9CC9EC), haze * 0.75f);
+            alpha = 1 - SmoothStep(0.5f, 1.0f, depth) * 0.95f;
         }
         return {colour * alpha, alpha};
     }

@@ -45,7 +45,8 @@ struct ParticleSettings {
     bool additive = false;
 
     static constexpr double kMaxRate = 10000;
-    // Reads a particle model (docs/models.md lists the keys).
+    // Reads a particle model (docs/models.md lists the keys): its ParticleSystem element where it has one, else its
+    // own plain values.
     static ParticleSettings FromData(const DataStorage& data);
 };
 
@@ -57,6 +58,19 @@ public:
     void Step(double dt);
     // Draws the live particles in the context's local units.
     void Draw(DrawContext& context) const;
+
+    // Emitters, changed at any time: a filled circle about the origin, a line (between two points, or of an angle
+    // and a length centred on the origin), or the opaque pixels of a picture about its hot spot.
+    void SetCircleEmitter(double radius);
+    void SetLineEmitter(Vector from, Vector to);
+    void SetLineEmitter(double angle, double length);
+    void SetMaskEmitter(std::string picture, double scale = 1);
+
+    // A relative system leaves its particles where they were born when its carrier moves: OnMoveTo gives the
+    // carrier's offset from where it started, new particles come from there, and the old ones are drawn still.
+    void SetRelative(bool relative) { relative_ = relative; }
+    bool IsRelative() const { return relative_; }
+    void OnMoveTo(Vector offset);
 
     // Changes while running; particles alive keep what they were born with.
     void SetRate(double rate);
@@ -70,6 +84,8 @@ public:
     ParticleSettings& EditSettings() { return settings_; }
 
     std::size_t GetParticleCount() const { return particles_.size(); }
+    // Particles made since the start: a big step makes only those that outlive it.
+    std::uint64_t GetEmittedCount() const { return emitted_; }
     // Live particles' positions in local units (tests, debug).
     std::vector<Vector> GetPositions() const;
     // Finished: no emission left and no particle alive.
@@ -95,8 +111,11 @@ private:
     std::vector<Vector> mask_points_;
     bool mask_ready_ = false;
     bool emitting_ = true;
+    bool relative_ = false;
+    Vector offset_;     // the carrier's, for a relative system
     double time_ = 0;   // emission time since the start
     double carry_ = 0;  // fraction of a particle owed to the next step
+    std::uint64_t emitted_ = 0;
 };
 
 }  // namespace zun
