@@ -116,6 +116,7 @@ TEST_F(NamedPoolsTest, ThirtyPoolsAndThreeThousandTilesReadyAtStart) {
     taken.push_back(tiles.Get());  // the one past the stock is made
     EXPECT_EQ(zun::Scene::CountLiveObjects(), live + 1);
     EXPECT_LT(fill_seconds, 1.0);
+    RecordProperty("fill_milliseconds", std::to_string(fill_seconds * 1000));
     EXPECT_EQ(FindReusablesPool("NoSuchPool"), nullptr);
 
     ReusablesPool& bars = Pool(pools::kProgressBar);
