@@ -48,6 +48,12 @@ std::optional<Material> MaterialByName(const std::string& name) {
         {"rock", Material::Rock},
         {"leaf", Material::Leaf},
         {"glass", Material::Glass},
+        {"wood", Material::Wood},
+        {"lilac", Material::Lilac},
+        {"snow", Material::Snow},
+        {"rust", Material::Rust},
+        {"bone", Material::Bone},
+        {"murk", Material::Murk},
         {"island", Material::Island},
     };
     auto found = materials.find(name);

@@ -41,6 +41,12 @@ enum class Material : std::uint8_t {
     Rock,
     Leaf,
     Glass,
+    Wood,
+    Lilac,
+    Snow,
+    Rust,
+    Bone,
+    Murk,
     Island,  // grass on top, rock below, by position
 };
 

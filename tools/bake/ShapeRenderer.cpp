@@ -59,6 +59,18 @@ Surface PaletteSurface(Material material) {
             return {LinearColour(0x2E7D4A), 0.1f, 16};
         case Material::Glass:
             return {LinearColour(0x6CC6F2), 0.9f, 90, LinearColour(0x6CC6F2) * 0.08f};
+        case Material::Wood:
+            return {LinearColour(0x8A5A3A), 0.08f, 12};
+        case Material::Lilac:
+            return {LinearColour(0xB07FE0), 0.12f, 16};
+        case Material::Snow:
+            return {LinearColour(0xF2F7FC), 0.15f, 20};
+        case Material::Rust:
+            return {LinearColour(0xB0542C), 0.2f, 24};
+        case Material::Bone:
+            return {LinearColour(0xE9DFC6), 0.25f, 32};
+        case Material::Murk:
+            return {LinearColour(0x4A5A3E), 0.8f, 90, LinearColour(0x4A5A3E) * 0.05f};
         case Material::Island:
             break;
     }
