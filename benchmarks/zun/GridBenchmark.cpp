@@ -80,7 +80,7 @@ void CornerToCorner(benchmark::State& state, Obstacles obstacles, bool guided) {
     TestGrid made = MakeGrid(obstacles);
     std::size_t length = 0;
     for (auto _ : state) {
-        GridPath path = guided ? made.grid->GetPathToNearestTargetCell(1, kFrom, 'x', kCosts, {kTo})
+        GridPath path = guided ? made.grid->GetPath(1, kFrom, 'x', kCosts, kTo)
                                : made.grid->GetPath(1, kFrom, 'x', kCosts, [](CellIndex cell) { return cell == kTo; });
         length = path.size();
         benchmark::DoNotOptimize(path.data());

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "toolbox/Assertions.h"
 #include "toolbox/Helpers.h"
 #include "toolbox/TimelineTemplates.h"
 #include "toolbox/VisibilityPolicies.h"
@@ -144,6 +146,22 @@ TEST_F(SceneHelpersTest, ShufflesDrawNothingForShortListsAndKeepTheElements) {
     EXPECT_DOUBLE_EQ(GetSoundPan(0), -1);
     EXPECT_DOUBLE_EQ(GetSoundPan(1024), 0);
     EXPECT_DOUBLE_EQ(GetSoundPan(2048), 1);
+}
+
+TEST(AssertionsTest, VerifyHoldsInEveryBuildAndAssertPresentFollowsTheDebugMode) {
+    zun::testing::LogCatcher log;
+    const bool debug = zun::IsDebugMode();
+    zun::SetDebugMode(false);
+    EXPECT_NO_THROW(Verify(true));
+    EXPECT_TRUE(log.TakeErrors().empty());
+    EXPECT_THROW(Verify(false), zun::AssertionError);
+    EXPECT_EQ(log.TakeErrors(), std::vector<std::string>{"Assertion has been failed"});
+    std::optional<int> absent;
+    EXPECT_NO_THROW(AssertPresent(absent));
+    zun::SetDebugMode(true);
+    EXPECT_THROW(AssertPresent(absent), zun::AssertionError);
+    EXPECT_NO_THROW(AssertPresent(std::make_shared<int>(1)));
+    zun::SetDebugMode(debug);
 }
 
 TEST(DelayedFunctionTest, RunsAtExactlyZeroAndNeverPast) {

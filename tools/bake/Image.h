@@ -25,7 +25,7 @@ struct Image {
 
     // Copies source into this picture with its top-left corner at (x, y); nothing is blended.
     void Paste(const Image& source, int x, int y);
-    // Draws source over this picture (straight alpha on both sides), scaled by a whole-number step down when asked.
+    // Draws source over this picture, both with straight alpha.
     void Blend(const Image& source, int x, int y);
 };
 

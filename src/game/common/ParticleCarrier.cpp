@@ -14,42 +14,27 @@ namespace {
 constexpr double kKillerPeriod = 1;
 }  // namespace
 
-ParticleEmitter ParticleEmitter::Circle(double radius) {
-    return {.kind = zun::ParticleSettings::Emitter::Circle, .radius = radius};
-}
-
-ParticleEmitter ParticleEmitter::Line(double angle, double length) {
-    zun::Vector half = zun::Vector::FromAngle(angle, length / 2);
-    return {.kind = zun::ParticleSettings::Emitter::Line, .from = -half, .to = half};
-}
-
-ParticleEmitter ParticleEmitter::Mask(std::string picture, double scale) {
-    return {.kind = zun::ParticleSettings::Emitter::Mask, .mask = std::move(picture), .mask_scale = scale};
-}
-
-void ParticleEmitter::ApplyTo(zun::ParticleSettings& settings) const {
-    settings.emitter = kind;
-    settings.radius = radius;
-    settings.line_from = from;
-    settings.line_to = to;
-    settings.mask = mask;
-    settings.mask_scale = mask_scale;
+void ParticleEmitter::ApplyTo(zun::ParticleSystem& system) const {
+    switch (kind) {
+        case Kind::Circle:
+            system.SetCircleEmitter(radius);
+            break;
+        case Kind::Line:
+            system.SetLineEmitter(angle, length);
+            break;
+        case Kind::Mask:
+            system.SetMaskEmitter(mask, mask_scale);
+            break;
+    }
 }
 
 std::shared_ptr<zun::ParticleSystem> CreateParticleSystem(const std::string& model_path,
                                                           std::optional<ParticleEmitter> emitter,
                                                           bool move_particles_on_parent_move, zun::Object& parent,
                                                           std::function<zun::Vector()> get_shift) {
-    zun::Application& app = zun::GetApplication();
-    zun::ModelPtr model = app.GetModelManager().GetModel(model_path);
-    if (!model) {
-        zun::LogError("No particle model " + model_path);
-        return nullptr;
-    }
-    zun::ParticleSettings settings = zun::ParticleSettings::FromData(*model->GetData());
-    if (emitter) emitter->ApplyTo(settings);
-    auto seed = static_cast<std::uint64_t>(app.GetRandom().Int(0, std::numeric_limits<std::int32_t>::max()));
-    auto system = std::make_shared<zun::ParticleSystem>(settings, app.FindSprites(), seed);
+    std::shared_ptr<zun::ParticleSystem> system = zun::CreateParticleSystem(model_path);
+    if (!system) return nullptr;
+    if (emitter) emitter->ApplyTo(*system);
 
     zun::ObjectPtr carrier = zun::Object::Create("ParticleSystem");
     carrier->AttachTo(parent);

@@ -21,17 +21,21 @@ namespace game {
 
 // Where the particles are born, replacing the model's emitter.
 struct ParticleEmitter {
-    zun::ParticleSettings::Emitter kind = zun::ParticleSettings::Emitter::Circle;
+    enum class Kind { Circle, Line, Mask } kind = Kind::Circle;
     double radius = 0;
-    zun::Vector from, to;
+    double angle = 0, length = 0;
     std::string mask;
     double mask_scale = 1;
 
-    static ParticleEmitter Circle(double radius);
+    static ParticleEmitter Circle(double radius) { return {.kind = Kind::Circle, .radius = radius}; }
     // A line of `length` through the origin at `angle` radians.
-    static ParticleEmitter Line(double angle, double length);
-    static ParticleEmitter Mask(std::string picture, double scale = 1);
-    void ApplyTo(zun::ParticleSettings& settings) const;
+    static ParticleEmitter Line(double angle, double length) {
+        return {.kind = Kind::Line, .angle = angle, .length = length};
+    }
+    static ParticleEmitter Mask(std::string picture, double scale = 1) {
+        return {.kind = Kind::Mask, .mask = std::move(picture), .mask_scale = scale};
+    }
+    void ApplyTo(zun::ParticleSystem& system) const;
 };
 
 inline constexpr const char* kParticleUpdaterName = "PSUpdater";

@@ -37,6 +37,7 @@ public:
         SetFrame(0);
         finished_ = false;
     }
+    // A cyclic animation never finishes.
     bool IsFinished() const { return finished_; }
     void SetOnFinish(std::function<void()> handler) { on_finish_ = std::move(handler); }
 

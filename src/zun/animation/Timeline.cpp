@@ -205,7 +205,7 @@ bool Timeline::EndPass() {
 bool Timeline::Interrupted(std::uint64_t generation) const {
     if (generation != generation_ || finished_ || IsRemoved() || !IsEnabled()) return true;
     const Object* object = GetObject();
-    return !object || !object->IsOnScene() || !object->IsUpdated();
+    return !object || !object->IsActive();
 }
 
 }  // namespace zun

@@ -7,10 +7,10 @@ namespace zun {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kTags = {
+constexpr std::array<std::string_view, 17> kTags = {
     "Sprite",           "Text",         "Rectangle", "RenderClipping", "Shader",      "SpriteAnimation",
     "TextureAnimation", "KeyChanger",   "Audio",     "Button",         "SpatialGrid", "SpatialGridElement",
-    "Projection",       "CustomUpdate", "Timeline",  "ParticleSystem",
+    "Projection",       "CustomUpdate", "Timeline",  "ParticleSystem", "DepthSort",
 };
 
 }  // namespace

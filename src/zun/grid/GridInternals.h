@@ -6,11 +6,11 @@
 // elements, each comparing the transform versions of its chain of parents with the ones it was placed by.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "zun/grid/PathSearch.h"
@@ -31,6 +31,13 @@ constexpr CellsRange FootprintAt(CellIndex centre, CellIndex size) {
 }
 
 struct SpatialGridElement::Impl {
+    explicit Impl(const std::vector<std::string>& states_) : states(states_) {}
+    // The element's own states, string i and character j, read by the grid without checks in its hot loops.
+    const std::vector<std::string>& states;
+    char StateAt(int i, int j) const {
+        return states[static_cast<std::size_t>(i - range->start.i)][static_cast<std::size_t>(j - range->start.j)];
+    }
+
     SpatialGrid* grid = nullptr;
     // Where it stands, when its object is below its grid's object.
     std::optional<CellIndex> cell;
@@ -53,12 +60,16 @@ struct SpatialGrid::Impl {
     void Sync();
     void Bind(SpatialGridElement& element);
     void Unbind(SpatialGridElement& element);
+    // Binds the unbound elements of the grid object's direct children.
+    void JoinChildren();
+    void Append(SpatialGridElement& element);
     // Re-reads one element's place, when its chain of parents changed.
     void Refresh(SpatialGridElement& element);
     // Moves an element's cells to the footprint at `centre`, or frees them.
     void Place(SpatialGridElement& element, std::optional<CellIndex> centre);
-    // The cost of entering a cell at r, or PathSearch::kClosed. Reads cost_table.
-    double CellCost(int r, CellIndex cell, std::optional<char> impassable) const;
+    // What entering each cell at r costs, or PathSearch::kClosed, for one set of costs: kept while nothing on the
+    // grid changes, since many units of a few kinds search between two changes.
+    PathSearch::Field GetCostGrid(int r, std::optional<char> impassable, const StateCosts& costs);
     GridPath Search(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                     const std::function<bool(CellIndex)>& is_target, std::span<const CellIndex> targets);
 
@@ -73,7 +84,21 @@ struct SpatialGrid::Impl {
     bool dirty = true;
     std::vector<SpatialGridElement::Impl::Link> scratch_chain;
     PathSearch search;
-    std::array<double, 256> cost_table{};
+    std::vector<CellIndex> sorted_targets;
+    // Bumps whenever a cell's list or an element's state changes.
+    std::uint64_t content_version = 0;
+    struct CostGrid {
+        int r = 0;
+        std::optional<char> impassable;
+        StateCosts costs;
+        std::uint64_t version = 0;
+        std::uint64_t last_use = 0;
+        std::vector<float> cells;
+        std::vector<std::uint8_t> steps;
+        float max_cost = 0;
+    };
+    std::vector<CostGrid> cost_grids;
+    std::uint64_t cost_grid_uses = 0;
     // The inverse of the cell steps: grid space to fractional base cell coordinates.
     double inverse_a = 0, inverse_b = 0, inverse_c = 0, inverse_d = 0;
 

@@ -23,6 +23,8 @@ constexpr Color kOutlineColor{0.6, 1, 1, 1};
 constexpr Color kNoLandColor{0.25, 1, 0.2, 0.2};
 constexpr Color kTakenColor{0.35, 1, 0.85, 0.2};
 constexpr double kOutlineWidth = 1;
+// Cost grids kept at once: one per kind of unit that searches (ground, flying, and their sizes).
+constexpr std::size_t kCostGrids = 4;
 
 int Resolution(int r) {
     Assert(r >= 1, "a grid resolution is at least 1");
@@ -145,6 +147,25 @@ void SpatialGrid::Update(double /*dt*/) {
 void SpatialGrid::Impl::Bind(SpatialGridElement& element) {
     auto& state = element.GetImpl();
     if (state.grid == &owner) return;
+    // The grid object's own children come first in every cell: the land mask is made before any unit is bound.
+    JoinChildren();
+    if (state.grid == &owner) return;
+    Append(element);
+}
+
+void SpatialGrid::Impl::JoinChildren() {
+    Object* object = owner.GetObject();
+    if (!object) return;
+    for (const ObjectPtr& child : object->ChildrenRef()) {
+        for (const ComponentPtr& component : child->ComponentsRef()) {
+            auto* element = dynamic_cast<SpatialGridElement*>(component.get());
+            if (element && !element->IsRemoved() && !element->GetImpl().grid) Append(*element);
+        }
+    }
+}
+
+void SpatialGrid::Impl::Append(SpatialGridElement& element) {
+    auto& state = element.GetImpl();
     if (state.grid) state.grid->GetImpl().Unbind(element);
     state.grid = &owner;
     state.chain.clear();
@@ -168,14 +189,7 @@ void SpatialGrid::Impl::Sync() {
     synced_epoch = epoch;
 
     // A direct child of the grid object joins by itself, also one attached after its element was made.
-    if (Object* object = owner.GetObject()) {
-        for (const ObjectPtr& child : object->ChildrenRef()) {
-            for (const ComponentPtr& component : child->ComponentsRef()) {
-                auto* element = dynamic_cast<SpatialGridElement*>(component.get());
-                if (element && !element->IsRemoved() && !element->GetImpl().grid) Bind(*element);
-            }
-        }
-    }
+    JoinChildren();
     dirty = false;
     for (SpatialGridElement* element : elements) Refresh(*element);
 }
@@ -240,6 +254,7 @@ void SpatialGrid::Impl::Place(SpatialGridElement& element, std::optional<CellInd
     }
     state.range = range;
     state.cell = centre;
+    ++impl.content_version;
 }
 
 std::vector<SpatialGridElement*> SpatialGrid::GetCellElements(int r, CellIndex cell) const {
@@ -263,10 +278,8 @@ std::vector<char> SpatialGrid::GetCellStates(int r, CellIndex cell) const {
     r = Resolution(r);
     for (int i = cell.i * r; i < cell.i * r + r; ++i) {
         for (int j = cell.j * r; j < cell.j * r + r; ++j) {
-            for (SpatialGridElement* element : *impl_->BaseCell(i, j)) {
-                const CellIndex start = element->GetImpl().range->start;
-                result.push_back(element->GetCellState({i - start.i, j - start.j}));
-            }
+            for (SpatialGridElement* element : *impl_->BaseCell(i, j))
+                result.push_back(element->GetImpl().StateAt(i, j));
         }
     }
     return result;
@@ -284,20 +297,52 @@ std::optional<CellsRange> SpatialGrid::GetElementsRange(int r, const SpatialGrid
 
 // ---- Paths
 
-double SpatialGrid::Impl::CellCost(int r, CellIndex cell, std::optional<char> impassable) const {
-    const Impl& impl = *this;
-    double cost = 0;
-    for (int i = cell.i * r; i < cell.i * r + r; ++i) {
-        for (int j = cell.j * r; j < cell.j * r + r; ++j) {
-            for (SpatialGridElement* element : impl.cells[static_cast<std::size_t>(i + j * impl.size_i)]) {
-                const CellIndex start = element->GetImpl().range->start;
-                const char state = element->GetCellState({i - start.i, j - start.j});
-                if (impassable && state == *impassable) return PathSearch::kClosed;
-                cost = std::max(cost, impl.cost_table[static_cast<unsigned char>(state)]);
+PathSearch::Field SpatialGrid::Impl::GetCostGrid(int r, std::optional<char> impassable, const StateCosts& costs) {
+    ++cost_grid_uses;
+    for (CostGrid& grid : cost_grids) {
+        if (grid.r == r && grid.impassable == impassable && grid.version == content_version && grid.costs == costs) {
+            grid.last_use = cost_grid_uses;
+            return {{size_i / r, size_j / r}, grid.cells, grid.max_cost, grid.steps};
+        }
+    }
+    // Rebuild the least recently used one; its buffer keeps its size.
+    if (cost_grids.size() < kCostGrids) cost_grids.emplace_back();
+    CostGrid& grid = *std::min_element(cost_grids.begin(), cost_grids.end(),
+                                       [](const CostGrid& a, const CostGrid& b) { return a.last_use < b.last_use; });
+    grid.r = r;
+    grid.impassable = impassable;
+    grid.costs = costs;
+    grid.version = content_version;
+    grid.last_use = cost_grid_uses;
+
+    std::array<float, 256> table{};
+    for (const auto& [state, cost] : costs)
+        table[static_cast<unsigned char>(state)] = static_cast<float>(std::max(cost, 0.0));
+    std::array<bool, 256> closes{};
+    if (impassable) closes[static_cast<unsigned char>(*impassable)] = true;
+
+    const CellIndex size{size_i / r, size_j / r};
+    grid.cells.assign(PathSearch::PaddedArea(size), PathSearch::kClosed);
+    for (int cj = 0; cj < size.j; ++cj)
+        for (int ci = 0; ci < size.i; ++ci) grid.cells[PathSearch::Padded(size, ci, cj)] = 0;
+    // Base cells in memory order; each adds its dearest state to its coarse cell, or closes it.
+    for (int j = 0; j < size.j * r; ++j) {
+        for (int i = 0; i < size.i * r; ++i) {
+            float& cell = grid.cells[PathSearch::Padded(size, i / r, j / r)];
+            for (SpatialGridElement* element : cells[static_cast<std::size_t>(i + j * size_i)]) {
+                const auto state = static_cast<unsigned char>(element->GetImpl().StateAt(i, j));
+                if (closes[state]) {
+                    cell = PathSearch::kClosed;
+                } else if (cell >= 0) {
+                    cell = std::max(cell, table[state]);
+                }
             }
         }
     }
-    return cost;
+    grid.max_cost = 0;
+    for (float cost : grid.cells) grid.max_cost = std::max(grid.max_cost, cost);
+    PathSearch::FindSteps(size, grid.cells, grid.steps);
+    return {size, grid.cells, grid.max_cost, grid.steps};
 }
 
 GridPath SpatialGrid::Impl::Search(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
@@ -305,10 +350,7 @@ GridPath SpatialGrid::Impl::Search(int r, CellIndex from, std::optional<char> im
                                    std::span<const CellIndex> targets) {
     Sync();
     r = Resolution(r);
-    cost_table.fill(0);
-    for (const auto& [state, cost] : costs) cost_table[static_cast<unsigned char>(state)] = std::max(cost, 0.0);
-    auto cost = [this, r, impassable](CellIndex cell) { return CellCost(r, cell, impassable); };
-    return search.Find(owner.GetSize(r), from, cost, is_target, targets);
+    return search.Find(GetCostGrid(r, impassable, costs), from, is_target, targets);
 }
 
 GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
@@ -316,20 +358,27 @@ GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassa
     return impl_->Search(r, from, impassable, costs, is_target, {});
 }
 
+GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
+                              CellIndex to) {
+    if (!IsCellExists(r, to)) return {};
+    const CellIndex targets[] = {to};
+    return impl_->Search(
+        r, from, impassable, costs, [to](CellIndex cell) { return cell == to; }, targets);
+}
+
 GridPath SpatialGrid::GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable,
                                                  const StateCosts& costs, const std::vector<CellIndex>& targets) {
-    if (targets.empty()) return {};
-    // A handful of targets is a short list to scan; the nearest-unit search may list hundreds.
-    auto is_target = [&targets](CellIndex cell) {
-        return std::find(targets.begin(), targets.end(), cell) != targets.end();
-    };
-    if (targets.size() <= 8) return impl_->Search(r, from, impassable, costs, is_target, targets);
-    std::vector<CellIndex> sorted(targets);
-    std::sort(sorted.begin(), sorted.end());
-    auto is_sorted_target = [&sorted](CellIndex cell) {
-        return std::binary_search(sorted.begin(), sorted.end(), cell);
-    };
-    return impl_->Search(r, from, impassable, costs, is_sorted_target, targets);
+    // Only targets on the grid can be reached; sorted, so that hundreds of them (the nearest-unit search lists
+    // every cell of every unit) are quick to look up.
+    std::vector<CellIndex>& kept = impl_->sorted_targets;
+    kept.clear();
+    for (CellIndex target : targets)
+        if (IsCellExists(r, target)) kept.push_back(target);
+    if (kept.empty()) return {};
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    auto is_target = [&kept](CellIndex cell) { return std::binary_search(kept.begin(), kept.end(), cell); };
+    return impl_->Search(r, from, impassable, costs, is_target, kept);
 }
 
 // ---- Debug drawing

@@ -66,6 +66,7 @@ public:
     bool AreCellsInRangeExist(int r, const CellsRange& range) const;
     // The cell under a point of the grid object's space; floors, answers off the grid too, ties to the lower index.
     CellIndex GetIndexByPosition(int r, Vector position) const;
+    // The middle of the cell's block of base cells: an element of size r placed there covers exactly the block.
     Vector GetPositionByIndex(int r, CellIndex cell) const;
 
     // The elements in a cell, in order of entry (the land mask first); none off the grid.
@@ -82,8 +83,10 @@ public:
     // empty when nothing is reachable or `from` is off the grid. Searches reuse their buffers.
     GridPath GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                      const std::function<bool(CellIndex)>& is_target);
-    // The same to the nearest of the cells listed, by path cost. Knowing the targets lets the search head for them,
-    // so it is also the quicker way to ask for a path to one known cell.
+    // The same to one known cell: as cheap a path as GetPath with a test for `to` alone, found sooner, since the
+    // search heads for it.
+    GridPath GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs, CellIndex to);
+    // The same to the nearest of the cells listed, by path cost.
     GridPath GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                                         const std::vector<CellIndex>& targets);
 
@@ -127,7 +130,8 @@ public:
     SpatialGrid* GetGrid() const;
     // The base cell it stands at, when placed.
     std::optional<CellIndex> GetCell() const;
-    // Re-reads its object's position now (the grid also does it every frame).
+    // Re-reads its object's place now. The grid does so itself before it answers anything (when some transform or
+    // the tree changed since) and every frame.
     void Refresh();
 
     // From "SizeI", "SizeJ" and either "State" (one character for every cell) or the array "CellsStates"; with

@@ -38,7 +38,7 @@ bool IsLocalCell(CellIndex size, CellIndex local) {
 }  // namespace
 
 SpatialGridElement::SpatialGridElement(int size_i, int size_j, std::vector<std::string> states)
-    : size_i_(std::max(size_i, 0)), size_j_(std::max(size_j, 0)), impl_(std::make_unique<Impl>()) {
+    : size_i_(std::max(size_i, 0)), size_j_(std::max(size_j, 0)), impl_(std::make_unique<Impl>(states_)) {
     Assert(size_i >= 1 && size_j >= 1, "an element covers at least one cell");
     states_ = ShapeStates(size_i_, size_j_, std::move(states));
 }
@@ -70,8 +70,10 @@ char SpatialGridElement::GetCellState(CellIndex local) const {
 void SpatialGridElement::SetCellState(CellIndex local, char state) {
     bool inside = IsLocalCell(GetSize(), local);
     Assert(inside, "an element's cell lies inside its size");
-    // The grid reads states from here, so a change shows in the next query without telling it.
-    if (inside) states_[static_cast<std::size_t>(local.i)][static_cast<std::size_t>(local.j)] = state;
+    // The grid reads states from here; it only needs to know that its path costs are out of date.
+    if (!inside) return;
+    states_[static_cast<std::size_t>(local.i)][static_cast<std::size_t>(local.j)] = state;
+    if (impl_->grid) ++impl_->grid->GetImpl().content_version;
 }
 
 void SpatialGridElement::SetGrid(SpatialGrid* grid) {

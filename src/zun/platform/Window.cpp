@@ -37,7 +37,7 @@ struct Window::Impl {
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem and the GL driver stay for the process (see Open).
     }
 
     int FingerCursor(SDL_FingerID finger, bool add) {
@@ -65,13 +65,31 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(const Settings& settings) {
+    // GL ES through EGL under X too, as under the offscreen driver: one path to the driver everywhere.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot open a window (no display?): ") + SDL_GetError());
+    // Without a display SDL falls back to drivers that show nothing; those serve only when asked for by name.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string_view chosen = driver ? driver : "";
+    if ((!asked || !*asked) && (chosen == "offscreen" || chosen == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot open a window: no display found (SDL_VIDEODRIVER=offscreen draws without one)");
+    }
     auto impl = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The GL driver is loaded once and kept: unloading it with each window would reload it for the next, and Mesa
+    // does not free all that it holds when unloaded.
+    static bool driver_loaded = false;
+    if (!driver_loaded) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
+            throw WindowError(std::string("no OpenGL ES 2 for the window: ") + SDL_GetError());
+        driver_loaded = true;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;

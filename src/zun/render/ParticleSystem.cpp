@@ -38,13 +38,23 @@ Color Mix(const Color& a, const Color& b, double t) {
 
 }  // namespace
 
-ParticleSettings ParticleSettings::FromData(const DataStorage& data) {
+ParticleSettings ParticleSettings::FromData(const DataStorage& model) {
+    DataPtr element;
+    if (DataPtr components = model.GetData("Components"))
+        element = components->GetData("Zun::Components::ParticleSystem");
+    if (!element) element = model.GetData("ParticleSystem");
+    const DataStorage& data = element ? *element : model;
     ParticleSettings s;
     std::string emitter = data.Get("Emitter", "Circle");
     s.emitter = emitter == "Line" ? Emitter::Line : emitter == "Mask" ? Emitter::Mask : Emitter::Circle;
     s.radius = data.GetFloat("Radius", 0);
     s.line_from = ReadVector(data, "From", {});
     s.line_to = ReadVector(data, "To", {});
+    if (auto length = data.FindFloat("Length")) {
+        Vector half = Vector::FromAngle(data.GetFloat("Angle", 0) * kDegrees, *length / 2);
+        s.line_from = -half;
+        s.line_to = half;
+    }
     s.mask = data.Get("Mask");
     s.mask_scale = data.GetFloat("MaskScale", 1);
     s.rate = std::clamp(data.GetFloat("Rate", s.rate), 0.0, kMaxRate);
@@ -72,6 +82,36 @@ ParticleSettings ParticleSettings::FromData(const DataStorage& data) {
 ParticleSystem::ParticleSystem(ParticleSettings settings, const SpriteLibrary* sprites, std::uint64_t seed)
     : settings_(std::move(settings)), sprites_(sprites), random_(seed) {
     settings_.rate = std::clamp(settings_.rate, 0.0, ParticleSettings::kMaxRate);
+}
+
+void ParticleSystem::SetCircleEmitter(double radius) {
+    settings_.emitter = ParticleSettings::Emitter::Circle;
+    settings_.radius = radius;
+}
+
+void ParticleSystem::SetLineEmitter(Vector from, Vector to) {
+    settings_.emitter = ParticleSettings::Emitter::Line;
+    settings_.line_from = from;
+    settings_.line_to = to;
+}
+
+void ParticleSystem::SetLineEmitter(double angle, double length) {
+    Vector half = Vector::FromAngle(angle, length / 2);
+    SetLineEmitter(-half, half);
+}
+
+void ParticleSystem::SetMaskEmitter(std::string picture, double scale) {
+    settings_.emitter = ParticleSettings::Emitter::Mask;
+    if (picture != settings_.mask) {
+        mask_ready_ = false;
+        mask_points_.clear();
+    }
+    settings_.mask = std::move(picture);
+    settings_.mask_scale = scale;
+}
+
+void ParticleSystem::OnMoveTo(Vector offset) {
+    offset_ = offset;
 }
 
 void ParticleSystem::SetRate(double rate) {
@@ -133,7 +173,8 @@ void ParticleSystem::Emit(double age) {
                                    : std::numeric_limits<double>::infinity();
     if (age >= particle.life) return;
     particle.age = age;
-    particle.origin = EmitPoint() + (relative_ ? move_offset_ : Vector{});
+    // A relative system's particles are born at the carrier's offset and stay there in the world.
+    particle.origin = EmitPoint() + (relative_ ? offset_ : Vector{});
     double angle = settings_.direction + Spread(settings_.spread);
     particle.velocity = Vector::FromAngle(angle, settings_.speed + Spread(settings_.speed_spread));
     double size_change = Spread(settings_.size_spread);
@@ -144,6 +185,7 @@ void ParticleSystem::Emit(double age) {
     particle.start_color = settings_.start_color;
     particle.end_color = settings_.end_color;
     particles_.push_back(particle);
+    ++emitted_;
 }
 
 Vector ParticleSystem::EmitPoint() {
@@ -178,8 +220,8 @@ Vector ParticleSystem::EmitPoint() {
 
 Vector ParticleSystem::PositionOf(const Particle& particle) const {
     double t = particle.age;
-    Vector shift = relative_ ? move_offset_ : Vector{};
-    return particle.origin - shift + particle.velocity * t + settings_.gravity * (0.5 * t * t);
+    Vector position = particle.origin + particle.velocity * t + settings_.gravity * (0.5 * t * t);
+    return relative_ ? position - offset_ : position;
 }
 
 std::vector<Vector> ParticleSystem::GetPositions() const {

@@ -45,7 +45,8 @@ struct ParticleSettings {
     bool additive = false;
 
     static constexpr double kMaxRate = 10000;
-    // Reads a particle model (docs/models.md lists the keys).
+    // Reads a particle model (docs/models.md lists the keys): its ParticleSystem element where it has one, else its
+    // own plain values.
     static ParticleSettings FromData(const DataStorage& data);
 };
 
@@ -58,6 +59,19 @@ public:
     // Draws the live particles in the context's local units.
     void Draw(DrawContext& context) const;
 
+    // Emitters, changed at any time: a filled circle about the origin, a line (between two points, or of an angle
+    // and a length centred on the origin), or the opaque pixels of a picture about its hot spot.
+    void SetCircleEmitter(double radius);
+    void SetLineEmitter(Vector from, Vector to);
+    void SetLineEmitter(double angle, double length);
+    void SetMaskEmitter(std::string picture, double scale = 1);
+
+    // A relative system leaves its particles where they were born when its carrier moves: OnMoveTo gives the
+    // carrier's offset from where it started, new particles come from there, and the old ones are drawn still.
+    void SetRelative(bool relative) { relative_ = relative; }
+    bool IsRelative() const { return relative_; }
+    void OnMoveTo(Vector offset);
+
     // Changes while running; particles alive keep what they were born with.
     void SetRate(double rate);
     void SetColors(Color start, Color end);
@@ -66,16 +80,12 @@ public:
     // Emission starts again from time 0 (a finite duration runs again); live particles stay.
     void Restart();
     void Clear() { particles_.clear(); }
-    // Relative mode: the system is drawn where its carrier's parent is, and `OnMoveTo` tells how far that parent has
-    // moved since the start, in the system's own units. Particles already born keep their place on the screen; new ones
-    // are born at the emitter's new place.
-    void SetRelative(bool relative) { relative_ = relative; }
-    bool IsRelative() const { return relative_; }
-    void OnMoveTo(Vector offset) { move_offset_ = offset; }
     const ParticleSettings& GetSettings() const { return settings_; }
     ParticleSettings& EditSettings() { return settings_; }
 
     std::size_t GetParticleCount() const { return particles_.size(); }
+    // Particles made since the start: a big step makes only those that outlive it.
+    std::uint64_t GetEmittedCount() const { return emitted_; }
     // Live particles' positions in local units (tests, debug).
     std::vector<Vector> GetPositions() const;
     // Finished: no emission left and no particle alive.
@@ -101,11 +111,11 @@ private:
     std::vector<Vector> mask_points_;
     bool mask_ready_ = false;
     bool emitting_ = true;
+    bool relative_ = false;
+    Vector offset_;     // the carrier's, for a relative system
     double time_ = 0;   // emission time since the start
     double carry_ = 0;  // fraction of a particle owed to the next step
-    bool relative_ = false;
-    // Particle origins are kept in the start's frame; the offset carries them into the moved one.
-    Vector move_offset_;
+    std::uint64_t emitted_ = 0;
 };
 
 }  // namespace zun

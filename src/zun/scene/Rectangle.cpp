@@ -1,10 +1,15 @@
 #include "zun/scene/Rectangle.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "zun/core/Log.h"
+#include "zun/core/Random.h"
+#include "zun/data/Model.h"
 #include "zun/render/DrawContext.h"
+#include "zun/render/ParticleSystem.h"
 #include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Application.h"
 #include "zun/scene/Object.h"
 #include "zun/scene/RenderData.h"
 #include "zun/scene/Sprite.h"
@@ -15,6 +20,7 @@ ZUN_COMPONENT(Rectangle, "Zun::Components::Rectangle")
 ZUN_COMPONENT(RenderClipping, "Zun::Components::RenderClipping")
 ZUN_COMPONENT(Shader, "Zun::Components::Shader")
 ZUN_COMPONENT(DepthSort, "Zun::Components::DepthSort")
+ZUN_COMPONENT(ParticleEffect, "Zun::Components::ParticleSystem")
 
 namespace {
 
@@ -89,6 +95,38 @@ void Projection::Draw(DrawContext& context) {
     }
     QuadEffects effects{.grey = context.grey, .silhouette = true};
     context.renderer->DrawQuad(frame, Rect{0, 0, frame.rect.w, frame.rect.h}, corners, colors, effects);
+}
+
+std::shared_ptr<ParticleSystem> CreateParticleSystem(std::string_view model_path) {
+    Application& app = GetApplication();
+    ModelPtr model = app.GetModelManager().GetModel(model_path);
+    if (!model) {
+        LogError("Particles: no model " + std::string(model_path));
+        return nullptr;
+    }
+    auto seed = static_cast<std::uint64_t>(app.GetRandom().Int(0, std::numeric_limits<std::int64_t>::max()));
+    return std::make_shared<ParticleSystem>(ParticleSettings::FromData(*model->GetData()), app.FindSprites(), seed);
+}
+
+std::shared_ptr<ParticleEffect> ParticleEffect::FromData(Object& /*object*/, const DataStorage& data) {
+    std::shared_ptr<ParticleSystem> system;
+    // Path names a particle model; without one, the element's own attributes are the model.
+    if (auto path = data.GetString("Path")) system = CreateParticleSystem(*path);
+    if (!system) {
+        Application* app = Application::Exists() ? &GetApplication() : nullptr;
+        auto seed = app ? static_cast<std::uint64_t>(app->GetRandom().Int(0, 1 << 30)) : 1;
+        system = std::make_shared<ParticleSystem>(ParticleSettings::FromData(data), app ? app->FindSprites() : nullptr,
+                                                  seed);
+    }
+    return std::make_shared<ParticleEffect>(std::move(system));
+}
+
+void ParticleEffect::Update(double dt) {
+    if (system_) system_->Step(dt);
+}
+
+void ParticleEffect::Draw(DrawContext& context) {
+    if (system_) system_->Draw(context);
 }
 
 }  // namespace zun

@@ -10,6 +10,8 @@
 
 namespace zun {
 
+class ParticleSystem;
+
 class Rectangle : public Component {
 public:
     static constexpr std::string_view kTypeName = "Zun::Components::Rectangle";
@@ -102,5 +104,30 @@ private:
     Vector offsets_[4];
     Color colors_[4] = {Color{0.5, 0, 0, 0}, Color{0.5, 0, 0, 0}, Color{0.5, 0, 0, 0}, Color{0.5, 0, 0, 0}};
 };
+
+// A particle system on an object ("Zun::Components::ParticleSystem"), from a model's ParticleSystem element: drawn in
+// the object's place and stepped with the object's game time. Code that steps a system by hand draws it from a
+// custom render instead.
+class ParticleEffect : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Zun::Components::ParticleSystem";
+    explicit ParticleEffect(std::shared_ptr<ParticleSystem> system) : system_(std::move(system)) {}
+    std::string_view GetTypeName() const override { return kTypeName; }
+    const std::shared_ptr<ParticleSystem>& GetSystem() const { return system_; }
+    static std::shared_ptr<ParticleEffect> FromData(Object& object, const DataStorage& data);
+
+protected:
+    bool WantsUpdate() const override { return true; }
+    void Update(double dt) override;
+    bool IsDrawable() const override { return true; }
+    void Draw(DrawContext& context) override;
+
+private:
+    std::shared_ptr<ParticleSystem> system_;
+};
+
+// A particle system made from a particle model ("Common/ParticleSystem/Smoke"), with the application's pictures and
+// a seed from its random source; nothing (and an error) when there is no such model.
+std::shared_ptr<ParticleSystem> CreateParticleSystem(std::string_view model_path);
 
 }  // namespace zun

@@ -17,20 +17,20 @@ TEST_F(CustomUpdateTest, APeriodFiresOnePeriodAfterAddingAndCarriesTheRemainder)
     std::vector<double> calls;
     auto update = object->AddComponent<CustomUpdate>("Tick", [&](double dt) { calls.push_back(dt); });
     update->SetUpdatePeriod(0.15625);  // two and a half frames
-    Frames(2);
+    Steps(2);
     EXPECT_TRUE(calls.empty());
-    Frames(1);  // 0.1875 s: 0.03125 carried
+    Steps(1);  // 0.1875 s: 0.03125 carried
     EXPECT_EQ(calls, (std::vector<double>{0.1875}));
-    Frames(2);  // 0.3125 s: the carried part makes this one come a frame early
+    Steps(2);  // 0.3125 s: the carried part makes this one come a frame early
     EXPECT_EQ(calls, (std::vector<double>{0.1875, 0.125}));
 
     update->SetEnabled(false);
-    Frames(8);
+    Steps(8);
     EXPECT_EQ(calls.size(), 2u);
     update->SetEnabled(true);
     update->SetSpeed(2);
     update->SetFPS(0);  // every frame, with the speed factor applied
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(calls, (std::vector<double>{0.1875, 0.125, 0.125, 0.125}));
     EXPECT_EQ(update->GetTotalUpdateTime(), 0.5625);
 }
@@ -41,9 +41,9 @@ TEST_F(CustomUpdateTest, OnATieItRunsBeforeADelayedAction) {
     auto update = object->AddComponent<CustomUpdate>("", [&](double) { order.push_back("update"); });
     update->SetFPS(8);
     object->AddAction(0.125, [&] { order.push_back("action"); });
-    Frames(1);
+    Steps(1);
     EXPECT_TRUE(order.empty());
-    Frames(1);
+    Steps(1);
     EXPECT_EQ(order, (std::vector<std::string>{"update", "action"}));
 }
 
@@ -57,9 +57,9 @@ TEST_F(CustomUpdateTest, AModelGivesTheRate) {
     ASSERT_NE(update, nullptr);
     int calls = 0;
     update->Set([&](double) { ++calls; });
-    Frames(7);
+    Steps(7);
     EXPECT_EQ(calls, 1);
-    Frames(1);
+    Steps(1);
     EXPECT_EQ(calls, 2);
 }
 

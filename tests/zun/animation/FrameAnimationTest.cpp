@@ -25,7 +25,7 @@ TEST_F(FrameAnimationTest, PlaysFramesAtItsRateThenFinishesOnce) {
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Blast/0");
     std::vector<std::string> paths;
     for (int i = 0; i < 7; ++i) {
-        Frames(1);
+        Steps(1);
         paths.push_back(object->GetComponent<Sprite>()->GetPath());
     }
     EXPECT_EQ(paths, (std::vector<std::string>{"Fx/Blast/0", "Fx/Blast/1", "Fx/Blast/1", "Fx/Blast/2", "Fx/Blast/2",
@@ -38,7 +38,7 @@ TEST_F(FrameAnimationTest, PlaysFramesAtItsRateThenFinishesOnce) {
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Blast/0");
     animation->SetFrame(1);
     animation->SetEnabled(false);
-    Frames(6);
+    Steps(6);
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Blast/1");
     EXPECT_EQ(finished, 1);
 }
@@ -51,7 +51,7 @@ TEST_F(FrameAnimationTest, CyclicLoopsAndTheDataCanBlankOrDetach) {
     loop->SetCyclic(true);
     std::vector<std::string> paths;
     for (int i = 0; i < 4; ++i) {
-        Frames(1);
+        Steps(1);
         paths.push_back(looping->GetComponent<Sprite>()->GetPath());
     }
     EXPECT_EQ(paths, (std::vector<std::string>{"A/1", "A/0", "A/1", "A/0"}));
@@ -67,7 +67,7 @@ TEST_F(FrameAnimationTest, CyclicLoopsAndTheDataCanBlankOrDetach) {
     detach->SetFrames({"A/0"});
     detach->SetFPS(16);
     detach->SetDetachOnFinish(true);
-    Frames(1);
+    Steps(1);
     EXPECT_EQ(blanked->GetComponent<Sprite>()->GetPath(), "");
     EXPECT_TRUE(blanked->IsOnScene());
     EXPECT_FALSE(detached->IsOnScene());
@@ -85,7 +85,7 @@ TEST_F(FrameAnimationTest, AModelListsFramesAndSettings) {
     EXPECT_EQ(animation->GetTypeName(), FrameAnimation::kSpriteTypeName);
     EXPECT_EQ(animation->GetFrames(), (std::vector<std::string>{"B/0", "B/1"}));
     object->AttachTo(App().GetGame());
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "B/1");
 }
 
@@ -105,11 +105,11 @@ TEST_F(FrameAnimationTest, APathAsksThePictureLibraryForTheFolderInNumberOrder) 
     for (int i = 0; i <= 10; ++i) expected.push_back("Fx/Boom/" + std::to_string(i));
     EXPECT_EQ(animation->GetFrames(), expected);
     object->AttachTo(App().GetGame());
-    Frames(10);
+    Steps(10);
     ASSERT_NE(object->GetComponent<Sprite>(), nullptr);
     EXPECT_EQ(object->GetComponent<Sprite>()->GetPath(), "Fx/Boom/10");
     EXPECT_TRUE(object->IsOnScene());
-    Frames(1);
+    Steps(1);
     EXPECT_FALSE(object->IsOnScene());
 }
 

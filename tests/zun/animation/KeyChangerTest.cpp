@@ -37,15 +37,15 @@ TEST_F(KeyChangerTest, ChannelsRunOnTheirOwnRowsAndHoldTheirEnds) {
     changer->SetRemoveOnFinish(true);
     EXPECT_EQ(object->GetAlpha(), 0.25);
 
-    Frames(2);  // 0.125 s: the angle holds its first row until 0.5 s
+    Steps(2);  // 0.125 s: the angle holds its first row until 0.5 s
     EXPECT_EQ(object->GetPosition(), Vector(4, -2));
     EXPECT_EQ(object->GetAngle(), 0);
-    Frames(10);  // 0.75 s: the position has ended and holds; the angle plays on
+    Steps(10);  // 0.75 s: the position has ended and holds; the angle plays on
     EXPECT_EQ(object->GetPosition(), Vector(16, -8));
     EXPECT_DOUBLE_EQ(object->GetAngle(), 1.5 * std::numbers::pi);
     EXPECT_EQ(object->GetAlpha(), 0.25);
     EXPECT_TRUE(finish.empty());
-    Frames(4);
+    Steps(4);
     EXPECT_DOUBLE_EQ(object->GetAngle(), 3 * std::numbers::pi);
     EXPECT_EQ(finish, (std::vector<std::string>{"set", "added"}));
     EXPECT_TRUE(changer->IsFinished());
@@ -68,11 +68,11 @@ TEST_F(KeyChangerTest, RelativeModeAddsToTheStartValues) {
     end.alpha = 0.25;
     changer->SetKey(start);
     changer->SetKey(end);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(object->GetPosition(), Vector(104, 48));
     EXPECT_EQ(object->GetScale(), Vector(2.5, 1.5));
     EXPECT_EQ(object->GetAlpha(), 0.75);
-    Frames(4);
+    Steps(4);
     EXPECT_EQ(object->GetPosition(), Vector(108, 46));
     EXPECT_TRUE(changer->IsFinished());
 }
@@ -87,14 +87,14 @@ TEST_F(KeyChangerTest, CreatedChangersRepeatWithTheirPeriod) {
     end.position = Vector(16, 0);
     changer->SetKey(start);
     changer->SetKey(end);
-    Frames(20);  // 1.25 s: by default a pass is as long as the last row's time
+    Steps(20);  // 1.25 s: by default a pass is as long as the last row's time
     EXPECT_EQ(object->GetPosition(), Vector(4, 0));
 
     changer->SetPeriod(2);
     changer->Restart();
-    Frames(24);  // 1.5 s: past the last row, the pass holds it
+    Steps(24);  // 1.5 s: past the last row, the pass holds it
     EXPECT_EQ(object->GetPosition(), Vector(16, 0));
-    Frames(12);  // 2.25 s
+    Steps(12);  // 2.25 s
     EXPECT_EQ(object->GetPosition(), Vector(4, 0));
     EXPECT_FALSE(changer->IsFinished());
 
@@ -104,7 +104,7 @@ TEST_F(KeyChangerTest, CreatedChangersRepeatWithTheirPeriod) {
     single->SetCyclicMode(false);
     single->SetKey(start);
     single->SetKey(end);
-    Frames(20);
+    Steps(20);
     EXPECT_EQ(once->GetPosition(), Vector(16, 0));
     EXPECT_TRUE(single->IsFinished());
 }
@@ -125,10 +125,10 @@ TEST_F(KeyChangerTest, OfTwoWritersTheLaterAddedWins) {
     // Names do not decide; the order of adding does. The later one has no scale rows: the earlier one keeps them.
     auto first = later_named("Z", 10, Vector(3, 3));
     auto second = later_named("A", 20, std::nullopt);
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(object->GetPosition(), Vector(20, 0));
     EXPECT_EQ(object->GetScale(), Vector(3, 3));
-    Frames(20);
+    Steps(20);
     EXPECT_EQ(object->GetPosition(), Vector(20, 0));
 }
 
@@ -148,10 +148,10 @@ TEST_F(KeyChangerTest, FromAModelItPlaysOnceInDegrees) {
     ASSERT_NE(changer, nullptr);
     EXPECT_FALSE(changer->IsCyclic());
     object->AttachTo(App().GetGame());
-    Frames(4);
+    Steps(4);
     EXPECT_EQ(object->GetPosition(), Vector(10, 15));
     EXPECT_DOUBLE_EQ(object->GetAngle(), std::numbers::pi / 4);
-    Frames(8);
+    Steps(8);
     EXPECT_EQ(object->GetPosition(), Vector(15, 25));
     // A scale of one row, added to the start's 1.
     EXPECT_EQ(object->GetScale(), Vector(3, 3));

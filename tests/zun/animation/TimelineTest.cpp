@@ -7,7 +7,6 @@
 #include "AnimationFixture.h"
 #include "zun/animation/Timeline.h"
 #include "zun/core/Format.h"
-#include "zun/core/Log.h"
 
 namespace zun::testing {
 namespace {
@@ -20,21 +19,21 @@ protected:
         auto timeline = object_->AddComponent<Timeline>(std::move(name));
         timeline->BindSetter([this](std::span<const double> values) {
             value_ = values[0];
-            log_.push_back(FormatNumber(values[0]));
+            trace_.push_back(FormatNumber(values[0]));
         });
         return timeline;
     }
     std::function<void()> Note(std::string text) {
-        return [this, text] { log_.push_back(text); };
+        return [this, text] { trace_.push_back(text); };
     }
-    std::vector<std::string> TakeLog() { return std::exchange(log_, {}); }
+    std::vector<std::string> TakeTrace() { return std::exchange(trace_, {}); }
 
     ObjectPtr object_;
     double value_ = -1;
-    std::vector<std::string> log_;
+    std::vector<std::string> trace_;
 };
 
-using Log = std::vector<std::string>;
+using Trace = std::vector<std::string>;
 
 TEST_F(TimelineTest, OneFrameCrossesManyKeysInOrderWithExactEndsAndDetachesLast) {
     auto timeline = Make();
@@ -44,24 +43,24 @@ TEST_F(TimelineTest, OneFrameCrossesManyKeysInOrderWithExactEndsAndDetachesLast)
         .Tween(0.01, {20}, Easing::QuadOut)
         .Call(Note("b"))
         .Tween(0.01, {30})
-        .Call([this] { log_.push_back(object_->IsOnScene() ? "c on scene" : "c detached"); })
+        .Call([this] { trace_.push_back(object_->IsOnScene() ? "c on scene" : "c detached"); })
         .Tween(0.25, {130})
         .SetDetachObjectOnFinish(true);
     // A first key of length 0 shows before the next drawing: at once.
-    EXPECT_EQ(TakeLog(), (Log{"0"}));
+    EXPECT_EQ(TakeTrace(), (Trace{"0"}));
 
     // 0.0625 s crosses three keys and runs three calls; the leftover 0.0325 s goes into the last key.
-    Frames(1);
-    Log log = TakeLog();
+    Steps(1);
+    Trace log = TakeTrace();
     ASSERT_EQ(log.size(), 8u);
     EXPECT_EQ(log[0], "0");
-    EXPECT_EQ(Log(log.begin() + 1, log.begin() + 7), (Log{"10", "a", "20", "b", "30", "c on scene"}));
+    EXPECT_EQ(Trace(log.begin() + 1, log.begin() + 7), (Trace{"10", "a", "20", "b", "30", "c on scene"}));
     EXPECT_NEAR(value_, 30 + 100 * (0.0625 - 0.03) / 0.25, 1e-9);
 
-    Frames(3);
+    Steps(3);
     EXPECT_TRUE(object_->IsOnScene());
-    Frames(1);
-    EXPECT_EQ(TakeLog().back(), "130");
+    Steps(1);
+    EXPECT_EQ(TakeTrace().back(), "130");
     EXPECT_EQ(value_, 130);
     EXPECT_TRUE(timeline->IsFinished());
     EXPECT_FALSE(object_->IsOnScene());
@@ -71,9 +70,9 @@ TEST_F(TimelineTest, TheFirstKeyHoldsItsValuesForItsLength) {
     auto timeline = Make();
     timeline->Tween(0.25, {3}).Tween(0.25, {5});
     EXPECT_EQ(value_, 3);
-    Frames(4);
+    Steps(4);
     EXPECT_EQ(value_, 3);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(value_, 4);
     EXPECT_DOUBLE_EQ(timeline->GetDuration(), 0.5);
 }
@@ -86,9 +85,9 @@ TEST_F(TimelineTest, ACallThatRemovesOrResetsRunsNoPendingCall) {
         .Call(Note("after removal"))
         .Tween(0.01, {1})
         .Call(Note("later"));
-    TakeLog();
-    Frames(3);
-    EXPECT_EQ(TakeLog(), (Log{"0", "removing"}));
+    TakeTrace();
+    Steps(3);
+    EXPECT_EQ(TakeTrace(), (Trace{"0", "removing"}));
     EXPECT_TRUE(removed->IsRemoved());
     EXPECT_EQ(object_->GetComponentByName("Removed"), nullptr);
 
@@ -101,11 +100,11 @@ TEST_F(TimelineTest, ACallThatRemovesOrResetsRunsNoPendingCall) {
             if (resets++ == 0) reset->Reset();
         })
         .Call(Note("second pass"));
-    TakeLog();
-    Frames(2);
-    EXPECT_EQ(TakeLog(), (Log{"7", "8", "9", "7"}));
-    Frames(2);
-    EXPECT_EQ(TakeLog(), (Log{"7", "8", "9", "second pass"}));
+    TakeTrace();
+    Steps(2);
+    EXPECT_EQ(TakeTrace(), (Trace{"7", "8", "9", "7"}));
+    Steps(2);
+    EXPECT_EQ(TakeTrace(), (Trace{"7", "8", "9", "second pass"}));
 }
 
 TEST_F(TimelineTest, ACallMayDropTheLastHoldOnItsTimelineAndObject) {
@@ -127,22 +126,18 @@ TEST_F(TimelineTest, ACallMayDropTheLastHoldOnItsTimelineAndObject) {
             .Call([&after] { ++after; })
             .Tween(0.01, {1});
     }
-    Frames(1);
+    Steps(1);
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(TimelineTest, AThrowingCallIsLoggedAndThePlayGoesOn) {
-    std::vector<std::string> errors;
-    LogSink previous = SetLogSink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
-    });
     auto timeline = Make();
     timeline->Tween(0, {0}).Call([] { throw std::runtime_error("boom"); }).Call(Note("next"));
-    TakeLog();
-    Frames(1);
-    SetLogSink(previous);
-    EXPECT_EQ(TakeLog(), (Log{"0", "next"}));
+    TakeTrace();
+    Steps(1);
+    EXPECT_EQ(TakeTrace(), (Trace{"0", "next"}));
+    std::vector<std::string> errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
 }
@@ -150,31 +145,31 @@ TEST_F(TimelineTest, AThrowingCallIsLoggedAndThePlayGoesOn) {
 TEST_F(TimelineTest, ACallThatDetachesItsObjectPausesTheRestUntilItIsBack) {
     auto timeline = Make();
     timeline->Tween(0, {0}).Call([this] { object_->Detach(); }).Call(Note("after")).Tween(0.125, {1});
-    TakeLog();
-    Frames(2);
-    EXPECT_EQ(TakeLog(), Log{"0"});
+    TakeTrace();
+    Steps(2);
+    EXPECT_EQ(TakeTrace(), Trace{"0"});
     object_->AttachTo(App().GetGame());
-    Frames(1);
-    EXPECT_EQ(TakeLog(), (Log{"after", "0.5"}));
+    Steps(1);
+    EXPECT_EQ(TakeTrace(), (Trace{"after", "0.5"}));
 }
 
 TEST_F(TimelineTest, AFinishedTimelineThatStaysIsDisabledAndPlaysAppendedSteps) {
     auto timeline = Make();
     timeline->Tween(0, {1}).Tween(0.0625, {2});
-    Frames(1);
+    Steps(1);
     EXPECT_TRUE(timeline->IsFinished());
     EXPECT_FALSE(timeline->IsEnabled());
     EXPECT_EQ(object_->GetComponent<Timeline>(), timeline.get());
 
     timeline->Tween(0.125, {4}).Call(Note("end"));
     EXPECT_FALSE(timeline->IsFinished());
-    TakeLog();
-    Frames(2);
-    EXPECT_EQ(TakeLog(), (Log{"3", "4", "end"}));
+    TakeTrace();
+    Steps(2);
+    EXPECT_EQ(TakeTrace(), (Trace{"3", "4", "end"}));
 
     auto removed = Make("Gone");
     removed->Tween(0.0625, {1}).SetRemoveOnFinish(true);
-    Frames(1);
+    Steps(1);
     EXPECT_TRUE(removed->IsRemoved());
 }
 
@@ -182,10 +177,10 @@ TEST_F(TimelineTest, CyclicWrapsWithTheLeftoverAndRunsCallsEveryPass) {
     auto timeline = Make();
     int passes = 0;
     timeline->Tween(0, {0}).Tween(1, {16}).Call([&] { ++passes; }).SetCyclic(true);
-    Frames(20);  // 1.25 s
+    Steps(20);  // 1.25 s
     EXPECT_EQ(value_, 4);
     EXPECT_EQ(passes, 1);
-    Frames(16);
+    Steps(16);
     EXPECT_EQ(value_, 4);
     EXPECT_EQ(passes, 2);
     EXPECT_FALSE(timeline->IsFinished());
@@ -195,22 +190,22 @@ TEST_F(TimelineTest, PingPongPlaysBackOnTheSameCurveAndRunsCallsForwardOnly) {
     auto timeline = Make();
     int calls = 0;
     timeline->Tween(0, {0}).Tween(1, {16}, Easing::QuadIn).Call([&] { ++calls; }).SetPingPong(true);
-    Frames(8);
+    Steps(8);
     EXPECT_EQ(value_, 4);  // 16 * 0.5²
-    Frames(16);            // 1.5 s: half-way back
+    Steps(16);             // 1.5 s: half-way back
     EXPECT_EQ(value_, 4);
     EXPECT_EQ(calls, 1);
-    Frames(12);  // 2.25 s: forward again, a quarter in
+    Steps(12);  // 2.25 s: forward again, a quarter in
     EXPECT_EQ(value_, 1);
     EXPECT_EQ(calls, 1);
-    Frames(12);  // past 3 s: the second forward pass ended
+    Steps(12);  // past 3 s: the second forward pass ended
     EXPECT_EQ(calls, 2);
 }
 
 TEST_F(TimelineTest, SpeedFactorScalesTime) {
     auto timeline = Make();
     timeline->Tween(0, {0}).Tween(1, {16}).SetSpeed(2);
-    Frames(4);
+    Steps(4);
     EXPECT_EQ(value_, 8);
 }
 
@@ -223,7 +218,7 @@ TEST_F(TimelineTest, ValuesComeInSetsOfOneToThree) {
         object->SetAngle(values[2]);
     });
     timeline->Tween(0, {0, 0, 0}).Wait(0.125).Tween(0.25, {8, -8, 1});
-    Frames(4);
+    Steps(4);
     EXPECT_EQ(object->GetPosition(), Vector(4, -4));
     EXPECT_EQ(object->GetAngle(), 0.5);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "zun/data/DataStorage.h"
+#include "zun/render/DrawContext.h"
+#include "zun/render/Renderer.h"
 #include "zun/scene/Object.h"
 
 namespace zun {
@@ -297,10 +299,13 @@ TEST_F(SpatialGridTest, PathsGoStraightAndDiagonallyOnOpenLand) {
     GridPath diagonal = grid->GetPath(1, {0, 0}, 'x', kNoCosts, Is({3, 3}));
     EXPECT_EQ(diagonal, GridPath({{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
     EXPECT_EQ(grid->GetPath(1, {4, 4}, 'x', kNoCosts, Is({4, 4})), GridPath({{4, 4}}));
-    // The guided form finds a path just as cheap.
-    GridPath guided = grid->GetPathToNearestTargetCell(1, {0, 2}, 'x', kNoCosts, {{9, 7}});
-    EXPECT_DOUBLE_EQ(PathLength(guided), PathLength(grid->GetPath(1, {0, 2}, 'x', kNoCosts, Is({9, 7}))));
-    EXPECT_EQ(guided.back(), CellIndex(9, 7));
+    // The forms that know their target find paths just as cheap.
+    const double length = PathLength(grid->GetPath(1, {0, 2}, 'x', kNoCosts, Is({9, 7})));
+    for (const GridPath& guided : {grid->GetPath(1, {0, 2}, 'x', kNoCosts, CellIndex(9, 7)),
+                                   grid->GetPathToNearestTargetCell(1, {0, 2}, 'x', kNoCosts, {{9, 7}})}) {
+        EXPECT_DOUBLE_EQ(PathLength(guided), length);
+        EXPECT_EQ(guided.back(), CellIndex(9, 7));
+    }
 }
 
 TEST_F(SpatialGridTest, PathsGoAroundWallsWithoutCuttingCorners) {
@@ -332,6 +337,10 @@ TEST_F(SpatialGridTest, UnreachableTargetsGiveEmptyPathsAndTheStartIsNeverClosed
     EXPECT_TRUE(grid->GetPath(1, {3, 3}, 'x', kNoCosts, Is({1, 0})).empty());
     EXPECT_TRUE(grid->GetPath(1, {9, 9}, 'x', kNoCosts, Is({3, 3})).empty());
     EXPECT_TRUE(grid->GetPathToNearestTargetCell(1, {3, 3}, 'x', kNoCosts, {}).empty());
+    EXPECT_TRUE(grid->GetPath(1, {3, 3}, 'x', kNoCosts, CellIndex(6, 3)).empty());
+    // A target off the grid is left out, and pulls the search nowhere.
+    GridPath kept = grid->GetPathToNearestTargetCell(1, {3, 3}, 'x', kNoCosts, {{-1, 3}, {3, 5}});
+    EXPECT_EQ(kept, GridPath({{3, 3}, {3, 4}, {3, 5}}));
     // Without an impassable state nothing is closed.
     EXPECT_EQ(grid->GetPath(1, {0, 0}, std::nullopt, kNoCosts, Is({1, 0})).size(), 2u);
 
@@ -370,7 +379,8 @@ TEST_F(SpatialGridTest, CostsChangeTheRoute) {
     EXPECT_EQ(cheap.size(), 10u);  // one extra step is dearer than crossing
     GridPath dear = grid->GetPath(1, {0, 5}, 'x', {{'=', 50}}, Is({9, 5}));
     EXPECT_NE(std::find(dear.begin(), dear.end(), CellIndex(5, 0)), dear.end());
-    ExpectWellFormed(*grid, 1, dear, '=');
+    ExpectWellFormed(*grid, 1, dear, 'x');
+    for (CellIndex cell : dear) EXPECT_EQ(States(1, cell), " ") << ToString(cell);
 
     // Searches reuse their buffers: a search in between leaves nothing behind.
     GridPath again = grid->GetPath(1, {0, 5}, 'x', {{'=', 50}}, Is({9, 5}));
@@ -398,6 +408,100 @@ TEST_F(SpatialGridTest, NearestOfSeveralTargetsIsNearestByPath) {
     GridPath by_test = grid->GetPath(1, {0, 0}, 'x', kNoCosts, [](CellIndex c) { return c.i >= 6 && c.j >= 4; });
     ASSERT_FALSE(to_many.empty());
     EXPECT_DOUBLE_EQ(PathLength(to_many), PathLength(by_test));
+}
+
+// Guided and unguided searches take different queues; on a field of walls and dear cells they must agree on what
+// the cheapest path costs, and every path must pay what it says.
+TEST_F(SpatialGridTest, GuidedAndUnguidedSearchesAgreeOnCost) {
+    MakeGrid(30, 30);
+    std::vector<CellIndex> closed;
+    std::vector<std::string> band(30, std::string(30, ' '));
+    unsigned seed = 7;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245U + 12345U;
+        return static_cast<int>((seed >> 8) % range);
+    };
+    for (int k = 0; k < 160; ++k) closed.push_back({next(30), next(30)});
+    for (int k = 0; k < 200; ++k) band[next(30)][next(30)] = next(2) == 0 ? '=' : '%';
+    closed.erase(std::remove(closed.begin(), closed.end(), CellIndex(0, 0)), closed.end());
+    AddLandMask(closed);
+    auto [costly, element] = AddUnit({14, 14}, {30, 30}, band);
+    const StateCosts costs{{'=', 0.5}, {'%', 3}};
+    auto cost_of = [&](const GridPath& path) {
+        double total = PathLength(path);
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            double dearest = 0;
+            for (char state : grid->GetCellStates(1, path[k]))
+                if (costs.contains(state)) dearest = std::max(dearest, costs.at(state));
+            total += dearest;
+        }
+        return total;
+    };
+    int reachable = 0;
+    for (int k = 0; k < 12; ++k) {
+        CellIndex to{next(30), next(30)};
+        GridPath plain = grid->GetPath(1, {0, 0}, 'x', costs, Is(to));
+        GridPath guided = grid->GetPath(1, {0, 0}, 'x', costs, to);
+        ASSERT_EQ(plain.empty(), guided.empty()) << ToString(to);
+        if (plain.empty()) continue;
+        ++reachable;
+        ExpectWellFormed(*grid, 1, plain, 'x');
+        ExpectWellFormed(*grid, 1, guided, 'x');
+        EXPECT_NEAR(cost_of(plain), cost_of(guided), 1e-6) << ToString(to);
+    }
+    EXPECT_GT(reachable, 6);
+}
+
+// Records what the debug drawing asks of the renderer.
+class CountingRenderer : public Renderer {
+public:
+    void BeginFrame(Vector, Color) override {}
+    void EndFrame() override {}
+    void DrawSprite(const SpriteFrame&, const Affine&, Vector, Color, const QuadEffects&) override {}
+    void DrawQuad(const SpriteFrame&, Rect, const Vector[4], const Color[4], const QuadEffects&) override {}
+    void FillQuad(const Vector[4], const Color[4], const QuadEffects&) override {}
+    void FillRect(const Affine& transform, Rect rect, Color) override {
+        fills.push_back(transform.Apply(rect.Origin()));
+    }
+    void DrawLine(Vector, Vector, double, Color) override { ++lines; }
+    void DrawGlyphs(int, const std::vector<float>&) override {}
+    int CreateTexture(int, int, const std::uint8_t*) override { return 0; }
+    void UpdateTexture(int, int, int, int, int, const std::uint8_t*) override {}
+    void PushClip(Rect) override {}
+    void PopClip() override {}
+    void Flush() override {}
+    int GetDrawCalls() const override { return 0; }
+    Letterbox GetLetterbox() const override { return {}; }
+    std::vector<std::uint8_t> ReadPixels(int& width, int& height) override {
+        width = height = 0;
+        return {};
+    }
+
+    std::vector<Vector> fills;
+    int lines = 0;
+};
+
+TEST_F(SpatialGridTest, DebugDrawingOutlinesEveryCellAndTintsTheUsedOnes) {
+    MakeGrid(6, 4);
+    AddLandMask({{5, 3}});
+    AddUnit({1, 1}, {1, 1}, {"%"});
+    grid_object->SetPosition({100, 200});
+    CountingRenderer renderer;
+    DrawContext context;
+    context.renderer = &renderer;
+    grid->DebugRender(context, 1);
+    EXPECT_EQ(renderer.lines, 7 + 5);
+    ASSERT_EQ(renderer.fills.size(), 2u);
+    // Each tint starts at its cell's corner, half a cell before its centre on both axes, on the screen.
+    const Vector half = (grid->GetCellOffsetI() + grid->GetCellOffsetJ()) * 0.5;
+    EXPECT_EQ(renderer.fills[0], grid->GetPositionByIndex(1, {1, 1}) - half + Vector(100, 200));
+    EXPECT_EQ(renderer.fills[1], grid->GetPositionByIndex(1, {5, 3}) - half + Vector(100, 200));
+
+    renderer.fills.clear();
+    renderer.lines = 0;
+    grid->DebugRender(context, 2);
+    EXPECT_EQ(renderer.lines, 4 + 3);
+    EXPECT_EQ(renderer.fills.size(), 2u);
 }
 
 }  // namespace

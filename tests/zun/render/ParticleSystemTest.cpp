@@ -1,11 +1,10 @@
 // Particle systems stepped by hand: emission over big steps, lifetimes, the cap, and the model's keys.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "RenderFixture.h"
 #include "zun/data/DataStorage.h"
 #include "zun/render/ParticleSystem.h"
+#include "zun/scene/Rectangle.h"
 
 namespace zun::testing {
 namespace {
@@ -34,25 +33,6 @@ TEST(ParticleSystemTest, OneBigStepLooksLikeManySmallOnes) {
     EXPECT_NEAR(MeanX(small.GetPositions()), 75, 2);
 }
 
-TEST(ParticleSystemTest, RelativeParticlesKeepTheirPlaceWhileTheEmitterMoves) {
-    ParticleSettings still;
-    still.rate = 100;
-    still.life = std::nullopt;
-    ParticleSystem system(still);
-    system.SetRelative(true);
-    system.Step(1);
-    ASSERT_EQ(system.GetParticleCount(), 100u);
-    // The carrier is drawn 10 further right: the old particles are drawn 10 further left of it, the new at it.
-    system.OnMoveTo({10, 0});
-    system.Step(1);
-    std::vector<Vector> positions = system.GetPositions();
-    EXPECT_EQ(positions.front(), Vector(-10, 0));
-    EXPECT_EQ(positions.back(), Vector(0, 0));
-    system.OnMoveTo({});
-    EXPECT_EQ(system.GetPositions().front(), Vector(0, 0));
-    EXPECT_EQ(system.GetPositions().back(), Vector(10, 0));
-}
-
 TEST(ParticleSystemTest, DurationLifetimeAndCap) {
     ParticleSettings finite = Moving();
     finite.duration = 0.5;
@@ -75,18 +55,17 @@ TEST(ParticleSystemTest, DurationLifetimeAndCap) {
     EXPECT_EQ(capped.GetParticleCount(), 700u);
 }
 
-TEST(ParticleSystemTest, PreWarmingWithBigStepsIsCheap) {
-    ParticleSettings sky = Moving();
-    sky.rate = 20000;  // above the cap of 10,000 a second
-    sky.life = 3;
-    sky.max_particles = 50000;
-    ParticleSystem system(sky);
+TEST(ParticleSystemTest, PreWarmingWithBigStepsMakesOnlyTheSurvivors) {
+    ParticleSettings burst = Moving();
+    burst.rate = 20000;  // above the cap of 10,000 a second
+    burst.life = 0.5;
+    ParticleSystem system(burst);
     EXPECT_EQ(system.GetSettings().rate, ParticleSettings::kMaxRate);
-    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 225; ++i) system.Step(2);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_NEAR(static_cast<double>(system.GetParticleCount()), 30000, 10);
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_NEAR(static_cast<double>(system.GetParticleCount()), 5000, 3);
+    // Of the 20,000 owed in each step only the last half second's are made.
+    EXPECT_LE(system.GetEmittedCount(), 225u * 5002u);
+    EXPECT_NEAR(MeanX(system.GetPositions()), 25, 1);  // spread evenly over their ages
 }
 
 using ParticleEmitters = SceneFixture;
@@ -120,6 +99,49 @@ TEST_F(ParticleEmitters, ShapesAndModelKeys) {
         EXPECT_LE(p.x, 8);
         EXPECT_LE(p.y, 16);
     }
+}
+
+}  // namespace
+}  // namespace zun::testing
+
+namespace zun::testing {
+namespace {
+
+TEST(ParticleSystemTest, RelativeSystemsLeaveTheirParticlesWhereTheyWereBorn) {
+    ParticleSettings still;
+    still.rate = 100;
+    still.life = 10;
+    ParticleSystem system(still);
+    system.SetRelative(true);
+    system.Step(1);
+    system.OnMoveTo({50, 0});  // the carrier moved right by 50: old particles are drawn 50 further left
+    for (Vector p : system.GetPositions()) EXPECT_NEAR(p.x, -50, 1e-9);
+    system.Step(1);
+    std::size_t here = 0;
+    for (Vector p : system.GetPositions()) here += std::abs(p.x) < 1e-9 ? 1 : 0;
+    EXPECT_NEAR(static_cast<double>(here), 100, 1);  // new ones come from the carrier's place
+}
+
+TEST_F(ParticleEmitters, MadeFromParticleModels) {
+    std::filesystem::create_directories(sheet_.GetFolder() + "/Common/ParticleSystem");
+    std::ofstream(sheet_.GetFolder() + "/Common/ParticleSystem/Spark.xml")
+        << R"(<Model Emitter="Line" Angle="90" Length="200" Rate="50" Life="2"/>)";
+    std::ofstream(sheet_.GetFolder() + "/Common/Sparks.xml")
+        << R"(<Object><ParticleSystem Path="Common/ParticleSystem/Spark"/></Object>)";
+    auto system = CreateParticleSystem("Common/ParticleSystem/Spark");
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->GetSettings().emitter, ParticleSettings::Emitter::Line);
+    EXPECT_NEAR(system->GetSettings().line_to.y, 100, 1e-9);
+    EXPECT_NEAR(system->GetSettings().line_to.x, 0, 1e-9);
+
+    ObjectPtr sparks = CreateObject("Common/Sparks");
+    ASSERT_TRUE(sparks);
+    auto* effect = sparks->GetComponent<ParticleEffect>();
+    ASSERT_NE(effect, nullptr);
+    sparks->AttachTo(Root());
+    app_->GetScene().Frame(0.1, nullptr);
+    app_->GetScene().Frame(0.1, nullptr);
+    EXPECT_GT(effect->GetSystem()->GetParticleCount(), 0u);  // stepped with its object
 }
 
 }  // namespace

@@ -290,6 +290,16 @@ TEST_F(ObjectTest, IdsDifferAndTheLiveCountFollowsObjects) {
     EXPECT_EQ(Scene::CountLiveObjects(), before + 11);  // parked until the frame ends
     Frames(1);
     EXPECT_EQ(Scene::CountLiveObjects(), before);
+
+    // A held child outlives its parent, which clears the child's link to it.
+    ObjectPtr held;
+    {
+        ObjectPtr parent = Object::Create("parent");
+        held = Object::Create("held");
+        held->AttachTo(*parent);
+    }
+    EXPECT_EQ(held->GetParent(), nullptr);
+    EXPECT_EQ(held->GetGlobalPosition(), Vector(0, 0));
 }
 
 }  // namespace
