@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
+
 #include "bake/ShapeBake.h"
+#include "bake/ShapeRenderer.h"
 
 namespace bake {
 namespace {
@@ -49,6 +52,36 @@ TEST(ShapeBake, ModelCarriesStatesAnchorsAndMountPositions) {
     pugi::xml_node child = model.child("Model").child("Object").child("Object").find_child_by_attribute("Name", "2");
     EXPECT_STREQ(child.attribute("Visible").value(), "false");
     EXPECT_STREQ(child.child("Sprite").attribute("HotSpot").value(), "0 0");
+}
+
+// Menu pictures go by the names that each level gives; a level without one has none. Screen angles are those that the
+// pictures are drawn at, as modules read them.
+TEST(ShapeBake, NamedMenuPicturesAndScreenAngles) {
+    ThreadPool pool(2);
+    Baked baked = BakeShape(
+        "directions 16\nlevels 3\nangles screen\nmenu 64 6\n"
+        "box 1 0.5 0.5 at 0 0 0.25 material blue\n"
+        "if level>=2 {\n  menuname UI/Big/Unit/_{level}\n}\n"
+        "if level==2 {\n  menuname UI/Big/Unit/Chosen\n}\n",
+        "Units/Named", pool);
+    std::vector<std::string> menus;
+    for (const Picture& picture : baked.pictures) {
+        if (picture.path.starts_with("UI/") || picture.path.ends_with("/Menu")) menus.push_back(picture.path);
+    }
+    EXPECT_EQ(menus, (std::vector<std::string>{"UI/Big/Unit/_2", "UI/Big/Unit/Chosen", "UI/Big/Unit/_3"}));
+    ASSERT_EQ(baked.files.size(), 3u);
+    pugi::xml_document first, second;
+    ASSERT_TRUE(first.load_string(baked.files[0].bytes.c_str()));
+    ASSERT_TRUE(second.load_string(baked.files[1].bytes.c_str()));
+    EXPECT_FALSE(first.child("Model").child("Menu"));
+    EXPECT_STREQ(second.child("Model").child("Menu").attribute("Path").value(), "UI/Big/Unit/_2");
+    int direction = 0;
+    for (pugi::xml_node state : first.child("Model").child("IsometricStates").children("Item")) {
+        EXPECT_NEAR(state.attribute("Angle").as_double(), DirectionScreenAngle(direction), 1e-6);
+        ++direction;
+    }
+    EXPECT_EQ(direction, 16);
+    EXPECT_NEAR(DirectionScreenAngle(2), std::atan(0.6), 1e-6);
 }
 
 }  // namespace

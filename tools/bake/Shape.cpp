@@ -456,12 +456,22 @@ private:
             bool opens = w.back() == "{";
             std::size_t end = opens ? w.size() - 1 : w.size();
             if (word == "directions" || word == "levels" || word == "variant" || word == "footprint" ||
-                word == "menu" || word == "states") {
+                word == "menu" || word == "states" || word == "angles") {
                 continue;  // read by ReadShapeSettings
             }
             if (word == "set") {
                 if (w.size() != 3) Fail(line, "set NAME VALUE");
                 names_[w[1]] = Number(line, w[2]);
+            } else if (word == "menuname") {
+                // A path of this level's menu picture; `{level}` is the level's number.
+                if (w.size() != 2) Fail(line, "menuname PATH");
+                std::string name = w[1];
+                std::string level = fmt::format("{}", static_cast<int>(names_.at("level")));
+                for (auto at = name.find("{level}"); at != std::string::npos; at = name.find("{level}", at))
+                    name.replace(at, 7, level);
+                if (keep_points &&
+                    std::find(shape_.menu_names.begin(), shape_.menu_names.end(), name) == shape_.menu_names.end())
+                    shape_.menu_names.push_back(name);
             } else if (word == "material") {
                 if (w.size() != 2) Fail(line, "material NAME");
                 auto material = MaterialByName(w[1]);
@@ -714,6 +724,12 @@ ShapeSettings ReadShapeSettings(const std::string& text) {
             words >> settings.menu_direction;
         } else if (word == "states") {
             if (!(words >> settings.states)) fail("states CHILD->PATH");
+        } else if (word == "menuname") {
+            settings.menu_named = true;
+        } else if (word == "angles") {
+            std::string kind;
+            if (!(words >> kind) || (kind != "preset" && kind != "screen")) fail("angles preset|screen");
+            settings.screen_angles = kind == "screen";
         }
     }
     return settings;

@@ -85,6 +85,8 @@ struct ShapeSettings {
     int footprint_j = 0;
     int menu_size = 0;  // 0: no menu picture
     int menu_direction = 2;
+    bool menu_named = false;     // some level names its menu pictures (`menuname`); the others then have none
+    bool screen_angles = false;  // `angles screen`: states carry the screen angle they are drawn at, as modules want
     std::string states = "Visual->States";
 };
 
@@ -93,6 +95,7 @@ public:
     std::vector<ShapeNode> nodes;
     int root = -1;
     std::map<std::string, glm::vec3> points;  // shape space; "pivot" defaults to the origin
+    std::vector<std::string> menu_names;      // this level's menu picture paths, `{level}` filled in
 
     ShapeSample Evaluate(glm::vec3 p) const;
     const Bounds& GetBounds() const { return nodes[root].bounds; }

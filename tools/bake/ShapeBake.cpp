@@ -63,7 +63,9 @@ std::string ModelXml(const ShapeSettings& settings, const std::vector<State>& st
         xml += fmt::format(" Footprint=\"{} {}\"", settings.footprint_i, settings.footprint_j);
     xml += ">\n  <IsometricStates>\n";
     for (const State& state : states) {
-        double angle = PresetDegrees(state.direction) * std::numbers::pi / 180;
+        // Platforms give the preset angle, which the game maps to the screen; modules use theirs as it is.
+        double angle = settings.screen_angles ? DirectionScreenAngle(state.direction)
+                                              : PresetDegrees(state.direction) * std::numbers::pi / 180;
         xml += fmt::format("    <Item Angle=\"{}\" ChildName=\"{}->{}\" Picture=\"{}\" Anchor=\"{} {}\">\n",
                            settings.directions == 1 ? 0.0 : angle, settings.states, state.direction, state.picture,
                            state.hot_spot.x, state.hot_spot.y);
@@ -133,7 +135,11 @@ Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& po
             }
             std::string menu;
             glm::ivec2 menu_hot_spot{0};
-            if (settings.menu_size > 0) {
+            // Named menu pictures go by those names (one picture may have several); without names a level's is
+            // ".../Menu", and once some level is named, a level without names has none.
+            std::vector<std::string> menu_names = shape.menu_names;
+            if (menu_names.empty() && !settings.menu_named) menu_names.push_back(base + "/Menu");
+            if (settings.menu_size > 0 && !menu_names.empty()) {
                 ShapeView view;
                 if (settings.directions > 1) view.rotation = DirectionRotation(settings.menu_direction % 16);
                 view.pivot = PivotOf(shape, settings, view.rotation);
@@ -149,10 +155,10 @@ Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& po
                 }
                 view.scale = static_cast<float>(settings.menu_size - 4) / std::max(high.x - low.x, high.y - low.y);
                 RenderedShape rendered = RenderShape(shape, view, pool);
-                menu = base + "/Menu";
+                menu = menu_names.front();
                 menu_hot_spot = rendered.hot_spot;
-                baked.pictures.push_back(
-                    {menu, path, std::move(rendered.image), {rendered.hot_spot.x, rendered.hot_spot.y}});
+                for (const std::string& name : menu_names)
+                    baked.pictures.push_back({name, path, rendered.image, {rendered.hot_spot.x, rendered.hot_spot.y}});
             }
             baked.files.push_back({"Models/Baked/" + base + ".xml", ModelXml(settings, states, menu, menu_hot_spot)});
         }
