@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,6 +48,7 @@ std::optional<Material> MaterialByName(const std::string& name) {
         {"rock", Material::Rock},
         {"leaf", Material::Leaf},
         {"glass", Material::Glass},
+        {"violet", Material::Violet},
         {"island", Material::Island},
     };
     auto found = materials.find(name);
@@ -313,6 +315,13 @@ private:
             while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
                 ++at_;
             std::string name = text_.substr(start, at_ - start);
+            // sin(DEGREES) and cos(DEGREES) lay parts out round a circle.
+            if ((name == "sin" || name == "cos") && Take("(")) {
+                float degrees = Compare();
+                if (!Take(")")) throw std::runtime_error("missing ')' in '" + text_ + "'");
+                float radians = degrees * std::numbers::pi_v<float> / 180;
+                return name == "sin" ? std::sin(radians) : std::cos(radians);
+            }
             auto found = names_.find(name);
             if (found == names_.end()) throw std::runtime_error("unknown name '" + name + "'");
             return found->second;

@@ -41,6 +41,7 @@ enum class Material : std::uint8_t {
     Rock,
     Leaf,
     Glass,
+    Violet,  // the purple gun's colour, that of gems in the interface
     Island,  // grass on top, rock below, by position
 };
 

@@ -59,6 +59,8 @@ Surface PaletteSurface(Material material) {
             return {LinearColour(0x2E7D4A), 0.1f, 16};
         case Material::Glass:
             return {LinearColour(0x6CC6F2), 0.9f, 90, LinearColour(0x6CC6F2) * 0.08f};
+        case Material::Violet:
+            return {LinearColour(0x9B5CF0), 0.6f, 72, LinearColour(0x9B5CF0) * 0.25f};
         case Material::Island:
             break;
     }
