@@ -353,9 +353,10 @@ zun::Object& Driver::Root() {
 void Driver::Frames(std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i) {
         zun::Application& game = Game();
-        clock_->Advance(kFrameTime);
-        host_->RunFrame(kFrameTime, options_.draw);
+        // Set from whole frames rather than added up, so that hours of frames do not drift.
         ++frames_;
+        clock_->Set(kStartUnixTime + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
+        host_->RunFrame(kFrameTime, options_.draw);
         const zun::Scene::Stats& figures = game.GetScene().GetStats();
         stats_.AddFrame(figures.update_ms);
         if (options_.draw) stats_.AddDrawing(figures.draw_ms, figures.draw_calls);
@@ -495,7 +496,8 @@ void Driver::Key(const ScenarioLine& line) {
 }
 
 void Driver::MoveClock(const ScenarioLine& line) {
-    clock_->Advance(Number(line, 1));
+    clock_moved_ += Number(line, 1);
+    clock_->Set(kStartUnixTime + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
 }
 
 void Driver::Restart(const ScenarioLine&) {

@@ -114,6 +114,7 @@ private:
     zun::Random monkey_random_;
     FrameStats stats_;
     std::uint64_t frames_ = 0;
+    double clock_moved_ = 0;  // by `clock`
     int commands_ = 0;
     bool in_monkey_ = false;
 
