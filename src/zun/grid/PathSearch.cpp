@@ -228,14 +228,20 @@ GridPath PathSearch::Find(const Field& field, CellIndex from, const std::functio
 
     const int stride = size.i + 2;
     const auto start = static_cast<std::int32_t>(Padded(size, from.i, from.j));
-    GridPath path;
-    for (std::int32_t at = found;;) {
-        path.push_back({at % stride - 1, at / stride - 1});
-        if (at == start) break;
+    // Walked back twice, to count and then to fill, so that the answer is the search's one allocation.
+    auto back = [&](std::int32_t at) {
         const Step& step = kSteps[nodes_[static_cast<std::size_t>(at)].step];
-        at -= step.di + step.dj * stride;
+        return at - (step.di + step.dj * stride);
+    };
+    std::size_t length = 1;
+    for (std::int32_t at = found; at != start; at = back(at)) ++length;
+    GridPath path(length);
+    std::int32_t at = found;
+    for (std::size_t k = length - 1;; --k) {
+        path[k] = {at % stride - 1, at / stride - 1};
+        if (k == 0) break;
+        at = back(at);
     }
-    std::reverse(path.begin(), path.end());
     return path;
 }
 

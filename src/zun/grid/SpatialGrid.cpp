@@ -360,6 +360,7 @@ GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassa
 
 GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                               CellIndex to) {
+    if (!IsCellExists(r, to)) return {};
     const CellIndex targets[] = {to};
     return impl_->Search(
         r, from, impassable, costs, [to](CellIndex cell) { return cell == to; }, targets);
@@ -367,19 +368,17 @@ GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassa
 
 GridPath SpatialGrid::GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable,
                                                  const StateCosts& costs, const std::vector<CellIndex>& targets) {
-    if (targets.empty()) return {};
-    // A handful of targets is a short list to scan; the nearest-unit search may list hundreds.
-    auto is_target = [&targets](CellIndex cell) {
-        return std::find(targets.begin(), targets.end(), cell) != targets.end();
-    };
-    if (targets.size() <= 8) return impl_->Search(r, from, impassable, costs, is_target, targets);
-    std::vector<CellIndex>& sorted = impl_->sorted_targets;
-    sorted.assign(targets.begin(), targets.end());
-    std::sort(sorted.begin(), sorted.end());
-    auto is_sorted_target = [&sorted](CellIndex cell) {
-        return std::binary_search(sorted.begin(), sorted.end(), cell);
-    };
-    return impl_->Search(r, from, impassable, costs, is_sorted_target, targets);
+    // Only targets on the grid can be reached; sorted, so that hundreds of them (the nearest-unit search lists
+    // every cell of every unit) are quick to look up.
+    std::vector<CellIndex>& kept = impl_->sorted_targets;
+    kept.clear();
+    for (CellIndex target : targets)
+        if (IsCellExists(r, target)) kept.push_back(target);
+    if (kept.empty()) return {};
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    auto is_target = [&kept](CellIndex cell) { return std::binary_search(kept.begin(), kept.end(), cell); };
+    return impl_->Search(r, from, impassable, costs, is_target, kept);
 }
 
 // ---- Debug drawing

@@ -65,8 +65,18 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(const Settings& settings) {
+    // GL ES through EGL under X too, as under the offscreen driver: one path to the driver everywhere.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot open a window (no display?): ") + SDL_GetError());
+    // Without a display SDL falls back to drivers that show nothing; those serve only when asked for by name.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string_view chosen = driver ? driver : "";
+    if ((!asked || !*asked) && (chosen == "offscreen" || chosen == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot open a window: no display found (SDL_VIDEODRIVER=offscreen draws without one)");
+    }
     auto impl = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

@@ -1,7 +1,8 @@
 // The game's window: an SDL window with a GL ES 2 context (through EGL and Mesa where there is no GPU), resizable,
 // with the design screen letterboxed into it. It turns the window's events into the engine's input events in design
 // units, reports focus changes and closing, paces frames at up to 60 a second, and writes screenshots. With
-// SDL_VIDEODRIVER=offscreen it runs with no X server (tests and the test driver).
+// SDL_VIDEODRIVER=offscreen it runs with no X server (tests and the test driver). Its GL context is current from
+// Open on: make the renderer after it, drop the renderer before it, and read pixels before Present.
 #pragma once
 
 #include <functional>

@@ -5,8 +5,11 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "zun/core/Log.h"
 #include "zun/render/Renderer.h"
@@ -15,8 +18,11 @@ namespace zun {
 
 namespace {
 
-// Glyphs are rasterised once at this em in pixels and scaled when drawn.
+// Measures are taken at this em in pixels (unhinted, so they scale).
 constexpr int kBasePixels = 64;
+// Glyph pictures are rasterised at the smallest of these ems that is not much smaller than the em on screen, and
+// scaled from it when drawn.
+constexpr std::array<int, 3> kRasterPixels = {32, 64, 128};
 constexpr int kAtlasSize = 2048;
 constexpr int kPadding = 2;
 
@@ -37,7 +43,7 @@ struct FontLibrary::Impl {
     FT_Face face = nullptr;
     FT_Stroker stroker = nullptr;
     mutable std::map<char32_t, GlyphMetrics> metrics;
-    std::map<std::pair<char32_t, bool>, AtlasEntry> entries;
+    std::map<std::tuple<char32_t, bool, int>, AtlasEntry> entries;
     std::vector<std::uint8_t> atlas = std::vector<std::uint8_t>(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4);
     int shelf_x = 0, shelf_y = 0, shelf_height = 0;
     int dirty_top = kAtlasSize, dirty_bottom = 0;  // rows to upload
@@ -56,14 +62,25 @@ struct FontLibrary::Impl {
         return index;
     }
 
-    const AtlasEntry& Entry(char32_t code, bool outline) {
-        auto [it, inserted] = entries.try_emplace({code, outline});
+    const AtlasEntry& Entry(char32_t code, bool outline, int pixels) {
+        auto [it, inserted] = entries.try_emplace({code, outline, pixels});
         if (!inserted) return it->second;
         AtlasEntry& entry = it->second;
-        if (FT_Load_Glyph(face, Index(code), FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0) return entry;
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+        Rasterise(entry, code, outline, pixels);
+        FT_Set_Pixel_Sizes(face, 0, kBasePixels);
+        return entry;
+    }
+
+    void Rasterise(AtlasEntry& entry, char32_t code, bool outline, int pixels) {
+        if (FT_Load_Glyph(face, Index(code), FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0) return;
         FT_Glyph glyph = nullptr;
-        if (FT_Get_Glyph(face->glyph, &glyph) != 0) return entry;
-        if (outline) FT_Glyph_Stroke(&glyph, stroker, 1);
+        if (FT_Get_Glyph(face->glyph, &glyph) != 0) return;
+        if (outline) {
+            FT_Stroker_Set(stroker, static_cast<FT_Fixed>(kOutlineEm * pixels * 64), FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+            FT_Glyph_Stroke(&glyph, stroker, 1);
+        }
         if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
             auto* bitmap_glyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
             const FT_Bitmap& bitmap = bitmap_glyph->bitmap;
@@ -72,7 +89,6 @@ struct FontLibrary::Impl {
             entry.top = bitmap_glyph->top;
         }
         FT_Done_Glyph(glyph);
-        return entry;
     }
 
     void Place(AtlasEntry& entry, const FT_Bitmap& bitmap) {
@@ -137,8 +153,6 @@ FontLibrary::FontLibrary(std::string font_file) : impl_(std::make_unique<Impl>()
         throw FontError("cannot read the font " + font_file);
     FT_Set_Pixel_Sizes(impl_->face, 0, kBasePixels);
     FT_Stroker_New(impl_->library, &impl_->stroker);
-    FT_Stroker_Set(impl_->stroker, static_cast<FT_Fixed>(kOutlineEm * kBasePixels * 64), FT_STROKER_LINECAP_ROUND,
-                   FT_STROKER_LINEJOIN_ROUND, 0);
 }
 
 FontLibrary::~FontLibrary() = default;
@@ -171,17 +185,25 @@ double FontLibrary::GetLineHeight() const {
 void FontLibrary::Draw(const TextLayout& layout, Renderer& renderer, const Affine& transform,
                        const DrawOptions& options) {
     if (layout.glyphs.empty() || options.alpha <= 0) return;
+    double on_screen = layout.size * std::sqrt(std::abs(transform.Determinant())) * renderer.GetLetterbox().scale;
+    int pixels = kRasterPixels.back();
+    for (int candidate : kRasterPixels) {
+        if (candidate >= on_screen * 0.8) {
+            pixels = candidate;
+            break;
+        }
+    }
     // Rasterise first, so that the atlas is complete when it goes up.
     for (const PlacedGlyph& glyph : layout.glyphs) {
-        impl_->Entry(glyph.code, false);
-        if (options.outline) impl_->Entry(glyph.code, true);
+        impl_->Entry(glyph.code, false, pixels);
+        if (options.outline) impl_->Entry(glyph.code, true, pixels);
     }
     impl_->Upload(renderer);
-    double scale = layout.size / kBasePixels;
+    double scale = layout.size / pixels;
     std::vector<float> vertices;
     vertices.reserve(layout.glyphs.size() * 2 * 4 * Renderer::kGlyphVertexFloats);
     auto add = [&](const PlacedGlyph& glyph, bool outline) {
-        const AtlasEntry& entry = impl_->Entry(glyph.code, outline);
+        const AtlasEntry& entry = impl_->Entry(glyph.code, outline, pixels);
         if (!entry.present) return;
         Color color = outline ? options.outline_color : glyph.color;
         if (options.grey) {

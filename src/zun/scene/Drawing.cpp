@@ -95,6 +95,7 @@ DrawStats DrawScene(Object& root, Renderer& renderer) {
         double alpha = std::clamp(entry.alpha, 0.0, 1.0);
         if (alpha <= 0) continue;
         if (entry.clip && (entry.clip->w <= 0 || entry.clip->h <= 0)) continue;
+        // By index, since a custom render may add or remove components of its object while it runs.
         const std::vector<ComponentPtr>& components = entry.object->ComponentsRef();
         bool any = false;
         for (std::size_t i = 0; i < components.size(); ++i) {
@@ -114,8 +115,6 @@ DrawStats DrawScene(Object& root, Renderer& renderer) {
             context.clip = entry.clip;
             DrawWalk::Draw(*component, context);
             any = true;
-            // The callback may have changed the components: go on from a fresh reference.
-            if (&components != &entry.object->ComponentsRef()) break;
         }
         if (any) ++stats.objects_drawn;
     }

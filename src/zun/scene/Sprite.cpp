@@ -13,6 +13,20 @@ namespace zun {
 
 ZUN_COMPONENT(Sprite, "Zun::Components::Sprite")
 
+namespace {
+
+// Along one axis of a nine-sliced picture drawn at `target`: from a drawn point back to the picture's pixel, as the
+// renderer lays the slices out (corners kept, shrunk alike when they do not fit; the middle stretched).
+double SlicedToPicture(double point, double target, double first, double last, double picture) {
+    double fit = first + last > target && first + last > 0 ? target / (first + last) : 1;
+    if (point < first * fit) return point / fit;
+    if (point >= target - last * fit) return picture - (target - point) / fit;
+    double middle = target - (first + last) * fit;
+    return middle > 0 ? first + (point - first * fit) / middle * (picture - first - last) : first;
+}
+
+}  // namespace
+
 Sprite::Sprite(std::string path) {
     SetPath(path);
 }
@@ -122,6 +136,10 @@ bool Sprite::HitTest(Vector local_point) const {
     if (texture_rect_) {
         Vector stretch = texture_rect_->w != 0 && texture_rect_->h != 0 ? size / texture_rect_->Size() : Vector{1, 1};
         pixel = point / stretch + texture_rect_->Origin();
+    } else if (frame_->slices && size != frame_->Size()) {
+        const Slices& slices = *frame_->slices;
+        pixel = {SlicedToPicture(point.x, size.x, slices.left, slices.right, frame_->Size().x),
+                 SlicedToPicture(point.y, size.y, slices.top, slices.bottom, frame_->Size().y)};
     } else {
         pixel = size.x != 0 && size.y != 0 ? point * (frame_->Size() / size) : point;
     }

@@ -337,6 +337,10 @@ TEST_F(SpatialGridTest, UnreachableTargetsGiveEmptyPathsAndTheStartIsNeverClosed
     EXPECT_TRUE(grid->GetPath(1, {3, 3}, 'x', kNoCosts, Is({1, 0})).empty());
     EXPECT_TRUE(grid->GetPath(1, {9, 9}, 'x', kNoCosts, Is({3, 3})).empty());
     EXPECT_TRUE(grid->GetPathToNearestTargetCell(1, {3, 3}, 'x', kNoCosts, {}).empty());
+    EXPECT_TRUE(grid->GetPath(1, {3, 3}, 'x', kNoCosts, CellIndex(6, 3)).empty());
+    // A target off the grid is left out, and pulls the search nowhere.
+    GridPath kept = grid->GetPathToNearestTargetCell(1, {3, 3}, 'x', kNoCosts, {{-1, 3}, {3, 5}});
+    EXPECT_EQ(kept, GridPath({{3, 3}, {3, 4}, {3, 5}}));
     // Without an impassable state nothing is closed.
     EXPECT_EQ(grid->GetPath(1, {0, 0}, std::nullopt, kNoCosts, Is({1, 0})).size(), 2u);
 

@@ -1,5 +1,6 @@
 // Which object a tap at a screen point finds: the draw order read backwards, opaque pixels, clips and switches.
 #include "RenderFixture.h"
+#include "zun/render/Png.h"
 #include "zun/scene/Rectangle.h"
 #include "zun/scene/Sprite.h"
 
@@ -19,6 +20,26 @@ TEST_F(HitTarget, OpaquePixelsAndHitAreas) {
     EXPECT_EQ(FindHitTarget(Root(), {1500, 150}), nullptr);
     half->SetAlpha(0);  // alpha 0 still hits
     EXPECT_EQ(FindHitTarget(Root(), {150, 150}), half);
+}
+
+TEST_F(HitTarget, NineSlicedPicturesHitByTheirSlices) {
+    // A panel whose middle is clear: its borders stay 4 units wide whatever its size.
+    TestSheet sheet;
+    std::filesystem::create_directories(sheet.GetFolder() + "/Sheets");
+    std::vector<std::uint8_t> pixels(16 * 16 * 4, 255);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x) pixels[(y * 16 + x) * 4 + 3] = 0;
+    ASSERT_TRUE(WritePng(sheet.GetFolder() + "/Sheets/Test.0.png", 16, 16, pixels));
+    std::ofstream(sheet.GetFolder() + "/Sprites.xml") << R"(<Model><Sheets><Item File="Sheets/Test.0.png" Size="16 16">
+        <Sprites><Item Path="Test/Frame" Rect="0 0 16 16" HotSpot="0 0" Slice="4 4 4 4"/></Sprites></Item></Sheets></Model>)";
+    app_->SetSprites(std::make_unique<SpriteLibrary>(sheet.GetFolder()));
+    ObjectPtr frame = Add({0, 0});
+    frame->AddComponent<Sprite>("", "Test/Frame")->SetSize(Vector{400, 200});
+    EXPECT_EQ(FindHitTarget(Root(), {2, 100}), frame);
+    EXPECT_EQ(FindHitTarget(Root(), {398, 100}), frame);
+    EXPECT_EQ(FindHitTarget(Root(), {200, 2}), frame);
+    EXPECT_EQ(FindHitTarget(Root(), {8, 100}), nullptr);  // a stretched border would still be here
+    EXPECT_EQ(FindHitTarget(Root(), {200, 100}), nullptr);
 }
 
 TEST_F(HitTarget, SwitchesThroughAllAncestors) {

@@ -110,12 +110,18 @@ TEST_F(RenderPixels, GreyScaleCoversTheSubtree) {
     ObjectPtr child = Add({300, 300}, parent.get());
     child->AddComponent<Sprite>("", "Test/Red");
     child->SetScale(10);
+    ObjectPtr filled = Add({300, 600}, parent.get());
+    filled->AddComponent<Rectangle>("", Rect{0, 0, 100, 100}, Color::FromArgb(0xFF00FF00));
+    ObjectPtr filled_outside = Add({700, 600});
+    filled_outside->AddComponent<Rectangle>("", Rect{0, 0, 100, 100}, Color::FromArgb(0xFF00FF00));
     ObjectPtr outside = Add({700, 300});
     outside->AddComponent<Sprite>("", "Test/Red");
     outside->SetScale(10);
     DrawFrame();
     EXPECT_TRUE(Near(At({300, 300}), {76, 76, 76, 255}));
     EXPECT_TRUE(Near(At({700, 300}), kRed));
+    EXPECT_TRUE(Near(At({350, 650}), {150, 150, 150, 255}));
+    EXPECT_TRUE(Near(At({750, 650}), kGreen));
 }
 
 TEST_F(RenderPixels, ProjectionDrawsTheSourceAsAColouredSilhouette) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "RenderFixture.h"
 #include "zun/platform/Window.h"
+#include "zun/render/Renderer.h"
 
 namespace zun {
 namespace {
@@ -33,11 +35,18 @@ private:
     std::optional<std::string> old_;
 };
 
-// In a process of its own: a window opened before would have set the video up already.
+// Each in a process of its own: a window opened before would have set the video up already.
 TEST(WindowTest, WithoutADisplayOpeningFailsWithOneLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto open = [] {
-        setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    auto open = [](bool fallback) {
+        if (fallback) {
+            // No display at all: SDL would fall back to its offscreen driver, which shows nothing.
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        } else {
+            setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+        }
         try {
             Window::Open({.hidden = true});
         } catch (const WindowError& error) {
@@ -47,7 +56,8 @@ TEST(WindowTest, WithoutADisplayOpeningFailsWithOneLine) {
         }
         std::exit(0);
     };
-    EXPECT_EXIT(open(), ::testing::ExitedWithCode(3), "cannot open a window.*\\|one");
+    EXPECT_EXIT(open(false), ::testing::ExitedWithCode(3), "cannot open a window.*\\|one");
+    EXPECT_EXIT(open(true), ::testing::ExitedWithCode(3), "cannot open a window: no display found.*\\|one");
 }
 
 TEST(WindowTest, EventsArriveInDesignUnitsThroughTheLetterbox) {
@@ -99,6 +109,20 @@ TEST(WindowTest, EventsArriveInDesignUnitsThroughTheLetterbox) {
     EXPECT_TRUE(events[2].modifiers.shift);
     EXPECT_EQ(focus_changes, std::vector<bool>{false});
     EXPECT_TRUE(closed);
+
+    // The renderer letterboxes alike: black bars beside the design screen.
+    testing::TestSheet sheet;
+    SpriteLibrary sprites(sheet.GetFolder());
+    auto renderer = MakeGlRenderer(sprites);
+    renderer->BeginFrame(window->GetPixelSize(), Color::FromArgb(0xFF336699));
+    renderer->EndFrame();
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels = renderer->ReadPixels(width, height);
+    ASSERT_EQ(width, 1000);
+    auto at = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 2]; };
+    EXPECT_EQ(at(100, 250), 0);     // the bar on the left
+    EXPECT_EQ(at(170, 250), 0x99);  // just inside the design screen
+    EXPECT_EQ(at(900, 250), 0);
 }
 
 }  // namespace
