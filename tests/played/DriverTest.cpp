@@ -17,6 +17,7 @@
 #include "zun/core/Log.h"
 #include "zun/render/Png.h"
 #include "zun/scene/Application.h"
+#include "zun/scene/Button.h"
 #include "zun/scene/Object.h"
 #include "zun/scene/Sprite.h"
 #include "zun/scene/Text.h"
@@ -152,6 +153,19 @@ TEST_F(DriverTest, TheSameSeedPlaysTheSameRun) {
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, again.out);
     EXPECT_EQ(first.out.find("Clicks: 0"), std::string::npos) << "the monkey mostly taps what takes input";
+}
+
+TEST_F(DriverTest, AQuitEndsTheRunButTheMonkeyStartsAgain) {
+    Hook button_quits = [](app::Host& host) {
+        zun::Object& button = *host.GetApplication().GetGame().GetChild("Scene->Button");
+        button.GetComponent<zun::Button>()->SetOnClick([] { zun::GetApplication().Quit(); });
+    };
+    Played tapped = Play("tap Scene->Button\n", button_quits);
+    EXPECT_EQ(tapped.status, 1);
+    EXPECT_NE(tapped.err.find("the game asked to quit"), std::string::npos) << tapped.err;
+    Played monkey = Play("monkey 12\nexpect Scene->Button\n", button_quits);
+    EXPECT_EQ(monkey.status, 0) << monkey.err;
+    EXPECT_NE(monkey.out.find("it starts again"), std::string::npos) << monkey.out;
 }
 
 TEST_F(DriverTest, TheWallClockStartsFixedAndMovesWithGameTime) {

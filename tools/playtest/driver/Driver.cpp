@@ -416,10 +416,10 @@ void Driver::Tap(Vector point) {
 void Driver::Drag(Vector from, Vector by) {
     Press(from);
     Frames(1);
-    zun::InputSystem& input = Game().GetInputSystem();
     for (int step = 1; step <= kDragSteps; ++step) {
         Vector at = from + by * (static_cast<double>(step) / kDragSteps);
-        input.Push({.kind = InputEvent::Kind::MouseMove, .position = at, .synthetic = true});
+        // Asked each time: the monkey starts the game again when it quits.
+        Game().GetInputSystem().Push({.kind = InputEvent::Kind::MouseMove, .position = at, .synthetic = true});
         Frames(1);
     }
     Release(from + by);
@@ -488,10 +488,11 @@ void Driver::Key(const ScenarioLine& line) {
         }
         key.erase(0, plus + 1);
     }
-    zun::InputSystem& input = Game().GetInputSystem();
-    input.Push({.kind = InputEvent::Kind::KeyDown, .key = key, .modifiers = modifiers, .synthetic = true});
+    Game().GetInputSystem().Push(
+        {.kind = InputEvent::Kind::KeyDown, .key = key, .modifiers = modifiers, .synthetic = true});
     Frames(1);
-    input.Push({.kind = InputEvent::Kind::KeyUp, .key = key, .modifiers = modifiers, .synthetic = true});
+    Game().GetInputSystem().Push(
+        {.kind = InputEvent::Kind::KeyUp, .key = key, .modifiers = modifiers, .synthetic = true});
     Frames(1);
 }
 
