@@ -216,6 +216,18 @@ TEST_F(DriverTest, ShotsShowTheScene) {
     EXPECT_GT(green[1], green[2] + 40);
 }
 
+// Frames that nobody presents are still finished one by one: unfinished ones pile up in the GL driver.
+TEST_F(DriverTest, DrawingEveryFrameKeepsMemoryFlat) {
+    Played played = Play("wait 0.5\nstats\nwait 5\nstats\n", {}, {.draw = true});
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::vector<double> resident;
+    for (std::size_t at = played.out.find("rss_mb="); at != std::string::npos; at = played.out.find("rss_mb=", at + 1))
+        resident.push_back(std::stod(played.out.substr(at + 7)));
+    ASSERT_EQ(resident.size(), 2u) << played.out;
+    EXPECT_LT(resident[1] - resident[0], 50) << played.out;
+    EXPECT_NE(played.out.find("draw_calls=18"), std::string::npos) << played.out;
+}
+
 // The program itself: the exit status a script sees.
 TEST_F(DriverTest, TheProgramExitsWithTheRunsStatus) {
     fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";

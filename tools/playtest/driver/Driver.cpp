@@ -1,5 +1,6 @@
 #include "playtest/driver/Driver.h"
 
+#include <GLES2/gl2.h>
 #include <fmt/core.h>
 #include <stdlib.h>
 
@@ -357,6 +358,9 @@ void Driver::Frames(std::int64_t count) {
         ++frames_;
         clock_->Set(kStartUnixTime + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
         host_->RunFrame(kFrameTime, options_.draw);
+        // Nothing presents these frames, and the GL driver queues unfinished ones without bound (some 0.7 MB a frame
+        // of the test scene): each drawn frame is finished before the next.
+        if (options_.draw) glFinish();
         const zun::Scene::Stats& figures = game.GetScene().GetStats();
         stats_.AddFrame(figures.update_ms);
         if (options_.draw) stats_.AddDrawing(figures.draw_ms, figures.draw_calls);
