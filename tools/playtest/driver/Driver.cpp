@@ -16,6 +16,7 @@
 #include "playtest/driver/ShownObjects.h"
 #include "zun/core/Clock.h"
 #include "zun/core/Debug.h"
+#include "zun/core/Format.h"
 #include "zun/core/Log.h"
 #include "zun/input/InputSystem.h"
 #include "zun/platform/Window.h"
@@ -446,7 +447,7 @@ void Driver::Await(const ScenarioLine& line) {
         if (FindShown(Root(), path)) return;
         if (i < frames) Frames(1);
     }
-    throw CommandFailed(fmt::format("{} is not shown after {} s", path, line.words.size() > 2 ? line.words[2] : "10"));
+    throw CommandFailed(fmt::format("{} is not shown after {} s", path, zun::FormatNumber(seconds)));
 }
 
 void Driver::TapObject(const ScenarioLine& line) {
@@ -526,7 +527,8 @@ void Driver::Expect(const ScenarioLine& line) {
 void Driver::ExpectNo(const ScenarioLine& line) {
     if (ObjectPtr object = FindShown(Root(), line.words[1])) {
         Vector at = object->GetGlobalPosition();
-        throw CommandFailed(fmt::format("{} is shown, at ({}, {})", line.words[1], at.x, at.y));
+        throw CommandFailed(
+            fmt::format("{} is shown, at ({}, {})", line.words[1], zun::FormatNumber(at.x), zun::FormatNumber(at.y)));
     }
 }
 

@@ -48,7 +48,9 @@ std::string FrameStats::TakeLine() {
         fmt::format("frames={} update_ms_mean={} update_ms_p99={} draw_ms_mean={} draw_calls={} objects={} rss_mb={}",
                     update_ms_.size(), Figure(mean), Figure(p99), Figure(draw_mean), Figure(calls_mean, 10), objects_,
                     Figure(ResidentMegabytes(), 10));
+    std::size_t objects = objects_;
     *this = FrameStats{};
+    objects_ = objects;
     return line;
 }
 

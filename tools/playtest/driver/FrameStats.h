@@ -15,7 +15,7 @@ public:
     void SetObjects(std::size_t objects) { objects_ = objects; }
 
     // "frames= update_ms_mean= update_ms_p99= draw_ms_mean= draw_calls= objects= rss_mb=", then starts afresh.
-    // Draw figures are means over the drawings; 0 when nothing was drawn.
+    // Draw figures are means over the drawings (0 when nothing was drawn); objects is the count after the last frame.
     std::string TakeLine();
 
     // The process's resident memory in MiB, from /proc.
