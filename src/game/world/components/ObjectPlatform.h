@@ -135,7 +135,7 @@ protected:
 
 private:
     void AddRotationService(double speed, const std::vector<DirectionState>& states);
-    void OnAngleChange(double previous_angle, double new_angle, double delta);
+    void OnAngleChange(double previous_angle, double delta);
     void AddHPService(double hp, double max_hp);
     void AddConstructionService();
     void AddUpgradingService();
