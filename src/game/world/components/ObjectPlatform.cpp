@@ -13,6 +13,7 @@
 #include "game/world/components/PlatformServices.h"
 #include "game/world/components/TerrainEditorMode.h"
 #include "game/world/entity/CommonServices.h"
+#include "game/world/entity/Flagger.h"
 #include "game/world/entity/Rotation.h"
 #include "toolbox/Profiler.h"
 #include "toolbox/TextFunctions.h"

@@ -47,14 +47,4 @@ bool Service_SelectionByClick::HasButton(std::string_view name) const {
     return std::any_of(buttons_.begin(), buttons_.end(), [&](const Button& button) { return button.name == name; });
 }
 
-void Flagger::DecreaseFlagCounter(const std::string& flag) {
-    auto it = flags_.find(flag);
-    if (it == flags_.end()) return;
-    if (--it->second <= 0) flags_.erase(it);
-}
-
-bool Flagger::Equals(const Flags& other) const {
-    return std::all_of(other.begin(), other.end(), [this](const auto& entry) { return HasFlag(entry.first); });
-}
-
 }  // namespace game

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,52 +103,6 @@ public:
 
 private:
     std::vector<Button> buttons_;
-};
-
-// A counted set of text flags ("stealth", "mine", "absolute"): several sources may raise one flag independently.
-class Flagger {
-public:
-    using Flags = std::map<std::string, int, std::less<>>;
-    void IncreaseFlagCounter(const std::string& flag) { ++flags_[flag]; }
-    // A flag that is not held is left alone; one whose count reaches 0 is gone.
-    void DecreaseFlagCounter(const std::string& flag);
-    bool HasFlag(std::string_view flag) const { return flags_.find(flag) != flags_.end(); }
-    // The live map.
-    const Flags& GetFlags() const { return flags_; }
-    // Every flag of `other` is held here: a subset test, not equality.
-    bool Equals(const Flags& other) const;
-
-private:
-    Flags flags_;
-};
-
-// A service over a unit's flags: "Targetable" on platforms, "TargetAcquirer" on weapons. A shooter may aim at a unit
-// only when one of its enabled acquirers Equals the target's targetable.
-class IFlagable : public IService {
-public:
-    IFlagable(std::string name, std::shared_ptr<Flagger> flagger)
-        : IService(std::move(name)), flagger_(std::move(flagger)) {}
-    void IncreaseFlagCounter(const std::string& flag) { flagger_->IncreaseFlagCounter(flag); }
-    void DecreaseFlagCounter(const std::string& flag) { flagger_->DecreaseFlagCounter(flag); }
-    const Flagger::Flags& GetFlags() const { return flagger_->GetFlags(); }
-    bool Equals(const IFlagable& other) const { return flagger_->Equals(other.GetFlags()); }
-    bool HasFlag(std::string_view flag) const { return flagger_->HasFlag(flag); }
-
-private:
-    std::shared_ptr<Flagger> flagger_;
-};
-
-class Service_Targetable : public IFlagable {
-public:
-    static constexpr std::string_view kName = "Targetable";
-    explicit Service_Targetable(std::shared_ptr<Flagger> flagger) : IFlagable(std::string(kName), std::move(flagger)) {}
-};
-
-class Service_TargetAcquirer : public IFlagable {
-public:
-    static constexpr std::string_view kName = "TargetAcquirer";
-    explicit Service_TargetAcquirer(std::shared_ptr<Flagger> flagger)
-        : IFlagable(std::string(kName), std::move(flagger)) {}
 };
 
 }  // namespace game
