@@ -22,6 +22,8 @@ struct State {
     bool enabled = false;
     std::map<std::string, double, std::less<>> totals;
     std::vector<std::pair<std::string, Clock::time_point>> open;
+    std::vector<Event> events;
+    Clock::time_point started = Clock::now();
 };
 
 State& GetState() {
@@ -59,7 +61,9 @@ void End() {
 
 void AddEvent(std::string_view name) {
     State& state = GetState();
-    if (state.enabled) state.totals[Tagged(name)] += 1;
+    if (!state.enabled) return;
+    const double at = std::chrono::duration<double, std::micro>(Clock::now() - state.started).count();
+    state.events.push_back({Tagged(name), at});
 }
 
 double GetTime(std::string_view name) {
@@ -73,10 +77,15 @@ std::map<std::string, double> GetTimeMap() {
     return {state.totals.begin(), state.totals.end()};
 }
 
+std::vector<Event> GetEvents() {
+    return GetState().events;
+}
+
 void Reset() {
     State& state = GetState();
     state.totals.clear();
     state.open.clear();
+    state.events.clear();
 }
 
 void PrintProfileResult() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace toolbox::profiler {
 
@@ -15,8 +16,13 @@ bool IsEnabled();
 void Begin(std::string_view name);
 // Closes the innermost open block and adds its duration to the block's total.
 void End();
-// Counts a moment under the name (its total counts the events).
+// Marks a moment (the start and the end of a battle).
 void AddEvent(std::string_view name);
+struct Event {
+    std::string name;     // tagged
+    double microseconds;  // since the program started
+};
+std::vector<Event> GetEvents();
 // The accumulated microseconds of a block, by the name that the game passes; 0 when never measured.
 double GetTime(std::string_view name);
 // Every block's accumulated microseconds, by its tagged name.

@@ -13,6 +13,7 @@
 #include "zun/scene/Application.h"
 #include "zun/scene/Object.h"
 #include "zun/scene/Rectangle.h"
+#include "zun/scene/Scene.h"
 #include "zun/scene/Text.h"
 
 namespace app {
@@ -83,6 +84,18 @@ TEST_F(TestSceneTest, TheButtonCountsClicks) {
     Frames(1);
     EXPECT_EQ(Scene().GetScript<TestScene>()->GetClicks(), 2);
     EXPECT_EQ(Scene().GetChild("Clicks")->GetComponent<zun::Text>()->GetText(), "Clicks: 2");
+}
+
+TEST_F(TestSceneTest, RestartsOnTheSameProfileAsAClosedWindowWould) {
+    Frames(3);
+    std::size_t objects = zun::Scene::CountLiveObjects();
+    host_->Close();
+    EXPECT_FALSE(host_->IsOpen());
+    EXPECT_EQ(zun::Scene::CountLiveObjects(), 0u);
+    ASSERT_TRUE(host_->Open()) << host_->GetError();
+    Frames(3);
+    EXPECT_EQ(zun::Scene::CountLiveObjects(), objects);
+    EXPECT_EQ(Scene().GetScript<TestScene>()->GetClicks(), 0);
 }
 
 }  // namespace

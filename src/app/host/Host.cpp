@@ -19,6 +19,7 @@
 #include "zun/net/WebClient.h"
 #include "zun/platform/GameStart.h"
 #include "zun/platform/PhoneServices.h"
+#include "zun/platform/PinLibraries.h"
 #include "zun/platform/Window.h"
 #include "zun/render/FontLibrary.h"
 #include "zun/render/Renderer.h"
@@ -109,6 +110,7 @@ bool Host::InstallWindow() {
     if (!settings_.window) return true;
     try {
         window_ = zun::Window::Open({.hidden = settings_.hidden_window});
+        zun::PinLoadedLibraries();
         application_->SetRenderer(zun::MakeGlRenderer(application_->GetSprites()));
     } catch (const std::exception& error) {
         return Fail(error.what());
