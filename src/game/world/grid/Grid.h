@@ -43,6 +43,15 @@ struct CellFit {
     bool fits_j = false;
 };
 
+// What a target search by path needs of the searcher, asked of its platform and weapons by the caller.
+struct PathSearcher {
+    CellCosts costs;
+    // It has a "PathMoving" service: it can walk up to a target that it cannot reach.
+    bool can_move = false;
+    // Some weapon of the searcher reaches the target's position from that position.
+    std::function<bool(zun::Vector target, zun::Vector from)> CanShootFrom;
+};
+
 // A target chosen by path, and the path to it.
 struct UnitByPath {
     Unit* unit = nullptr;
@@ -166,7 +175,8 @@ public:
                                      const zun::StateCosts& costs) const;
     // Of the targets, the one that the searcher reaches most cheaply, with the path; a target standing wholly on cells
     // the searcher cannot enter is approached, by a mover, from cells it can shoot from.
-    std::optional<UnitByPath> GetNearestUnitByPath(const std::vector<Unit*>& targets, const Unit& searcher) const;
+    std::optional<UnitByPath> GetNearestUnitByPath(const std::vector<Unit*>& targets, const Unit& searcher,
+                                                   const PathSearcher& search) const;
     // Ignoring obstacles; nothing for an empty list.
     Unit* GetNearestUnitByDistance(const std::vector<Unit*>& units, const Unit& unit) const;
     // Cuts the path after its last item outside the object's range, so that it stops in front of the object.
@@ -175,9 +185,9 @@ public:
     std::vector<Unit*> GetCellUnits(int cell_size, CellIndex cell) const;
     // A widening wedge of cells from `to` towards `from`, breadth first; neither end is in it.
     std::vector<CellIndex> GetCellsThatPassWave(CellIndex from, CellIndex to, int cell_size) const;
-    // Of the wave, the cells the unit can enter and from which one of its weapons reaches `to`.
-    std::vector<CellIndex> GetCellsFromWhichShotIsPossible(const Unit& unit, CellIndex from, CellIndex to,
-                                                           int cell_size, std::optional<char> impassable) const;
+    // Of the wave, the cells the searcher can enter and from which one of its weapons reaches `to`.
+    std::vector<CellIndex> GetCellsFromWhichShotIsPossible(const PathSearcher& search, CellIndex from, CellIndex to,
+                                                           int cell_size) const;
 
     // --- Tiles and debug mode ---
     // A colour of "CellTilesColors"; nothing for an unknown name.
@@ -207,8 +217,10 @@ private:
     void ReadTileColors();
     zun::SpatialGridElement& GetMaskElement() const;
     void UpdateDebugText();
-    // The unit whose element child covers cells; nothing when it has none.
+    // The unit's descendant that carries its grid element; nothing when it has none.
     zun::Object* GetElementObject(const Unit& unit) const;
+    // The unit that owns an object below the grid: its nearest ancestor with a unit script, short of the grid object.
+    Unit* FindOwnerUnit(const zun::Object& object) const;
 
     zun::Object* object_ = nullptr;
     std::shared_ptr<zun::SpatialGrid> grid_component_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "game/world/entity/Unit.h"
 #include "game/world/grid/Grid.h"
 #include "zun/core/Debug.h"
 
@@ -60,6 +61,89 @@ std::vector<CellIndex> Grid::GetCellsThatPassWave(CellIndex from, CellIndex to, 
         frontier = std::move(next);
     }
     return result;
+}
+
+std::vector<CellIndex> Grid::GetCellsFromWhichShotIsPossible(const PathSearcher& search, CellIndex from, CellIndex to,
+                                                             int cell_size) const {
+    std::vector<CellIndex> cells;
+    if (!search.CanShootFrom) return cells;
+    zun::Vector target = grid_component_->GetPositionByIndex(cell_size, to);
+    for (CellIndex cell : GetCellsThatPassWave(from, to, cell_size)) {
+        if (search.costs.impassable && IsExistStateInCell(cell, *search.costs.impassable, cell_size)) continue;
+        if (search.CanShootFrom(target, grid_component_->GetPositionByIndex(cell_size, cell))) cells.push_back(cell);
+    }
+    return cells;
+}
+
+std::optional<UnitByPath> Grid::GetNearestUnitByPath(const std::vector<Unit*>& targets, const Unit& searcher,
+                                                     const PathSearcher& search) const {
+    const int r = searcher.GetGridResolution().value_or(1);
+    const CellIndex from = GetCellIndexByPosition(r, searcher.GetPosition());
+    const std::optional<char> impassable = search.costs.impassable;
+    auto passable = [&](CellIndex cell) { return !impassable || !IsExistStateInCell(cell, *impassable, r); };
+
+    // A cell shared by several targets is searched once; the engine searches towards all of them at once.
+    std::map<CellIndex, std::vector<Unit*>> cell_targets;
+    auto record = [&](CellIndex cell, Unit* target) { cell_targets[cell].push_back(target); };
+    for (Unit* target : targets) {
+        std::optional<CellsRange> range = GetUnitRange(*target, r);
+        if (!range) continue;
+        bool any = false;
+        for (int i = range->start.i; i <= range->finish.i; ++i) {
+            for (int j = range->start.j; j <= range->finish.j; ++j) {
+                if (!IsCellExists(r, {i, j}) || !passable({i, j})) continue;
+                record({i, j}, target);
+                any = true;
+            }
+        }
+        if (!any && search.can_move) {
+            CellIndex target_cell = GetCellIndexByPosition(r, target->GetPosition());
+            for (CellIndex cell : GetCellsFromWhichShotIsPossible(search, from, target_cell, r)) record(cell, target);
+        }
+    }
+    if (cell_targets.empty()) return std::nullopt;
+
+    std::vector<CellIndex> cells;
+    cells.reserve(cell_targets.size());
+    for (const auto& [cell, listed] : cell_targets) cells.push_back(cell);
+    zun::GridPath path = grid_component_->GetPathToNearestTargetCell(r, from, impassable, search.costs.costs, cells);
+    if (path.empty()) return std::nullopt;
+
+    const std::vector<Unit*>& listed = cell_targets[path.back()];
+    zun::Vector position = searcher.GetPosition();
+    Unit* choice = listed.front();
+    double best = (choice->GetPosition() - position).LengthSquared();
+    for (std::size_t k = 1; k < listed.size(); ++k) {
+        double distance = (listed[k]->GetPosition() - position).LengthSquared();
+        if (distance < best) {
+            best = distance;
+            choice = listed[k];
+        }
+    }
+    return UnitByPath{.unit = choice, .path = std::move(path)};
+}
+
+Unit* Grid::GetNearestUnitByDistance(const std::vector<Unit*>& units, const Unit& unit) const {
+    CellIndex cell = GetCellIndexByPosition(1, unit.GetPosition());
+    Unit* nearest = nullptr;
+    double best = 0;
+    for (Unit* candidate : units) {
+        double distance = GetDistanceBetweenCells(GetCellIndexByPosition(1, candidate->GetPosition()), cell);
+        if (!nearest || distance < best) {
+            nearest = candidate;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+std::vector<Unit*> Grid::GetCellUnits(int cell_size, CellIndex cell) const {
+    std::vector<Unit*> units;
+    for (zun::Object* object : GetCellObjects(cell_size, cell)) {
+        Unit* unit = FindOwnerUnit(*object);
+        if (unit && std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    }
+    return units;
 }
 
 void Grid::TrimToApproachPath(int cell_size, zun::GridPath& path, const zun::Object& object) const {
