@@ -80,11 +80,11 @@ zun::StateCosts CommonCosts() {
 
 }  // namespace
 
-PlatformCellCosts GetGroundCellCosts() {
+CellCosts GetGroundCellCosts() {
     return {.impassable = 'x', .costs = CommonCosts()};
 }
 
-PlatformCellCosts GetFlyingCellCosts() {
+CellCosts GetFlyingCellCosts() {
     zun::StateCosts costs = CommonCosts();
     costs['x'] = 1;
     return {.impassable = std::nullopt, .costs = std::move(costs)};
@@ -101,10 +101,6 @@ void ObjectPlatform::Init(zun::Object& object) {
     zun::Assert(data && data->HasValue("Platform"), "a platform model without \"Platform\"");
     zun::Assert(data && data->HasValue("GridLayer"), "a platform model without \"GridLayer\"");
     SetNameOnce(data->Get("Platform"));
-}
-
-zun::Object* ObjectPlatform::GetObject() const {
-    return self_.lock().get();
 }
 
 std::optional<std::string> ObjectPlatform::GetGridLayer() const {
