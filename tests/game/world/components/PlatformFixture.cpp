@@ -61,7 +61,8 @@ void PlatformTest::PassSeconds(double seconds) {
 
 zun::DataPtr PlatformTest::LevelRecord(const std::string& table, const std::string& name, int level) {
     const bool platforms = table == "PlatformLevels";
-    zun::ModelPtr model = app_->GetModelManager().GetModel(platforms ? "Units/PlatformLevelData" : "Units/ModuleLevelData");
+    zun::ModelPtr model =
+        app_->GetModelManager().GetModel(platforms ? "Units/PlatformLevelData" : "Units/ModuleLevelData");
     zun::DataPtr levels = model ? model->GetData()->GetData(table) : nullptr;
     zun::DataPtr entry = levels ? levels->GetData(name) : nullptr;
     return entry ? entry->GetData("Level_" + std::to_string(level)) : nullptr;
@@ -116,7 +117,8 @@ UnitObject PlatformTest::MakeUnit(const std::string& platform, int level, const 
     unit->AddPlatform(component);
     auto* mounting = component->GetService<Service_ModuleMounting>();
     for (const auto& [index, name] : modules) {
-        auto module = GetScriptComponent<IModule>(*zun::CreateObject("Units/_Components/Modules/" + name));
+        zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);
+        auto module = GetScriptComponent<IModule>(*module_object);
         module->SetLevel(1);
         mounting->Mount(index, module);
     }
