@@ -81,6 +81,8 @@ struct OwnerRecord {
     int grid_element_binds = 0;
     std::vector<UnitObject> destroyed;
     std::map<std::string, int> module_levels;
+    // "state" and "grid element", in the order asked.
+    std::vector<std::string> calls;
 };
 
 class UnitTest : public ::testing::Test {
