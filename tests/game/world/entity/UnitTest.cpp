@@ -206,5 +206,58 @@ TEST_F(UnitAssemblyTest, AnUpgradeFromInsideThePlatformsOwnUpdateRebuildsTheUnit
     EXPECT_EQ(zun::Scene::CountLiveObjects(), objects_before);
 }
 
+TEST_F(UnitAssemblyTest, ModulesOfOneKindTakeTurnsToShootWhileOtherKindsShootAtOnce) {
+    UnitObject object = MakeUnit("Test", 1, {{1, "Gun"}, {2, "Gun"}, {3, "Mortar"}});
+    auto platform = GetUnit(object)->GetPlatform();
+    auto module = [&](MountIndex index) {
+        return std::dynamic_pointer_cast<TestModule>(platform->GetMountPoint(index).GetModule());
+    };
+    ASSERT_TRUE(module(1)->ready_to_shoot && module(2)->ready_to_shoot && module(3)->ready_to_shoot);
+
+    int frame = 0;
+    std::vector<int> gun_frames;
+    std::vector<int> mortar_frames;
+    bool requeued = false;
+    auto gun_shot = [&](TestModule& gun) {
+        gun.ready_to_shoot({.check_and_shoot =
+                                [&](bool now) {
+                                    EXPECT_TRUE(now);
+                                    gun_frames.push_back(frame);
+                                    // A shot that comes due may ask for the next one from inside the queue.
+                                    if (!requeued) {
+                                        requeued = true;
+                                        module(1)->ready_to_shoot(
+                                            {.check_and_shoot = [&](bool) { gun_frames.push_back(frame); },
+                                             .delay = 0.5,
+                                             .component_name = "Gun"});
+                                    }
+                                },
+                            .shoot = [] { ADD_FAILURE() << "a queued kind never shoots at once"; },
+                            .delay = 0.5,
+                            .component_name = "Gun"});
+    };
+    gun_shot(*module(1));
+    gun_shot(*module(2));
+    gun_shot(*module(1));
+    module(3)->ready_to_shoot(
+        {.shoot = [&] { mortar_frames.push_back(frame); }, .delay = 0.5, .component_name = "Mortar"});
+    EXPECT_EQ(mortar_frames, std::vector<int>{0});
+
+    for (frame = 1; frame <= 150; ++frame) Frames(1);
+    // Each shot more than half a second after the previous one, at the next frame: 31 frames of 1/60 s apart.
+    EXPECT_EQ(gun_frames, (std::vector<int>{31, 62, 93, 124}));
+}
+
+TEST_F(UnitAssemblyTest, AUnitWithOneShootingModuleNeverQueues) {
+    UnitObject object = MakeUnit("Test", 1, {{2, "Gun"}, {3, "Radar"}});
+    auto gun = std::dynamic_pointer_cast<TestModule>(GetUnit(object)->GetPlatform()->GetMountPoint(2).GetModule());
+    auto radar = std::dynamic_pointer_cast<TestModule>(GetUnit(object)->GetPlatform()->GetMountPoint(3).GetModule());
+    EXPECT_FALSE(radar->ready_to_shoot) << "only shooting modules are asked";
+    int shots = 0;
+    gun->ready_to_shoot({.shoot = [&] { ++shots; }, .delay = 0.5, .component_name = "Gun"});
+    gun->ready_to_shoot({.shoot = [&] { ++shots; }, .delay = 0.5, .component_name = "Gun"});
+    EXPECT_EQ(shots, 2);
+}
+
 }  // namespace
 }  // namespace game::testing
