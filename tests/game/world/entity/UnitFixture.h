@@ -99,6 +99,11 @@ protected:
         for (int i = 0; i < count; ++i) app_->GetScene().Frame(dt, nullptr);
     }
     std::vector<std::string> TakeErrors() { return log_.TakeErrors(); }
+    zun::ObjectPtr Attached(std::string name) {
+        zun::ObjectPtr object = zun::Object::Create(std::move(name));
+        object->AttachTo(Root());
+        return object;
+    }
 
     UnitOwnerCallbacks MakeOwner();
     // Units/EmptyUnit with the platform of that level and the modules, attached under the root, as the unit factory
