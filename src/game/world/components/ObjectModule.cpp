@@ -15,10 +15,6 @@ void ObjectModule::Init(zun::Object& object) {
     SetNameOnce(object.GetName());
 }
 
-zun::Object* ObjectModule::GetObject() const {
-    return self_.lock().get();
-}
-
 void ObjectModule::Setup(const ModuleCallbacks& unit) {
     // The base keeps the first four; concrete modules take the others from the argument when they need them.
     unit_ = ModuleCallbacks{.GetModuleLevelData = unit.GetModuleLevelData,

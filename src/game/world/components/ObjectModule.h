@@ -20,7 +20,7 @@ namespace game {
 
 class Service_Rotation;
 
-class ObjectModule : public zun::Script, public IModule {
+class ObjectModule : public ScriptComponent<IModule> {
 public:
     static constexpr std::string_view kScriptName = "ObjectModule";
     // A direction state of the model: its angle, used as the model gives it, and its child's path ("States->0").
@@ -32,7 +32,6 @@ public:
     // unit. Concrete modules call this first.
     void Setup(const ModuleCallbacks& unit) override;
 
-    zun::Object* GetObject() const override;
     bool IsEnabled() const { return enabled_; }
     // Every change calls exactly one of Enable and Disable.
     void SetEnabled(bool enabled);

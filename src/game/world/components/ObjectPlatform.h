@@ -19,6 +19,7 @@
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/IPlatform.h"
 #include "game/world/entity/UnitCallbacks.h"
+#include "game/world/grid/Grid.h"
 #include "zun/grid/SpatialGrid.h"
 #include "zun/render/ParticleSystem.h"
 #include "zun/scene/Object.h"
@@ -41,17 +42,11 @@ inline constexpr const char* kCancelUpgrade = "CancelUpgrade";
 inline constexpr const char* kInstantUpgrade = "InstantUpgrade";
 }  // namespace menu_buttons
 
-// What a path search needs of a platform: the cell state it cannot enter (none for a flyer) and what entering a cell
-// of each state costs on top of the step.
-struct PlatformCellCosts {
-    std::optional<char> impassable;
-    zun::StateCosts costs;
-};
-// Ground platforms never enter "x"; flyers cross it at cost 1.
-PlatformCellCosts GetGroundCellCosts();
-PlatformCellCosts GetFlyingCellCosts();
+// What a path search needs of a platform. Ground platforms never enter "x"; flyers cross it at cost 1.
+CellCosts GetGroundCellCosts();
+CellCosts GetFlyingCellCosts();
 
-class ObjectPlatform : public zun::Script, public IPlatform {
+class ObjectPlatform : public ScriptComponent<IPlatform> {
 public:
     static constexpr std::string_view kScriptName = "ObjectPlatform";
     // A direction state as the model gives it: its preset angle (radians), the path of its child and where the mount
@@ -71,7 +66,6 @@ public:
     void Bind(const PlatformCallbacks& unit) override;
     using IPlatform::Bind;
 
-    zun::Object* GetObject() const override;
     std::optional<std::string> GetGridLayer() const override;
     zun::ObjectPtr GetVisualLayer() const;
     std::vector<DirectionState> ReadStatesFromModel() const;
@@ -83,7 +77,7 @@ public:
     // ---- What derived platforms may offer
     // The platform's own context menu, restored after a process; troop platforms have none.
     virtual void SetContextMenu() {}
-    virtual PlatformCellCosts GetPlatformCellCosts() const { return GetGroundCellCosts(); }
+    virtual CellCosts GetPlatformCellCosts() const { return GetGroundCellCosts(); }
     // Switches the texture animations (wheels, tracks) of the direction states.
     virtual void SetWheelsAnimationEnabled(bool enabled);
     virtual void ShowConstructionStartAnimation() {}

@@ -91,10 +91,6 @@ void Component_ObjectTerrain::Init(zun::Object& object) {
                 "a terrain model without \"GridLayer\"");
 }
 
-zun::Object* Component_ObjectTerrain::GetObject() const {
-    return self_.lock().get();
-}
-
 std::optional<std::string> Component_ObjectTerrain::GetGridLayer() const {
     zun::Object* object = GetObject();
     if (!object || !object->GetModel()) return std::nullopt;

@@ -17,7 +17,7 @@
 
 namespace game {
 
-class Component_ObjectTerrain : public zun::Script, public IComponent {
+class Component_ObjectTerrain : public ScriptComponent<IComponent> {
 public:
     static constexpr std::string_view kName = "TerrainObject";
     static constexpr std::string_view kScriptName = "Component_ObjectTerrain";
@@ -28,7 +28,6 @@ public:
     void Bind(const ComponentCallbacks& unit) override;
     using IComponent::Bind;
 
-    zun::Object* GetObject() const override;
     std::optional<std::string> GetGridLayer() const override;
 
 protected:
