@@ -13,6 +13,10 @@
 #include "zun/Fixture.h"
 #include "zun/data/DataStorage.h"
 #include "zun/data/Model.h"
+#include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Application.h"
+#include "zun/scene/Object.h"
+#include "zun/scene/Sprite.h"
 
 namespace game {
 namespace {
@@ -576,6 +580,60 @@ TEST_F(ContentTest, EveryUnitModelStandsOnItsBakedShape) {
         std::string list;
         for (const std::string& path : missing) list += " " + path;
         GTEST_SKIP() << "the shapes of these models are not baked in this tree:" << list;
+    }
+}
+
+// Each unit model makes an object with its script, and every picture it shows is on a baked sheet.
+TEST_F(ContentTest, EveryUnitModelMakesAnObjectWithBakedPictures) {
+    zun::Application::Settings settings;
+    settings.data_folder = "data";
+    settings.assets_folder = Folders().assets;
+    settings.audio = false;
+    zun::Application app(settings);
+    app.SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
+    std::vector<std::string> paths{kPlatforms + "Tracked/Wreckage", kPlatforms + "Wheeled/Wreckage"};
+    for (const std::string& name : AllPlatforms()) {
+        const std::size_t count = Levels(PlatformTable(name)).size();
+        for (std::size_t level = 1; level <= count; ++level)
+            paths.push_back(kPlatforms + name + "/" + std::to_string(level));
+    }
+    for (const std::string& name : AllModules()) paths.push_back(kModules + name);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        zun::ObjectPtr object = zun::CreateObject(path);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(log_.TakeErrors(), std::vector<std::string>{});
+        int pictures = 0;
+        std::vector<zun::ObjectPtr> walk{object};
+        while (!walk.empty()) {
+            zun::ObjectPtr next = walk.back();
+            walk.pop_back();
+            if (auto* sprite = next->GetComponent<zun::Sprite>(); sprite && !sprite->GetPath().empty()) {
+                EXPECT_TRUE(app.GetSprites().Has(sprite->GetPath())) << sprite->GetPath();
+                ++pictures;
+            }
+            for (const zun::ObjectPtr& child : next->GetChildren()) walk.push_back(child);
+        }
+        EXPECT_GT(pictures, 0);
+        if (zun::DataPtr picture = Component(Data(path + "/Visual/States/UDUState"), "Sprite")) {
+            EXPECT_TRUE(app.GetSprites().Has(picture->Get("Path"))) << picture->Get("Path");
+        }
+    }
+    // The workshop's and the menus' large pictures of every kind and level.
+    for (const std::string& name : AllPlatforms()) {
+        if (name == "Drone" || name == "Defensive") continue;
+        const std::size_t count = Levels(PlatformTable(name)).size();
+        for (std::size_t level = 1; level <= count; ++level) {
+            const std::string picture =
+                "UI/Common/HighResolutionComponents/Platforms/" + name + "/_" + std::to_string(level);
+            EXPECT_TRUE(app.GetSprites().Has(picture)) << picture;
+        }
+    }
+    for (const std::string& name : kAttackPlatforms) {
+        EXPECT_TRUE(app.GetSprites().Has("UI/Common/HighResolutionComponents/Platforms/" + name + "/1")) << name;
+    }
+    for (const std::string& name : AllModules()) {
+        EXPECT_TRUE(app.GetSprites().Has("UI/Common/HighResolutionComponents/Modules/" + name)) << name;
     }
 }
 
