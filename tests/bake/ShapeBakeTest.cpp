@@ -51,5 +51,46 @@ TEST(ShapeBake, ModelCarriesStatesAnchorsAndMountPositions) {
     EXPECT_STREQ(child.child("Sprite").attribute("HotSpot").value(), "0 0");
 }
 
+// A menu picture may go by names of its own, per level, onto the large pictures' sheets; `sheet` gathers a shape's
+// pictures with others'; an animation's frames share one size and hot spot, and its model plays them.
+TEST(ShapeBake, NamedMenusSheetsAndFrames) {
+    ThreadPool pool(2);
+    Baked menus = BakeShape(
+        "levels 2\nfootprint 2 2\nmenu 120\nsheet Units/Shared\nbox 1 1 0.5 at 0 0 0.25\n"
+        "menuname UI/Common/HighResolutionComponents/Platforms/Test/_{level}\n"
+        "if level==1 {\n    menuname UI/Common/HighResolutionComponents/Platforms/Test/1\n}\n",
+        "Units/Test", pool);
+    std::vector<std::string> paths, groups;
+    for (const Picture& picture : menus.pictures) paths.push_back(picture.path), groups.push_back(picture.group);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Units/Test/1", "UI/Common/HighResolutionComponents/Platforms/Test/_1",
+                                               "UI/Common/HighResolutionComponents/Platforms/Test/1", "Units/Test/2",
+                                               "UI/Common/HighResolutionComponents/Platforms/Test/_2"}));
+    EXPECT_EQ(groups[0], "Units/Shared");
+    EXPECT_EQ(groups[1], "UI/Common/HighResolutionComponents");
+    EXPECT_EQ(std::max(menus.pictures[1].image.width, menus.pictures[1].image.height), 120);
+    pugi::xml_document model;
+    ASSERT_TRUE(model.load_string(menus.files[1].bytes.c_str()));
+    EXPECT_STREQ(model.child("Model").child("Menu").attribute("Path").value(),
+                 "UI/Common/HighResolutionComponents/Platforms/Test/_2");
+
+    // A cube that swings round and bobs: its bounds change from frame to frame, its pictures do not.
+    Baked frames = BakeShape("frames 4 8\nbox 0.6 0.6 0.6 at 0 0 0.5+0.2*sin(90*frame) turn 30*frame material glow\n",
+                             "Units/Cube", pool);
+    ASSERT_EQ(frames.pictures.size(), 4u);
+    for (const Picture& picture : frames.pictures) {
+        EXPECT_EQ(picture.image.width, frames.pictures[0].image.width);
+        EXPECT_EQ(picture.image.height, frames.pictures[0].image.height);
+        EXPECT_EQ(picture.hot_spot, frames.pictures[0].hot_spot);
+    }
+    EXPECT_EQ(frames.pictures[3].path, "Units/Cube/3");
+    EXPECT_NE(frames.pictures[0].image.pixels, frames.pictures[1].image.pixels);
+    ASSERT_EQ(frames.files.size(), 1u);
+    ASSERT_TRUE(model.load_string(frames.files[0].bytes.c_str()));
+    pugi::xml_node state = model.child("Model").child("Object").child("Object").child("Object");
+    EXPECT_STREQ(state.child("Sprite").attribute("Path").value(), "Units/Cube/0");
+    EXPECT_STREQ(state.child("SpriteAnimation").attribute("Path").value(), "Units/Cube");
+    EXPECT_STREQ(state.child("SpriteAnimation").attribute("FPS").value(), "8");
+}
+
 }  // namespace
 }  // namespace bake

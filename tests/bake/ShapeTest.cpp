@@ -123,6 +123,8 @@ TEST(ShapeFormat, FaultsNameTheirLine) {
         {"box 1 1 1 at 0 0 height\n", "line 1: unknown name 'height'"},
         {"box 1 1 1 material $colour\n", "line 1: no value for $colour"},
         {"group {\n    box 1 1 1\n", "the block is not closed"},
+        {"island 4 4 2 top lava\n", "line 1: unknown island top 'lava'"},
+        {"box 1 1 1\nmenuname Units/X/{level\n", "line 2: '{' without '}' in 'Units/X/{level'"},
     };
     for (const Case& c : cases) {
         try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,10 +48,26 @@ std::optional<Material> MaterialByName(const std::string& name) {
         {"rock", Material::Rock},
         {"leaf", Material::Leaf},
         {"glass", Material::Glass},
+        {"wood", Material::Wood},
+        {"lilac", Material::Lilac},
+        {"snow", Material::Snow},
+        {"rust", Material::Rust},
+        {"bone", Material::Bone},
+        {"murk", Material::Murk},
         {"island", Material::Island},
     };
     auto found = materials.find(name);
     if (found == materials.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<IslandTop> IslandTopByName(const std::string& name) {
+    static const std::map<std::string, IslandTop> tops = {
+        {"grass", IslandTop::Grass}, {"lush", IslandTop::Lush}, {"semi", IslandTop::Semi}, {"dry", IslandTop::Dry},
+        {"sand", IslandTop::Sand},   {"snow", IslandTop::Snow}, {"moss", IslandTop::Moss}, {"lawn", IslandTop::Lawn},
+    };
+    auto found = tops.find(name);
+    if (found == tops.end()) return std::nullopt;
     return found->second;
 }
 
@@ -313,6 +330,13 @@ private:
             while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
                 ++at_;
             std::string name = text_.substr(start, at_ - start);
+            // sin(x) and cos(x) take degrees, as turn does: they place things round a circle and swing frames.
+            if ((name == "sin" || name == "cos") && Take("(")) {
+                float degrees = Compare();
+                if (!Take(")")) throw std::runtime_error("missing ')' in '" + text_ + "'");
+                float radians = degrees * std::numbers::pi_v<float> / 180;
+                return name == "sin" ? std::sin(radians) : std::cos(radians);
+            }
             auto found = names_.find(name);
             if (found == names_.end()) throw std::runtime_error("unknown name '" + name + "'");
             return found->second;
@@ -378,6 +402,22 @@ private:
         }
     }
 
+    // A path with numbers in braces: "Platforms/HQ/_{level}" at level 2 is "Platforms/HQ/_2".
+    std::string Expand(const Line& line, const std::string& text) {
+        std::string result;
+        std::size_t at = 0;
+        for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', at)) {
+            std::size_t close = text.find('}', open);
+            if (close == std::string::npos) Fail(line, "'{' without '}' in '" + text + "'");
+            result += text.substr(at, open - at);
+            float value = Number(line, text.substr(open + 1, close - open - 1));
+            result +=
+                std::round(value) == value ? fmt::format("{}", static_cast<int>(value)) : fmt::format("{}", value);
+            at = close + 1;
+        }
+        return result + text.substr(at);
+    }
+
     // Skips to the line after the '}' that closes the block opened on the line before `at`.
     std::size_t SkipBlock(std::size_t at) {
         int depth = 1;
@@ -424,6 +464,12 @@ private:
                 need(1);
                 node->round = Number(line, w[i + 1]);
                 ++i;
+            } else if (w[i] == "top" && node && node->kind == ShapeNode::Kind::Island) {
+                need(1);
+                auto top = IslandTopByName(w[i + 1]);
+                if (!top) Fail(line, "unknown island top '" + w[i + 1] + "'");
+                node->top = *top;
+                ++i;
             } else if (w[i] == "seed" && node) {
                 need(1);
                 node->seed = static_cast<std::uint32_t>(Number(line, w[i + 1]));
@@ -456,10 +502,13 @@ private:
             bool opens = w.back() == "{";
             std::size_t end = opens ? w.size() - 1 : w.size();
             if (word == "directions" || word == "levels" || word == "variant" || word == "footprint" ||
-                word == "menu" || word == "states") {
+                word == "menu" || word == "states" || word == "sheet" || word == "frames") {
                 continue;  // read by ReadShapeSettings
             }
-            if (word == "set") {
+            if (word == "menuname") {
+                if (w.size() != 2) Fail(line, "menuname PATH");
+                if (keep_points) shape_.menu_names.push_back(Expand(line, w[1]));
+            } else if (word == "set") {
                 if (w.size() != 3) Fail(line, "set NAME VALUE");
                 names_[w[1]] = Number(line, w[2]);
             } else if (word == "material") {
@@ -714,13 +763,19 @@ ShapeSettings ReadShapeSettings(const std::string& text) {
             words >> settings.menu_direction;
         } else if (word == "states") {
             if (!(words >> settings.states)) fail("states CHILD->PATH");
+        } else if (word == "sheet") {
+            if (!(words >> settings.sheet)) fail("sheet FOLDER");
+        } else if (word == "frames") {
+            if (!(words >> settings.frames) || settings.frames < 1) fail("frames COUNT [FPS]");
+            words >> settings.fps;
         }
     }
     return settings;
 }
 
-Shape BuildShape(const std::string& text, const std::string& variant, int level) {
-    Builder builder(SplitLines(text, VariantValues(text, variant)), {{"level", static_cast<float>(level)}});
+Shape BuildShape(const std::string& text, const std::string& variant, int level, int frame) {
+    Builder builder(SplitLines(text, VariantValues(text, variant)),
+                    {{"level", static_cast<float>(level)}, {"frame", static_cast<float>(frame)}});
     builder.variant_name_ = variant;
     return builder.Build();
 }

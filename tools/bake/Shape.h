@@ -41,10 +41,21 @@ enum class Material : std::uint8_t {
     Rock,
     Leaf,
     Glass,
+    Wood,
+    Lilac,
+    Snow,
+    Rust,
+    Bone,
+    Murk,
     Island,  // grass on top, rock below, by position
 };
 
 std::optional<Material> MaterialByName(const std::string& name);
+
+// What covers an island's top and what its rock is like.
+enum class IslandTop : std::uint8_t { Grass, Lush, Semi, Dry, Sand, Snow, Moss, Lawn };
+
+std::optional<IslandTop> IslandTopByName(const std::string& name);
 
 struct ShapeNode {
     enum class Kind : std::uint8_t {
@@ -68,6 +79,7 @@ struct ShapeNode {
     float round = 0;
     float smooth = 0;
     std::uint32_t seed = 0;
+    IslandTop top = IslandTop::Grass;
     std::vector<int> children;
     Bounds bounds;  // in shape space
 };
@@ -86,6 +98,9 @@ struct ShapeSettings {
     int menu_size = 0;  // 0: no menu picture
     int menu_direction = 2;
     std::string states = "Visual->States";
+    std::string sheet;  // the folder whose sheets carry the pictures; empty: the shape's own path
+    int frames = 0;     // an animation of this many frames, with `frame` = 0, 1, ...; 0: none
+    int fps = 12;
 };
 
 class Shape {
@@ -93,6 +108,7 @@ public:
     std::vector<ShapeNode> nodes;
     int root = -1;
     std::map<std::string, glm::vec3> points;  // shape space; "pivot" defaults to the origin
+    std::vector<std::string> menu_names;      // the menu picture's paths; empty: "<path>/Menu"
 
     ShapeSample Evaluate(glm::vec3 p) const;
     const Bounds& GetBounds() const { return nodes[root].bounds; }
@@ -103,7 +119,7 @@ private:
 
 // Reads the statements that hold for every level and variant.
 ShapeSettings ReadShapeSettings(const std::string& text);
-// Builds the shape of one variant (empty for none) and level. Throws with the line number on a fault.
-Shape BuildShape(const std::string& text, const std::string& variant, int level);
+// Builds the shape of one variant (empty for none), level and animation frame. Throws with the line number on a fault.
+Shape BuildShape(const std::string& text, const std::string& variant, int level, int frame = 0);
 
 }  // namespace bake

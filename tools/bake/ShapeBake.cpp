@@ -99,15 +99,89 @@ std::string ModelXml(const ShapeSettings& settings, const std::vector<State>& st
 
 }  // namespace
 
+namespace {
+
+// A named menu picture goes onto the sheets of its folder cut to three names
+// ("UI/Common/HighResolutionComponents"), so that the large pictures of all units load together, apart from the game's.
+std::string MenuGroup(const std::string& name) {
+    std::size_t last = name.rfind('/');
+    std::string folder = last == std::string::npos ? name : name.substr(0, last);
+    std::size_t at = 0;
+    for (int part = 0; part < 3 && at != std::string::npos; ++part) at = folder.find('/', at + (part > 0 ? 1 : 0));
+    return at == std::string::npos ? folder : folder.substr(0, at);
+}
+
+glm::vec2 ScreenLow(const ShapeView& view, const Bounds& bounds, glm::vec2& high) {
+    glm::vec2 low(1e9f);
+    high = glm::vec2(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec3 p((corner & 1) ? bounds.high.x : bounds.low.x, (corner & 2) ? bounds.high.y : bounds.low.y,
+                    (corner & 4) ? bounds.high.z : bounds.low.z);
+        low = glm::min(low, ScreenOffset(view, p));
+        high = glm::max(high, ScreenOffset(view, p));
+    }
+    return low;
+}
+
+// An animation: one fixed view per frame, all framed alike, and a model whose only state plays them.
+void BakeFrames(const std::string& text, const std::string& variant, int level, const std::string& base,
+                const std::string& group, const ShapeSettings& settings, ThreadPool& pool, Baked& baked) {
+    std::vector<Shape> shapes;
+    Bounds frame;
+    for (int f = 0; f < settings.frames; ++f) {
+        shapes.push_back(BuildShape(text, variant, level, f));
+        frame.Add(shapes.back().GetBounds());
+    }
+    glm::ivec2 hot_spot{0};
+    for (int f = 0; f < settings.frames; ++f) {
+        ShapeView view;
+        view.pivot = PivotOf(shapes[f], settings, view.rotation);
+        view.frame = frame;
+        RenderedShape rendered = RenderShape(shapes[f], view, pool);
+        hot_spot = rendered.hot_spot;
+        baked.pictures.push_back({fmt::format("{}/{}", base, f),
+                                  group,
+                                  std::move(rendered.image),
+                                  {rendered.hot_spot.x, rendered.hot_spot.y}});
+    }
+    std::string xml = fmt::format("<Model Directions=\"1\" Frames=\"{}\"", settings.frames);
+    if (settings.footprint_i > 0)
+        xml += fmt::format(" Footprint=\"{} {}\"", settings.footprint_i, settings.footprint_j);
+    xml += ">\n";
+    auto parts = SplitPath(settings.states);
+    std::string indent = "  ";
+    for (const std::string& part : parts) {
+        xml += fmt::format("{}<Object Name=\"{}\">\n", indent, part);
+        indent += "  ";
+    }
+    xml += fmt::format(
+        "{}<Object Name=\"0\" Anchor=\"{} {}\"><Sprite Path=\"{}/0\" HotSpot=\"0 0\"/>"
+        "<SpriteAnimation Path=\"{}\" FPS=\"{}\" Cyclic=\"true\"/></Object>\n",
+        indent, hot_spot.x, hot_spot.y, base, base, settings.fps);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        indent.resize(indent.size() - 2);
+        xml += indent + "</Object>\n";
+    }
+    xml += "</Model>\n";
+    baked.files.push_back({"Models/Baked/" + base + ".xml", xml});
+}
+
+}  // namespace
+
 Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& pool) {
     ShapeSettings settings = ReadShapeSettings(text);
+    const std::string group = settings.sheet.empty() ? path : settings.sheet;
     Baked baked;
     std::vector<std::string> variants = settings.variants.empty() ? std::vector<std::string>{""} : settings.variants;
     for (const std::string& variant : variants) {
         for (int level = 1; level <= settings.levels; ++level) {
-            Shape shape = BuildShape(text, variant, level);
             std::string base =
                 path + (variant.empty() ? "" : "/" + variant) + (settings.levels > 1 ? fmt::format("/{}", level) : "");
+            if (settings.frames > 0) {
+                BakeFrames(text, variant, level, base, group, settings, pool, baked);
+                continue;
+            }
+            Shape shape = BuildShape(text, variant, level);
             std::vector<State> states;
             for (int direction = 0; direction < settings.directions; ++direction) {
                 ShapeView view;
@@ -128,7 +202,7 @@ Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& po
                     if (name != "pivot" && !name.starts_with("mount")) state.points[name] = ScreenOffset(view, point);
                 }
                 baked.pictures.push_back(
-                    {state.picture, path, std::move(rendered.image), {rendered.hot_spot.x, rendered.hot_spot.y}});
+                    {state.picture, group, std::move(rendered.image), {rendered.hot_spot.x, rendered.hot_spot.y}});
                 states.push_back(std::move(state));
             }
             std::string menu;
@@ -138,21 +212,21 @@ Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& po
                 if (settings.directions > 1) view.rotation = DirectionRotation(settings.menu_direction % 16);
                 view.pivot = PivotOf(shape, settings, view.rotation);
                 // Scale so that the larger side of the picture is the asked size.
-                const Bounds& bounds = shape.GetBounds();
-                glm::vec2 low(1e9f), high(-1e9f);
-                for (int corner = 0; corner < 8; ++corner) {
-                    glm::vec3 p((corner & 1) ? bounds.high.x : bounds.low.x,
-                                (corner & 2) ? bounds.high.y : bounds.low.y,
-                                (corner & 4) ? bounds.high.z : bounds.low.z);
-                    low = glm::min(low, ScreenOffset(view, p));
-                    high = glm::max(high, ScreenOffset(view, p));
-                }
+                glm::vec2 high;
+                glm::vec2 low = ScreenLow(view, shape.GetBounds(), high);
                 view.scale = static_cast<float>(settings.menu_size - 4) / std::max(high.x - low.x, high.y - low.y);
                 RenderedShape rendered = RenderShape(shape, view, pool);
-                menu = base + "/Menu";
                 menu_hot_spot = rendered.hot_spot;
-                baked.pictures.push_back(
-                    {menu, path, std::move(rendered.image), {rendered.hot_spot.x, rendered.hot_spot.y}});
+                // Named menu pictures replace "<base>/Menu"; one picture may go by several names.
+                std::vector<std::string> names = shape.menu_names;
+                if (names.empty()) names.push_back(base + "/Menu");
+                menu = names.front();
+                for (const std::string& name : names) {
+                    baked.pictures.push_back({name,
+                                              shape.menu_names.empty() ? group : MenuGroup(name),
+                                              rendered.image,
+                                              {rendered.hot_spot.x, rendered.hot_spot.y}});
+                }
             }
             baked.files.push_back({"Models/Baked/" + base + ".xml", ModelXml(settings, states, menu, menu_hot_spot)});
         }

@@ -59,6 +59,18 @@ Surface PaletteSurface(Material material) {
             return {LinearColour(0x2E7D4A), 0.1f, 16};
         case Material::Glass:
             return {LinearColour(0x6CC6F2), 0.9f, 90, LinearColour(0x6CC6F2) * 0.08f};
+        case Material::Wood:
+            return {LinearColour(0x8A5A3A), 0.08f, 12};
+        case Material::Lilac:
+            return {LinearColour(0xB07FE0), 0.12f, 16};
+        case Material::Snow:
+            return {LinearColour(0xF2F7FC), 0.15f, 20};
+        case Material::Rust:
+            return {LinearColour(0xB0542C), 0.2f, 24};
+        case Material::Bone:
+            return {LinearColour(0xE9DFC6), 0.25f, 32};
+        case Material::Murk:
+            return {LinearColour(0x4A5A3E), 0.8f, 90, LinearColour(0x4A5A3E) * 0.05f};
         case Material::Island:
             break;
     }
@@ -69,18 +81,83 @@ glm::vec3 Mix(glm::vec3 a, glm::vec3 b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
-// Grass on the top and over the rounded rim, layered rock below.
-Surface IslandSurface(glm::vec3 p, glm::vec3 normal, std::uint32_t seed) {
-    float lip = -0.32f + 0.12f * Noise3(p * 2.1f, seed + 3);
-    float grass = std::max(SmoothStep(0.55f, 0.8f, normal.z) * (p.z > -0.6f ? 1.0f : 0.0f),
-                           SmoothStep(lip - 0.05f, lip + 0.05f, p.z));
+// The top's cover, by kind, at a point of the top; returns a linear colour.
+glm::vec3 IslandTopColour(glm::vec3 p, const ShapeNode& island) {
+    std::uint32_t seed = island.seed;
     float patch = Fbm2({p.x * 0.22f, p.y * 0.22f}, seed + 11, 3);
     float speckle = Noise3(p * 5.0f, seed + 13);
     glm::vec3 turf = Mix(LinearColour(0x5BA843), LinearColour(0x8CC84F), patch * 1.3f - 0.2f + 0.25f * speckle);
+    switch (island.top) {
+        case IslandTop::Grass:
+            return turf;
+        case IslandTop::Lush: {
+            // Deep green meadow, sprinkled with pale flowers.
+            glm::vec3 deep = Mix(LinearColour(0x3A8F3A), LinearColour(0x62B447), patch * 1.4f - 0.2f + 0.2f * speckle);
+            float bloom = SmoothStep(0.8f, 0.86f, Noise3(p * 4.2f, seed + 23));
+            glm::vec3 flower = Noise3(p * 1.3f, seed + 29) > 0.5f ? LinearColour(0xFFF2B0) : LinearColour(0xF2B8E0);
+            return Mix(deep, flower, bloom * 0.9f);
+        }
+        case IslandTop::Semi: {
+            // Patches of grass on bare, sandy earth.
+            float cover = SmoothStep(0.46f, 0.54f, Fbm2({p.x * 0.16f, p.y * 0.16f}, seed + 31, 4));
+            glm::vec3 earth = Mix(LinearColour(0xA8865A), LinearColour(0xC9AB7A), patch + 0.3f * speckle - 0.15f);
+            return Mix(earth, turf, cover);
+        }
+        case IslandTop::Dry: {
+            // Straw-coloured grass, cracked.
+            glm::vec3 straw =
+                Mix(LinearColour(0xB89A4E), LinearColour(0xD9C27A), patch * 1.3f - 0.2f + 0.25f * speckle);
+            float crack =
+                1 - SmoothStep(0.0f, 0.035f, std::abs(Noise3({p.x * 0.9f, p.y * 0.9f, 0.5f}, seed + 37) - 0.5f));
+            return Mix(straw, LinearColour(0x7A5F3A), crack * 0.8f);
+        }
+        case IslandTop::Sand: {
+            float ripple =
+                0.5f + 0.5f * std::sin(p.x * 2.6f + p.y * 1.1f + 6 * Fbm2({p.x * 0.2f, p.y * 0.2f}, seed, 2));
+            return Mix(LinearColour(0xDCC28A), LinearColour(0xF3E3B3), 0.55f * patch + 0.3f * ripple + 0.15f * speckle);
+        }
+        case IslandTop::Snow: {
+            glm::vec3 snow = Mix(LinearColour(0xCFDFEE), LinearColour(0xF6FAFF), patch * 1.2f + 0.2f * speckle - 0.1f);
+            float ice = SmoothStep(0.62f, 0.68f, Fbm2({p.x * 0.13f, p.y * 0.13f}, seed + 41, 3));
+            return Mix(snow, LinearColour(0x9FD4F0), ice * 0.8f);
+        }
+        case IslandTop::Moss: {
+            // Flagstones two cells wide, moss growing in the joints.
+            glm::vec2 tile(p.x * 0.5f + 0.3f * Noise3(p * 0.8f, seed + 43),
+                           p.y * 0.5f + 0.3f * Noise3(p * 0.8f, seed + 47));
+            glm::vec2 cell(std::floor(tile.x), std::floor(tile.y));
+            glm::vec2 inside = tile - cell;
+            float joint = std::min(std::min(inside.x, 1 - inside.x), std::min(inside.y, 1 - inside.y));
+            float tint = Lattice(static_cast<int>(cell.x), static_cast<int>(cell.y), 0, seed + 53);
+            glm::vec3 stone = Mix(LinearColour(0x9C968A), LinearColour(0xC7C0B0), 0.6f * tint + 0.3f * speckle);
+            float moss = std::max(1 - SmoothStep(0.06f, 0.11f, joint), SmoothStep(0.68f, 0.74f, patch));
+            return Mix(stone, turf, moss);
+        }
+        case IslandTop::Lawn: {
+            // A mown lawn: light and dark stripes two cells wide along j.
+            float stripe = SmoothStep(0.45f, 0.55f, std::abs(std::fmod(std::abs(p.x) * 0.25f, 1.0f) - 0.5f) * 2);
+            glm::vec3 light = LinearColour(0x8CCB52), dark = LinearColour(0x5DA642);
+            return Mix(dark, light, 0.75f * stripe + 0.25f * patch + 0.1f * speckle - 0.05f);
+        }
+    }
+    return turf;
+}
+
+// The cover on the top and over the rounded rim, layered rock below.
+Surface IslandSurface(glm::vec3 p, glm::vec3 normal, const ShapeNode& island) {
+    std::uint32_t seed = island.seed;
+    float lip = -0.32f + 0.12f * Noise3(p * 2.1f, seed + 3);
+    float grass = std::max(SmoothStep(0.55f, 0.8f, normal.z) * (p.z > -0.6f ? 1.0f : 0.0f),
+                           SmoothStep(lip - 0.05f, lip + 0.05f, p.z));
     float layers = 0.5f + 0.5f * std::sin(p.z * 4.2f + 5.0f * Fbm3(p * 0.35f, seed + 17, 2));
     float grain = Noise3(p * 3.0f, seed + 19);
-    glm::vec3 stone = Mix(LinearColour(0x7A5B46), LinearColour(0xB08D68), 0.65f * layers + 0.35f * grain);
-    return {Mix(stone, turf, grass), 0.04f, 8};
+    std::uint32_t low = 0x7A5B46, high = 0xB08D68;
+    if (island.top == IslandTop::Snow) low = 0x6E7A8C, high = 0xA9B4C2;
+    if (island.top == IslandTop::Sand) low = 0xA07A52, high = 0xD2B084;
+    if (island.top == IslandTop::Dry) low = 0x8A5A3E, high = 0xBE8A5E;
+    glm::vec3 stone = Mix(LinearColour(low), LinearColour(high), 0.65f * layers + 0.35f * grain);
+    bool snow = island.top == IslandTop::Snow;
+    return {Mix(stone, IslandTopColour(p, island), grass), snow ? 0.2f : 0.04f, snow ? 24.0f : 8.0f};
 }
 
 struct Marcher {
@@ -156,7 +233,7 @@ struct Marcher {
         glm::vec3 normal = Normal(p);
         Material material = shape.Evaluate(p).material;
         Surface surface =
-            material == Material::Island && island ? IslandSurface(p, normal, island->seed) : PaletteSurface(material);
+            material == Material::Island && island ? IslandSurface(p, normal, *island) : PaletteSurface(material);
         float shadow = SoftShadow(p + normal * 0.004f);
         float occlusion = Occlusion(p, normal);
         float lambert = std::max(0.0f, glm::dot(normal, sun));
@@ -213,7 +290,7 @@ RenderedShape RenderShape(const Shape& shape, const ShapeView& view, ThreadPool&
         if (node.kind == ShapeNode::Kind::Island) marcher.island = &node;
     }
 
-    const Bounds& bounds = shape.GetBounds();
+    const Bounds& bounds = view.frame ? *view.frame : shape.GetBounds();
     glm::vec2 low(1e9f), high(-1e9f);
     for (int corner = 0; corner < 8; ++corner) {
         glm::vec3 p((corner & 1) ? bounds.high.x : bounds.low.x, (corner & 2) ? bounds.high.y : bounds.low.y,

@@ -4,6 +4,8 @@
 // warm sun with soft shadows, a cool sky with occlusion, a small highlight and glowing materials, summed in linear
 // light over four samples a pixel. The ground is not drawn: the game projects shadows itself.
 
+#include <optional>
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -19,8 +21,10 @@ constexpr float kPixelsPerCell = 42.42640687f;  // 30 * sqrt(2)
 // How a shape is turned: world = rotation * shape, with world x along i, y along j, z up.
 struct ShapeView {
     glm::mat3 rotation{1.0f};
-    float scale = 1;        // multiplies kPixelsPerCell
-    glm::vec3 pivot{0.0f};  // shape space; lands on a pixel corner, the picture's hot spot
+    float scale = 1;              // multiplies kPixelsPerCell
+    glm::vec3 pivot{0.0f};        // shape space; lands on a pixel corner, the picture's hot spot
+    std::optional<Bounds> frame;  // what the picture must hold (default: the shape's bounds), so that the frames of
+                                  // an animation share one size and hot spot
 };
 
 // The view of a rotating shape whose +x faces the given preset direction (0 to 15, each 22.5 degrees on the grid's
