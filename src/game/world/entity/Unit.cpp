@@ -6,6 +6,7 @@
 
 #include "game/world/entity/CommonServices.h"
 #include "game/world/entity/ModuleMounting.h"
+#include "game/world/grid/Grid.h"
 #include "toolbox/Profiler.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/core/Debug.h"
@@ -377,6 +378,12 @@ zun::ObjectPtr Unit::GetTopLayer() const {
 
 Grid* Unit::GetGrid() const {
     return owner_.GetGrid ? CallHeld(owner_.GetGrid) : nullptr;
+}
+
+zun::CellIndex Unit::GetCellIndex() const {
+    Grid* grid = GetGrid();
+    zun::Assert(grid != nullptr, "the unit's owner gives no grid");
+    return grid ? grid->GetCellIndexByPosition(1, GetPosition()) : zun::CellIndex{};
 }
 
 // ---- Position and size
