@@ -139,8 +139,7 @@ void ObjectPlatform::Bind(const PlatformCallbacks& unit) {
 
     if (std::optional<std::int64_t> mount_points = level_data_->FindInt("MountPoints")) {
         const int count = states_.empty() ? 0 : static_cast<int>(states_.front().mount_positions.size());
-        zun::Assert(count == *mount_points,
-                    std::to_string(count) + "~=" + std::to_string(*mount_points));
+        zun::Assert(count == *mount_points, std::to_string(count) + "~=" + std::to_string(*mount_points));
         SetMountPointsCount(count);
     }
     // After the count: showing the first state already places the mount points.
@@ -151,8 +150,8 @@ void ObjectPlatform::Bind(const PlatformCallbacks& unit) {
     const std::optional<double> max_hp = level_data_->FindFloat("MaxHP");
     if (hp && max_hp) AddHPService(*hp, *max_hp);
     if (std::optional<double> speed = level_data_->FindFloat("MovementSpeed")) {
-        AddService(std::make_shared<Service_PathMoving>(
-            *speed, [this](bool enabled) { SetWheelsAnimationEnabled(enabled); }));
+        AddService(
+            std::make_shared<Service_PathMoving>(*speed, [this](bool enabled) { SetWheelsAnimationEnabled(enabled); }));
     }
     // At every level: it also serves the rebuilding of a unit's modules.
     AddConstructionService();
@@ -197,8 +196,8 @@ void ObjectPlatform::AddTargetableService() {
 }
 
 void ObjectPlatform::AddHPService(double hp, double max_hp) {
-    AddService(std::make_shared<Service_HP>(
-        hp, max_hp, [this](double previous, double now) { OnHPChange(now, previous); }));
+    AddService(
+        std::make_shared<Service_HP>(hp, max_hp, [this](double previous, double now) { OnHPChange(now, previous); }));
 }
 
 // ---- Context menu
@@ -318,14 +317,13 @@ void ObjectPlatform::AddRotationService(double speed, const std::vector<Directio
         });
     }
     const zun::DataPtr& model = GetObject()->GetModel()->GetData();
-    shadow_ = CreatePlatformProjection(*GetObject(),
-                                       model->GetFloat("ProjectionOffsetMultiplier", kDefaultProjectionOffsetMultiplier));
+    shadow_ = CreatePlatformProjection(
+        *GetObject(), model->GetFloat("ProjectionOffsetMultiplier", kDefaultProjectionOffsetMultiplier));
     projection_ = shadow_->GetComponent<zun::Projection>();
 
     rotation_ready_ = false;
     std::shared_ptr<Service_Rotation> rotation = AddIsometricObjectRotationService(
-        *this, *GetObject(), speed, records,
-        [this](double previous, double delta) { OnAngleChange(previous, delta); });
+        *this, *GetObject(), speed, records, [this](double previous, double delta) { OnAngleChange(previous, delta); });
     rotation_ready_ = rotation != nullptr;
     if (rotation) {
         zun::ObjectPtr shown = rotation->GetState();
@@ -354,8 +352,8 @@ void ObjectPlatform::OnAngleChange(double previous, double delta) {
         if (zun::Object* object = module->GetObject()) {
             object->SetAngle(delta);
             const zun::Vector p = point.GetPosition();
-            object->SetPosition({p.x * std::cos(delta) - p.y * std::sin(delta),
-                                 p.x * std::sin(delta) + p.y * std::cos(delta)});
+            object->SetPosition(
+                {p.x * std::cos(delta) - p.y * std::sin(delta), p.x * std::sin(delta) + p.y * std::cos(delta)});
         }
     }
 }
@@ -403,11 +401,10 @@ void ObjectPlatform::AddUpgradingService() {
     const std::string name = GetName();
     AddService(std::make_shared<Service_Upgrading>(
         GetLevel(), Service_Upgrading::Callbacks{
-                        .GetUpgradeDuration =
-                            [this, name](int level) -> std::optional<double> {
-                                zun::DataPtr record = GetPlatformLevelData(name, level);
-                                return record ? record->FindFloat("UpgradingDuration") : std::nullopt;
-                            },
+                        .GetUpgradeDuration = [this, name](int level) -> std::optional<double> {
+                            zun::DataPtr record = GetPlatformLevelData(name, level);
+                            return record ? record->FindFloat("UpgradingDuration") : std::nullopt;
+                        },
                         .StartUpgrading =
                             [this](std::optional<ProcessTime> start, double duration, ProcessFinished finish) {
                                 return StartProcess(true, start, duration, std::move(finish));

@@ -18,8 +18,8 @@
 
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/IPlatform.h"
-#include "game/world/grid/Grid.h"
 #include "game/world/entity/UnitCallbacks.h"
+#include "game/world/grid/Grid.h"
 #include "zun/grid/SpatialGrid.h"
 #include "zun/render/ParticleSystem.h"
 #include "zun/scene/Object.h"

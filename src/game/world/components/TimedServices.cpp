@@ -1,6 +1,5 @@
 #include "game/world/components/TimedServices.h"
 
-
 #include "toolbox/Helpers.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Debug.h"
