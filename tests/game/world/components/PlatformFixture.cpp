@@ -61,7 +61,8 @@ void PlatformTest::PassSeconds(double seconds) {
 
 zun::DataPtr PlatformTest::LevelRecord(const std::string& table, const std::string& name, int level) {
     const bool platforms = table == "PlatformLevels";
-    zun::ModelPtr model = app_->GetModelManager().GetModel(platforms ? "Units/PlatformLevelData" : "Units/ModuleLevelData");
+    zun::ModelPtr model =
+        app_->GetModelManager().GetModel(platforms ? "Units/PlatformLevelData" : "Units/ModuleLevelData");
     zun::DataPtr levels = model ? model->GetData()->GetData(table) : nullptr;
     zun::DataPtr entry = levels ? levels->GetData(name) : nullptr;
     return entry ? entry->GetData("Level_" + std::to_string(level)) : nullptr;
