@@ -157,6 +157,8 @@ public:
     void AttachToSpecialAreaContainer(zun::Object& object);
     void ClearSpecialAreaContainer();
     std::optional<CellIndex> GetLastAddedUnitCellIndex() const { return last_added_unit_cell_index_; }
+    // The unit's own cell: the one under its position.
+    CellIndex GetUnitCell(const Unit& unit) const;
 
     // --- Free-cell search ---
     // The cell nearest to the start on which an object of `size` stands wholly on the grid and on free cells, or

@@ -35,6 +35,10 @@ zun::Object* Grid::GetElementObject(const Unit& unit) const {
     return unit.GetChildWithGridElementComponent().get();
 }
 
+CellIndex Grid::GetUnitCell(const Unit& unit) const {
+    return GetCellIndexByPosition(1, unit.GetPosition());
+}
+
 std::vector<Unit*> Grid::GetAllUnitsInGrid() const {
     std::vector<Unit*> units;
     for (std::string_view path : layers::kAll) {
@@ -50,7 +54,7 @@ std::vector<Unit*> Grid::GetAllUnitsInGrid() const {
 std::vector<Unit*> Grid::GetUnitsInRadius(CellIndex centre, double radius) const {
     std::vector<Unit*> units;
     for (Unit* unit : GetAllUnitsInGrid()) {
-        if (GetDistanceBetweenCells(unit->GetCellIndex(), centre) <= radius) units.push_back(unit);
+        if (GetDistanceBetweenCells(GetUnitCell(*unit), centre) <= radius) units.push_back(unit);
     }
     return units;
 }

@@ -156,7 +156,7 @@ std::optional<IslandManager::Place> IslandManager::GetCellIndexToPlaceIsland(Cel
         std::optional<CellsRange> parent_range = grid.GetUnitRange(*parent);
         if (!parent_range) continue;
         const CellsRange r = *parent_range;
-        const CellIndex c = parent->GetCellIndex();
+        const CellIndex c = grid.GetUnitCell(*parent);
         const int oi = bridge_length + size.i;
         const int oj = bridge_length + size.j;
 

@@ -187,7 +187,7 @@ void IslandManager::RelocateAllUnitsBySize() {
         });
         for (const UnitObject& object : movable) GetUnit(object)->SetPosition(transit);
 
-        CellIndex island_cell = GetUnit(islands[k])->GetCellIndex();
+        CellIndex island_cell = grid.GetUnitCell(*GetUnit(islands[k]));
         std::size_t placed = 0;
         for (; placed < movable.size(); ++placed) {
             Unit& unit = *GetUnit(movable[placed]);
