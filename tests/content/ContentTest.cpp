@@ -637,6 +637,158 @@ TEST_F(ContentTest, EveryUnitModelMakesAnObjectWithBakedPictures) {
     }
 }
 
+const std::vector<std::string> kIslands{"DryIsland", "GrassIsland1", "GrassIsland2", "GreenIsland",    "IceIsland",
+                                        "Island1",   "Island2",      "SandIsland",   "SemiGreenIsland"};
+const std::vector<std::string> kObstacles{"BushLeft",
+                                          "BushRight",
+                                          "DesolateLake",
+                                          "Hole",
+                                          "IceCrystal1",
+                                          "IceCrystal2",
+                                          "IceTree1",
+                                          "IceTree2",
+                                          "IceTree3",
+                                          "Lake",
+                                          "LilacTree1",
+                                          "LilacTree2",
+                                          "LilacTree3",
+                                          "Pillars",
+                                          "Pins",
+                                          "Ribs",
+                                          "Rust",
+                                          "WoodLeft",
+                                          "WoodRight",
+                                          "OvergrownBigStoneLeft",
+                                          "OvergrownBigStoneRight",
+                                          "OvergrownSmallStoneLeft",
+                                          "OvergrownSmallStoneRight"};
+const std::vector<std::string> kDeposits{"BlueResource", "GreenResource", "RedResource"};
+
+// The cells a grid element of a size takes when its object stands at a cell: an even side reaches one cell further.
+std::pair<int, int> Span(int at, int size) {
+    const int start = at - (size - 1) / 2;
+    return {start, start + size - 1};
+}
+
+// Terrain and deposits are prebuilt units: the child of the unit's own name holds the component and the grid element.
+TEST_F(ContentTest, EveryTerrainUnitHoldsItsElementInAChildOfItsName) {
+    zun::Application::Settings settings;
+    settings.data_folder = "data";
+    settings.assets_folder = Folders().assets;
+    settings.audio = false;
+    zun::Application app(settings);
+    app.SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
+    struct Kind {
+        std::string path;
+        std::string layer_group;
+        std::string state;
+    };
+    std::vector<Kind> kinds;
+    for (const std::string& name : kIslands) kinds.push_back({"Units/TerrainObjects/" + name, "Ground->", " "});
+    for (const char* name : {"BridgeLeft", "BridgeRight"})
+        kinds.push_back({"Units/TerrainObjects/" + std::string(name), "Ground->", " "});
+    for (const std::string& name : kObstacles) kinds.push_back({"Units/TerrainObjects/" + name, "OnGround->", "#"});
+    for (const std::string& name : kDeposits) kinds.push_back({"Units/Resources/" + name, "OnGround->", "#"});
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.path);
+        const std::string name = kind.path.substr(kind.path.rfind('/') + 1);
+        zun::DataPtr child = Data(kind.path + "/" + name);
+        ASSERT_NE(child, nullptr) << "no child of the unit's own name";
+        EXPECT_EQ(child->Get("GridLayer").rfind(kind.layer_group, 0), 0u) << child->Get("GridLayer");
+        zun::DataPtr element = Component(child, "SpatialGridElement");
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->Get("State"), kind.state) << "islands and bridges are land in every cell";
+        EXPECT_EQ(Component(Data(kind.path), "SpatialGridElement"), nullptr) << "never on the unit itself";
+        const bool island = std::find(kIslands.begin(), kIslands.end(), name) != kIslands.end();
+        EXPECT_EQ(kind.path.find("Island") != std::string::npos, island) << "only islands' paths name an island";
+        EXPECT_EQ(kind.path.find("EmptyUnit"), std::string::npos);
+        zun::ObjectPtr object = zun::CreateObject(kind.path);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(log_.TakeErrors(), std::vector<std::string>{});
+        EXPECT_EQ(child->Get("Footprint"),
+                  std::to_string(element->GetInt("SizeI")) + " " + std::to_string(element->GetInt("SizeJ")))
+            << "the picture fills the cells";
+    }
+    for (const std::string& name : kDeposits) {
+        zun::DataPtr cube =
+            Component(Data("Units/_Components/Resources/" + name + "/" + name + "Animation/cube"), "Sprite");
+        ASSERT_NE(cube, nullptr) << name << ": the cube that an extractor's card shows";
+        EXPECT_TRUE(app.GetSprites().Has(cube->Get("Path"))) << cube->Get("Path");
+    }
+    for (const char* side : {"BridgeLeft", "BridgeRight"}) {
+        zun::DataPtr element =
+            Component(Data("Units/TerrainObjects/" + std::string(side) + "/" + side), "SpatialGridElement");
+        EXPECT_EQ(element->GetInt("SizeI"), 6);
+        EXPECT_EQ(element->GetInt("SizeJ"), 6);
+    }
+}
+
+// Each island setting is one island with one deposit off its own cell, 6 cells of land from every shore, and all of
+// its units on the island, apart from each other.
+TEST_F(ContentTest, EveryIslandSettingIsOneIslandWithOneDeposit) {
+    bool red = false;
+    for (int number = 1; number <= 20; ++number) {
+        const std::string setting = "Islands/Island" + std::to_string(number);
+        SCOPED_TRACE(setting);
+        zun::DataPtr data = Data(setting);
+        ASSERT_NE(data, nullptr);
+        struct Placed {
+            std::string path;
+            std::pair<int, int> i, j;
+            int at_i, at_j;
+        };
+        std::vector<Placed> islands, deposits, others;
+        for (const zun::DataPtr& record : data->GetDataArray("Units")) {
+            const std::string path = record->Get("ModelPath");
+            const int i = static_cast<int>(record->GetInt("I", -1));
+            const int j = static_cast<int>(record->GetInt("J", -1));
+            EXPECT_GE(i, 0) << path;
+            EXPECT_GE(j, 0) << path;
+            const std::string name = path.substr(path.rfind('/') + 1);
+            zun::DataPtr element = Component(Data(path + "/" + name), "SpatialGridElement");
+            ASSERT_NE(element, nullptr) << path << " has no child of its own name with a grid element";
+            Placed placed{path, Span(i, static_cast<int>(element->GetInt("SizeI"))),
+                          Span(j, static_cast<int>(element->GetInt("SizeJ"))), i, j};
+            EXPECT_TRUE(placed.i.first >= 0 && placed.i.second < 160 && placed.j.first >= 0 && placed.j.second < 160)
+                << path;
+            if (path.find("Island") != std::string::npos) {
+                islands.push_back(placed);
+            } else if (path.find("RedResource") != std::string::npos ||
+                       path.find("GreenResource") != std::string::npos ||
+                       path.find("BlueResource") != std::string::npos) {
+                red = red || path.find("RedResource") != std::string::npos;
+                deposits.push_back(placed);
+            } else {
+                others.push_back(placed);
+            }
+        }
+        ASSERT_EQ(islands.size(), 1u);
+        ASSERT_EQ(deposits.size(), 1u);
+        const Placed& island = islands[0];
+        const Placed& deposit = deposits[0];
+        EXPECT_FALSE(deposit.i.first <= island.at_i && island.at_i <= deposit.i.second &&
+                     deposit.j.first <= island.at_j && island.at_j <= deposit.j.second)
+            << "the island's own cell stays free of the deposit";
+        const int shore = std::min({deposit.i.first - island.i.first, island.i.second - deposit.i.second,
+                                    deposit.j.first - island.j.first, island.j.second - deposit.j.second});
+        EXPECT_GE(shore, 6) << "a bridge never reaches the deposit";
+        others.push_back(deposit);
+        for (std::size_t a = 0; a < others.size(); ++a) {
+            const Placed& unit = others[a];
+            EXPECT_TRUE(island.i.first <= unit.i.first && unit.i.second <= island.i.second &&
+                        island.j.first <= unit.j.first && unit.j.second <= island.j.second)
+                << unit.path << " lies off the island";
+            for (std::size_t b = a + 1; b < others.size(); ++b) {
+                const Placed& other = others[b];
+                const bool apart = unit.i.second < other.i.first || other.i.second < unit.i.first ||
+                                   unit.j.second < other.j.first || other.j.second < unit.j.first;
+                EXPECT_TRUE(apart) << unit.path << " and " << other.path;
+            }
+        }
+    }
+    EXPECT_TRUE(red) << "the first roll brings red";
+}
+
 // Every name and description that a menu shows, every notification and every text key that a model gives.
 TEST_F(ContentTest, EveryTextKeyHasAnEnglishText) {
     zun::DataPtr texts = Data("Texts/English");
