@@ -68,7 +68,7 @@ double Amount(const zun::DataStorage& level, std::string_view cost, std::string_
 }
 
 class ContentTest : public ::testing::Test {
-protected:
+public:
     ContentTest() : models_(Folders()) {}
 
     static zun::ModelManager::Folders Folders() {
@@ -787,6 +787,298 @@ TEST_F(ContentTest, EveryIslandSettingIsOneIslandWithOneDeposit) {
         }
     }
     EXPECT_TRUE(red) << "the first roll brings red";
+}
+
+// A base's saved units laid on its cells: the land its islands and bridges make, and who takes each cell.
+class BaseLayout {
+public:
+    struct Unit {
+        std::string kind;  // a platform name, or the last segment of a model path
+        zun::DataPtr record;
+        int i = 0, j = 0;
+        std::pair<int, int> span_i, span_j;
+        bool terrain = false, building = false;
+    };
+
+    BaseLayout(ContentTest& test, const std::string& path) : path_(path) {
+        zun::DataPtr base = test.Data(path);
+        EXPECT_NE(base, nullptr) << path;
+        if (!base) return;
+        data = base;
+        bool past_terrain = false;
+        for (const zun::DataPtr& record : base->GetDataArray("Units")) {
+            Unit unit;
+            unit.record = record;
+            unit.i = static_cast<int>(record->GetInt("I"));
+            unit.j = static_cast<int>(record->GetInt("J"));
+            std::pair<std::int64_t, std::int64_t> size{1, 1};
+            if (record->HasValue("ModelPath")) {
+                const std::string model = record->Get("ModelPath");
+                unit.kind = model.substr(model.rfind('/') + 1);
+                unit.terrain = model.find("Island") != std::string::npos || model.find("Bridge") != std::string::npos;
+                zun::DataPtr element = test.Component(test.Data(model + "/" + unit.kind), "SpatialGridElement");
+                EXPECT_NE(element, nullptr) << model;
+                if (element) size = {element->GetInt("SizeI"), element->GetInt("SizeJ")};
+            } else {
+                unit.kind = record->Get("PlatformName");
+                unit.building = true;
+                zun::DataPtr element =
+                    test.Component(test.Data(kPlatforms + unit.kind + "/" + std::to_string(record->GetInt("Level"))),
+                                   "SpatialGridElement");
+                EXPECT_NE(element, nullptr) << unit.kind;
+                if (element) size = {element->GetInt("SizeI"), element->GetInt("SizeJ")};
+            }
+            EXPECT_FALSE(unit.terrain && past_terrain) << path << ": islands and bridges come first";
+            past_terrain = past_terrain || !unit.terrain;
+            unit.span_i = Span(unit.i, static_cast<int>(size.first));
+            unit.span_j = Span(unit.j, static_cast<int>(size.second));
+            units.push_back(unit);
+        }
+        for (const Unit& unit : units) {
+            if (!unit.terrain) continue;
+            for (int i = unit.span_i.first; i <= unit.span_i.second; ++i) {
+                for (int j = unit.span_j.first; j <= unit.span_j.second; ++j) land.insert({i, j});
+            }
+        }
+    }
+
+    std::vector<const Unit*> Of(const std::string& kind) const {
+        std::vector<const Unit*> found;
+        for (const Unit& unit : units) {
+            if (unit.kind == kind) found.push_back(&unit);
+        }
+        return found;
+    }
+    bool IsLand(int i, int j) const { return land.count({i, j}) > 0; }
+    // Cells that units stand on; the hovercraft parks on the water and takes none.
+    std::map<std::pair<int, int>, const Unit*> Taken() const {
+        std::map<std::pair<int, int>, const Unit*> taken;
+        for (const Unit& unit : units) {
+            if (unit.terrain || unit.kind == "Hovercraft") continue;
+            for (int i = unit.span_i.first; i <= unit.span_i.second; ++i) {
+                for (int j = unit.span_j.first; j <= unit.span_j.second; ++j) taken[{i, j}] = &unit;
+            }
+        }
+        return taken;
+    }
+    // Land where a squad may land: free, and 3 cells or more from every building.
+    std::set<std::pair<int, int>> Landing() const {
+        std::set<std::pair<int, int>> cells = land;
+        for (const Unit& unit : units) {
+            if (unit.terrain || unit.kind == "Hovercraft") continue;
+            const int indent = unit.building ? 3 : 0;
+            for (int i = unit.span_i.first - indent; i <= unit.span_i.second + indent; ++i) {
+                for (int j = unit.span_j.first - indent; j <= unit.span_j.second + indent; ++j) cells.erase({i, j});
+            }
+        }
+        return cells;
+    }
+
+    zun::DataPtr data;
+    std::vector<Unit> units;
+    std::set<std::pair<int, int>> land;
+
+private:
+    std::string path_;
+};
+
+std::vector<std::string> BasePaths() {
+    std::vector<std::string> paths{"Bases/BaseTemplate"};
+    for (const auto& entry : std::filesystem::directory_iterator("data/Bases/NPC")) {
+        if (entry.path().extension() == ".xml") paths.push_back("Bases/NPC/" + entry.path().stem().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Every shipped base stands on its land: one headquarters, enough power, nothing overlapping, every island joined by a
+// bridge, modules that the platforms can carry.
+TEST_F(ContentTest, EveryBaseStandsOnItsLand) {
+    const std::set<std::string> modules = [] {
+        std::vector<std::string> all = AllModules();
+        return std::set<std::string>(all.begin(), all.end());
+    }();
+    for (const std::string& path : BasePaths()) {
+        SCOPED_TRACE(path);
+        BaseLayout base(*this, path);
+        EXPECT_EQ(base.Of("HQ").size(), 1u) << "exactly one headquarters";
+        double made = 0, used = 0;
+        std::map<std::pair<int, int>, const BaseLayout::Unit*> taken;
+        for (const BaseLayout::Unit& unit : base.units) {
+            SCOPED_TRACE(unit.kind + " at " + std::to_string(unit.i) + ", " + std::to_string(unit.j));
+            if (unit.building) {
+                zun::DataPtr table = PlatformTable(unit.kind);
+                ASSERT_NE(table, nullptr);
+                const std::int64_t level = unit.record->GetInt("Level");
+                ASSERT_TRUE(level >= 1 && level <= table->GetInt("MaxUpgradeLevel")) << level;
+                zun::DataPtr record = table->GetData(LevelKey(static_cast<int>(level)));
+                made += record->GetFloat("ProducedPower");
+                used += record->GetFloat("ConsumedPower");
+                std::vector<zun::DataPtr> mounted = unit.record->GetDataArray("Modules");
+                EXPECT_LE(static_cast<std::int64_t>(mounted.size()), record->GetInt("MountPoints"));
+                for (const zun::DataPtr& module : mounted) {
+                    EXPECT_TRUE(modules.count(module->Get("ModuleName"))) << module->Get("ModuleName");
+                    const std::int64_t index = module->GetInt("MountPointIndex");
+                    EXPECT_TRUE(index >= 1 && index <= record->GetInt("MountPoints")) << index;
+                }
+                for (const char* running : {"ConstructionStartTime", "UpgradeStartTime", "UpgradingStartTime"}) {
+                    EXPECT_FALSE(unit.record->Has(running)) << "nothing is under way on a shipped base";
+                }
+            }
+            if (unit.terrain || unit.kind == "Hovercraft") continue;
+            for (int i = unit.span_i.first; i <= unit.span_i.second; ++i) {
+                for (int j = unit.span_j.first; j <= unit.span_j.second; ++j) {
+                    EXPECT_TRUE(base.IsLand(i, j)) << "off the land at " << i << ", " << j;
+                    auto [at, fresh] = taken.insert({{i, j}, &unit});
+                    // An extractor stands on its deposit, cell for cell.
+                    const bool on_deposit = !fresh && unit.kind.rfind("Extractor", 0) == 0 &&
+                                            at->second->kind == unit.kind.substr(9) + "Resource" &&
+                                            at->second->span_i == unit.span_i && at->second->span_j == unit.span_j;
+                    EXPECT_TRUE(fresh || on_deposit) << "on " << at->second->kind << " at " << i << ", " << j;
+                }
+            }
+        }
+        EXPECT_GE(made, used) << "the hungriest defences would start blacked out";
+        std::vector<const BaseLayout::Unit*> islands, bridges;
+        for (const BaseLayout::Unit& unit : base.units) {
+            if (unit.terrain) (unit.kind.find("Bridge") == 0 ? bridges : islands).push_back(&unit);
+        }
+        EXPECT_FALSE(islands.empty());
+        if (islands.size() > 1) {
+            for (const BaseLayout::Unit* island : islands) {
+                bool touches = false;
+                for (const BaseLayout::Unit* bridge : bridges) {
+                    const bool along_i = island->span_j.first <= bridge->span_j.second &&
+                                         bridge->span_j.first <= island->span_j.second &&
+                                         (bridge->span_i.second + 1 == island->span_i.first ||
+                                          island->span_i.second + 1 == bridge->span_i.first);
+                    const bool along_j = island->span_i.first <= bridge->span_i.second &&
+                                         bridge->span_i.first <= island->span_i.second &&
+                                         (bridge->span_j.second + 1 == island->span_j.first ||
+                                          island->span_j.second + 1 == bridge->span_j.first);
+                    touches = touches || along_i || along_j;
+                }
+                EXPECT_TRUE(touches) << island->kind << " touches no bridge";
+            }
+        }
+        for (const std::pair<int, int>& cell : base.land) {
+            EXPECT_TRUE(cell.first >= 0 && cell.first < 150 && cell.second >= 0 && cell.second <= 120)
+                << "land at " << cell.first << ", " << cell.second << " leaves the islands' reach";
+        }
+    }
+}
+
+// An opponent can be landed on and driven through: some 4 x 4 block of landing land from which a ground route
+// reaches the headquarters.
+TEST_F(ContentTest, EveryOpponentLetsASquadLandAndReachTheHeadquarters) {
+    int opponents = 0;
+    for (const std::string& path : BasePaths()) {
+        if (path == "Bases/BaseTemplate" || path.ends_with("HomeBase")) continue;
+        SCOPED_TRACE(path);
+        BaseLayout base(*this, path);
+        if (base.data && base.data->HasValue("Nickname")) {
+            ++opponents;
+            EXPECT_TRUE(base.data->HasValue("BattleScore"));
+        }
+        const std::set<std::pair<int, int>> landing = base.Landing();
+        const std::map<std::pair<int, int>, const BaseLayout::Unit*> taken = base.Taken();
+        std::vector<std::pair<int, int>> starts;
+        for (const std::pair<int, int>& cell : landing) {
+            bool block = true;
+            for (int di = 0; di < 4 && block; ++di) {
+                for (int dj = 0; dj < 4 && block; ++dj) block = landing.count({cell.first + di, cell.second + dj}) > 0;
+            }
+            if (block) starts.push_back(cell);
+        }
+        ASSERT_FALSE(starts.empty()) << "no free land outside the no-landing zone for a squad";
+        ASSERT_EQ(base.Of("HQ").size(), 1u);
+        const BaseLayout::Unit& hq = *base.Of("HQ")[0];
+        std::set<std::pair<int, int>> seen(starts.begin(), starts.end());
+        std::vector<std::pair<int, int>> queue(starts.begin(), starts.end());
+        bool reached = false;
+        while (!queue.empty() && !reached) {
+            const std::pair<int, int> cell = queue.back();
+            queue.pop_back();
+            for (const std::pair<int, int>& step :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const std::pair<int, int> next{cell.first + step.first, cell.second + step.second};
+                auto owner = taken.find(next);
+                if (owner != taken.end() && owner->second == &hq) reached = true;
+                if (!base.IsLand(next.first, next.second) || owner != taken.end() || !seen.insert(next).second)
+                    continue;
+                queue.push_back(next);
+            }
+        }
+        EXPECT_TRUE(reached) << "no ground route from the landing land to the headquarters";
+    }
+    EXPECT_GE(opponents, 12);
+}
+
+TEST_F(ContentTest, TheStartingBaseAndTheFirstBattleFitTheTutorials) {
+    BaseLayout home(*this, "Bases/BaseTemplate");
+    std::vector<const BaseLayout::Unit*> islands;
+    for (const BaseLayout::Unit& unit : home.units) {
+        if (unit.terrain) islands.push_back(&unit);
+    }
+    ASSERT_EQ(islands.size(), 1u);
+    const BaseLayout::Unit& island = *islands[0];
+    EXPECT_EQ(&island, &home.units.front()) << "the island's record comes first";
+    EXPECT_TRUE(island.span_i.first <= 50 && 50 <= island.span_i.second && island.span_j.first <= 50 &&
+                50 <= island.span_j.second)
+        << "building searches start at (50, 50)";
+    EXPECT_TRUE(home.Of("ExtractorBlue").empty());
+    EXPECT_TRUE(home.Of("Engineer").empty());
+    EXPECT_LT(static_cast<std::int64_t>(islands.size()), Levels(PlatformTable("HQ"))[0]->GetInt("IslandsLimit"));
+    // The extractor goes on a free blue deposit whose object the requirement names.
+    std::vector<const BaseLayout::Unit*> deposits = home.Of("BlueResource");
+    ASSERT_EQ(deposits.size(), 1u);
+    for (const BaseLayout::Unit& unit : home.units) {
+        if (&unit == deposits[0] || unit.terrain || unit.kind == "Hovercraft") continue;
+        EXPECT_FALSE(unit.span_i.first <= deposits[0]->i && deposits[0]->i <= unit.span_i.second &&
+                     unit.span_j.first <= deposits[0]->j && deposits[0]->j <= unit.span_j.second)
+            << unit.kind << " takes the deposit's cell";
+    }
+    EXPECT_FALSE(deposits[0]->i == island.i && deposits[0]->j == island.j);
+    // Room for the engineer: a free 3 x 3 block of land.
+    const auto taken = home.Taken();
+    bool room = false;
+    for (const std::pair<int, int>& cell : home.land) {
+        bool block = true;
+        for (int di = 0; di < 3 && block; ++di) {
+            for (int dj = 0; dj < 3 && block; ++dj) {
+                const std::pair<int, int> at{cell.first + di, cell.second + dj};
+                block = home.IsLand(at.first, at.second) && !taken.count(at);
+            }
+        }
+        room = room || block;
+    }
+    EXPECT_TRUE(room);
+    std::vector<const BaseLayout::Unit*> hovercraft = home.Of("Hovercraft");
+    ASSERT_EQ(hovercraft.size(), 1u);
+    const zun::DataStorage& loaded = *hovercraft[0]->record;
+    EXPECT_EQ(loaded.GetInt("I"), island.span_i.second);
+    EXPECT_EQ(loaded.GetInt("J"), island.span_j.second + 10) << "parked at the island's far corner + (0, 10)";
+    EXPECT_FALSE(loaded.Has("AttackUnitProductionStartTime"));
+    zun::DataPtr scheme = loaded.GetData("ProductionUnitScheme");
+    ASSERT_NE(scheme, nullptr);
+    const std::vector<zun::DataPtr> weapons = scheme->GetDataArray("Modules");
+    ASSERT_FALSE(weapons.empty());
+    EXPECT_NE(std::find(kWeapons.begin(), kWeapons.end(), weapons[0]->Get("ModuleName")), kWeapons.end());
+    const double capacity = Levels(PlatformTable("Hovercraft"))[loaded.GetInt("Level") - 1]->GetFloat("Capacity");
+    const double size = Levels(PlatformTable(scheme->Get("PlatformName")))[0]->GetFloat("UnitSize");
+    EXPECT_GE(loaded.GetInt("CurrentUnitsQuantity"), 1);
+    EXPECT_LE(loaded.GetInt("CurrentUnitsQuantity"), std::floor(capacity / size));
+
+    BaseLayout battle(*this, "Bases/NPC/tutorial_attack_1");
+    std::vector<const BaseLayout::Unit*> target = battle.Of("Island2");
+    ASSERT_EQ(target.size(), 1u);
+    // The tutorial's arrow: the island's position + (-200, 100) on screen, about its cell + (6, -1).
+    const std::set<std::pair<int, int>> landing = battle.Landing();
+    EXPECT_TRUE(landing.count({target[0]->i + 6, target[0]->j - 1})) << "the arrow points at the no-landing zone";
+    for (const std::pair<int, int>& cell : battle.land) {
+        EXPECT_TRUE(cell.first >= 7 && cell.second >= 7 && cell.first < 153 && cell.second < 153)
+            << "a hovercraft landing at the edge would leave the grid";
+    }
 }
 
 // Every name and description that a menu shows, every notification and every text key that a model gives.
