@@ -621,7 +621,6 @@ TEST_F(ContentTest, EveryUnitModelMakesAnObjectWithBakedPictures) {
     }
     // The workshop's and the menus' large pictures of every kind and level.
     for (const std::string& name : AllPlatforms()) {
-        if (name == "Drone" || name == "Defensive") continue;
         const std::size_t count = Levels(PlatformTable(name)).size();
         for (std::size_t level = 1; level <= count; ++level) {
             const std::string picture =
@@ -1099,6 +1098,12 @@ TEST_F(ContentTest, EveryTextKeyHasAnEnglishText) {
         keys.push_back(name);
         keys.push_back(name + "Description");
     }
+    // A unit's caption shows the name of its kind, terrain and deposits too.
+    for (const std::vector<std::string>* kinds : {&kIslands, &kObstacles, &kDeposits}) {
+        keys.insert(keys.end(), kinds->begin(), kinds->end());
+    }
+    keys.push_back("BridgeLeft");
+    keys.push_back("BridgeRight");
     // The attribute lists name every value of a level by its key.
     for (const std::string& table :
          {std::string("Units/PlatformLevelData/PlatformLevels"), std::string("Units/ModuleLevelData/ModuleLevels")}) {
