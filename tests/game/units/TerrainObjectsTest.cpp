@@ -1,5 +1,5 @@
-// Every kind of terrain object: its category and its part in the no-landing area, by hand for each class and through
-// the unit factory's steps for each shipped model.
+// Every kind of terrain object, made from its shipped model through the unit factory's steps: its category, its part
+// in the no-landing area and the save after a drop.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,41 +86,17 @@ protected:
     }
 };
 
-TEST_F(TerrainObjectsTest, EveryClassSetsTheCategoryAndTheNoLandingPartOfItsTable) {
+TEST_F(TerrainObjectsTest, EveryKindIsMadeFromItsModelAsTheFactoryMakesItAndSavesOnDrop) {
     int bridges = 0;
     int islands = 0;
     int obstacles = 0;
     for (const TerrainCase& test : kTerrain) {
         SCOPED_TRACE(test.name);
-        const std::string path = std::string("Test/Terrain/") + test.name;
-        WriteModel(path, std::string(R"(<Object Script="Unit"><Object Name=")") + test.name +
-                             R"(" Extends="Baked/Units/TerrainObjects/Pillars" Script="Component_)" + test.name +
-                             R"(" GridLayer="OnGround->Back"><SpatialGridElement SizeI="2" SizeJ="2" State="#"/>)"
-                             R"(</Object></Object>)");
-        UnitObject object = MakePrebuilt(path, test.name);
+        UnitObject object = MakePrebuilt(std::string("Units/TerrainObjects/") + test.name, test.name);
         ASSERT_TRUE(object);
         ExpectKind(object, test.category);
-        bridges += test.category == UnitCategory::Bridge;
-        islands += test.category == UnitCategory::Island;
-        obstacles += test.category == UnitCategory::Obstacle;
-    }
-    EXPECT_EQ(bridges, 2);
-    EXPECT_EQ(islands, 9);
-    EXPECT_EQ(obstacles, 23);
-}
-
-TEST_F(TerrainObjectsTest, EveryShippedModelIsMadeAsTheFactoryMakesItAndSavesOnDrop) {
-    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data/Units/TerrainObjects";
-    int models = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().stem().string();
-        SCOPED_TRACE(name);
-        const TerrainCase* test = FindCase(name);
-        ASSERT_TRUE(test) << "a terrain model of no kind";
-        UnitObject object = MakePrebuilt("Units/TerrainObjects/" + name, name);
-        ASSERT_TRUE(object);
-        ExpectKind(object, test->category);
         auto component = GetUnit(object)->GetComponents().Get(Component_ObjectTerrain::kName)->front();
+        EXPECT_EQ(component->GetObject()->GetModel()->GetData()->Get("Script"), std::string("Component_") + test.name);
         EXPECT_TRUE(component->GetGridLayer().has_value());
         const int saves = owner.state_changes;
         auto* drag = component->GetService<Service_DragAndDrop>();
@@ -129,9 +105,18 @@ TEST_F(TerrainObjectsTest, EveryShippedModelIsMadeAsTheFactoryMakesItAndSavesOnD
         drag->Drag();
         drag->Drop();
         EXPECT_EQ(owner.state_changes, saves + 1);
-        ++models;
+        bridges += test.category == UnitCategory::Bridge;
+        islands += test.category == UnitCategory::Island;
+        obstacles += test.category == UnitCategory::Obstacle;
     }
-    EXPECT_GE(models, 6);
+    EXPECT_EQ(bridges, 2);
+    EXPECT_EQ(islands, 9);
+    EXPECT_EQ(obstacles, 23);
+
+    // No shipped terrain model is of a kind outside the table.
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data/Units/TerrainObjects";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_TRUE(FindCase(entry.path().stem().string())) << entry.path().stem();
 }
 
 }  // namespace
