@@ -3,6 +3,7 @@
 
 #include "game/units/BuildingFixture.h"
 #include "game/units/platforms/HoverTowerPlatform.h"
+#include "zun/animation/ModelValues.h"
 #include "zun/animation/Timeline.h"
 
 namespace game::testing {
@@ -19,8 +20,11 @@ TEST_F(HoverTowerTest, ItSinksAndRisesOnATwentySecondCycle) {
     UnitObject unit = MakeBuilding("HoverTower", 1);
     auto tower = Tower(unit);
     zun::Object& object = *tower->GetObject();
+    // The model tunes the depth to its picture.
+    const std::optional<zun::Vector> depth = zun::FindVector(*object.GetModel()->GetData(), "HoverDepth");
+    ASSERT_TRUE(depth);
     const zun::Vector p = object.GetPosition();
-    const zun::Vector low = p + (p + zun::Vector{0, 30});
+    const zun::Vector low = p + (p + *depth);
     auto* hover = object.GetComponent<zun::Timeline>(Component_HoverTowerPlatform::kHoverAnimation);
     ASSERT_TRUE(hover);
     EXPECT_DOUBLE_EQ(hover->GetDuration(), 20);

@@ -6,6 +6,7 @@
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/CommonServices.h"
 #include "toolbox/Helpers.h"
+#include "zun/animation/ModelValues.h"
 #include "zun/animation/Timeline.h"
 #include "zun/scene/Rectangle.h"
 
@@ -17,10 +18,13 @@ namespace {
 
 // The platforms' shadow colour.
 constexpr zun::Color kShadowColor = zun::Color::FromArgb(0x60000000);
-// How far the tower sinks at the bottom of its cycle, and where its shadow lies.
+// How far the tower sinks at the bottom of its cycle, where its shadow lies on the ground and how far the shadow's
+// corners draw in: the defaults, which a model tunes to its picture ("HoverDepth", "HoverShadowOffset",
+// "HoverShadowInset").
 constexpr zun::Vector kHoverDepth{0, 30};
 constexpr zun::Vector kShadowOffset{-30, 100};
-// The shadow's corners, in the projection's order, spread by 2 − d: widest when the tower is highest.
+constexpr double kShadowInset = 1;
+// The shadow's corners, in the projection's order, drawn in by 2 − d: smallest when the tower is highest.
 constexpr std::array<zun::Vector, 4> kShadowCorners{{{10, 20}, {-10, 20}, {-10, -20}, {10, -20}}};
 constexpr int kShakeMovesLow = 4;
 constexpr int kShakeMovesHigh = 8;
@@ -53,21 +57,26 @@ void Component_HoverTowerPlatform::StartHover() {
     zun::Object* object = GetObject();
     zun::ObjectPtr visual = GetVisualLayer();
     if (!object || !visual) return;
+    const zun::DataPtr& model = object->GetModel()->GetData();
     const zun::Vector p = object->GetPosition();
-    const zun::Vector d = p + kHoverDepth;
+    const zun::Vector d = p + zun::FindVector(*model, "HoverDepth").value_or(kHoverDepth);
+    const zun::Vector offset = zun::FindVector(*model, "HoverShadowOffset").value_or(kShadowOffset);
+    const double inset = model->GetFloat("HoverShadowInset", kShadowInset);
     zun::ObjectPtr shadow = visual->GetChild("Shadow->SpriteProjection");
     zun::Projection* projection = shadow ? shadow->GetComponent<zun::Projection>() : nullptr;
     zun::Object* moved = visual.get();
 
     auto timeline = object->AddComponent<zun::Timeline>(std::string(kHoverAnimation));
-    timeline->BindSetter([moved, projection, p, d](std::span<const double> values) {
+    timeline->BindSetter([moved, projection, p, d, offset, inset](std::span<const double> values) {
         const double depth = values[0];
         moved->SetPosition(p + d * depth);
         if (!projection) return;
-        const zun::Vector base = p - d * depth + kShadowOffset;
-        for (int corner = 0; corner < 4; ++corner)
-            projection->SetCorner(corner, base + kShadowCorners[static_cast<std::size_t>(corner)] * (2 - depth),
-                                  kShadowColor);
+        // The shadow is a child of the moving visual: this keeps it still on the ground.
+        const zun::Vector base = p - d * depth + offset;
+        for (int corner = 0; corner < 4; ++corner) {
+            const zun::Vector drawn_in = kShadowCorners[static_cast<std::size_t>(corner)] * (inset * (2 - depth));
+            projection->SetCorner(corner, base + drawn_in, kShadowColor);
+        }
     });
     timeline->Tween(0, {1})
         .Tween(kHoverHalfCycle, {0}, zun::Easing::SineInOut)
