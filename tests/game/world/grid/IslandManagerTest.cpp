@@ -240,6 +240,44 @@ TEST_F(IslandLayoutTest, ReplacementWithoutAPlaceChangesNothing) {
     ExpectSoundLayout(4, 2, "after the refused replacement");
 }
 
+TEST_F(IslandLayoutTest, APlaceThatGivesNoBridgeWindowIsRefused) {
+    // Beside an island only 4 cells wide no bridge of 6 fits: an island there would stand unconnected.
+    WriteModel("Units/TerrainObjects/TinyIsland",
+               "<Object Script=\"Unit\"><Object Name=\"TinyIsland\" Script=\"Component_GrassIsland1\" "
+               "GridLayer=\"Ground->Back\"><SpatialGridElement SizeI=\"4\" SizeJ=\"4\" State=\" \"/></Object>"
+               "</Object>");
+    Create("Units/TerrainObjects/TinyIsland", {50, 50});
+    std::size_t units_before = grid->GetAllUnitsInGrid().size();
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        zun::GetApplication().GetRandom().Seed(seed);
+        ::testing::internal::CaptureStdout();
+        std::optional<IslandManager::PlacedIsland> placed;
+        EXPECT_NO_THROW(placed = manager->PlaceIslandToRandomPosition("Island1"));
+        EXPECT_FALSE(placed);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "********\n********\n********\n");
+    }
+    EXPECT_EQ(grid->GetAllUnitsInGrid().size(), units_before);
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(IslandLayoutTest, HovercraftStandingOnAReplacedIslandStay) {
+    MakeHome();
+    auto placed = manager->PlaceIslandToRandomPosition("Island2");
+    ASSERT_TRUE(placed);
+    // One hovercraft on each island's land, whichever of the two goes.
+    for (const UnitObject& island : UnitsOf(UnitCategory::Island)) {
+        std::optional<CellIndex> cell =
+            grid->GetFreeCellIndexForObjectWithSize({2, 2}, grid->GetUnitCell(*GetUnit(island)), nullptr, false);
+        ASSERT_TRUE(cell);
+        Hovercraft(*cell);
+    }
+    ASSERT_EQ(UnitsOf(UnitCategory::Hovercraft).size(), 4u);
+    auto replaced = manager->ReplaceIsland("Island3");
+    ASSERT_TRUE(replaced);
+    for (const UnitObject& unit : replaced->removed) EXPECT_NE(GetUnit(unit)->GetCategory(), UnitCategory::Hovercraft);
+    EXPECT_EQ(UnitsOf(UnitCategory::Hovercraft).size(), 4u);
+}
+
 TEST(BridgeWindowsTest, TypeFollowsTheLargerDifferenceAndWindowsTheSharedWidth) {
     using Type = IslandManager::BridgeType;
     struct Case {
