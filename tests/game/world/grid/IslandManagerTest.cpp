@@ -278,6 +278,22 @@ TEST_F(IslandLayoutTest, HovercraftStandingOnAReplacedIslandStay) {
     EXPECT_EQ(UnitsOf(UnitCategory::Hovercraft).size(), 4u);
 }
 
+TEST_F(IslandLayoutTest, ABridgeLyingARowOnAnIslandLeavesThatIslandItsLand) {
+    // A gap of 5 between two islands, as the place search allows near the grid's edge: the bridge's first row lies
+    // on the home island. Whichever island goes, the other keeps all its land.
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ResetBase();
+        zun::GetApplication().GetRandom().Seed(seed);
+        UnitObject home = Create("Units/TerrainObjects/GrassIsland1", {50, 50});  // 39 to 62
+        UnitObject other = Create("Units/TerrainObjects/Island1", {50, 78});      // j 68 to 89
+        UnitObject bridge = Create("Units/TerrainObjects/BridgeLeft", {50, 64});  // j 62 to 67
+        ASSERT_EQ(RangeOf(bridge), CellsRange({48, 62}, {53, 67}));
+        ASSERT_TRUE(manager->ReplaceIsland("Island3"));
+        ExpectSoundLayout(0, 0, "after the replacement");
+    }
+}
+
 TEST(BridgeWindowsTest, TypeFollowsTheLargerDifferenceAndWindowsTheSharedWidth) {
     using Type = IslandManager::BridgeType;
     struct Case {
