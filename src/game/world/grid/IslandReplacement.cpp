@@ -136,11 +136,6 @@ std::optional<IslandManager::Replacement> IslandManager::ReplaceIsland(std::stri
         });
     }
 
-    // The movers wait off the land, so that the new island's terrain is never laid over them.
-    CellIndex grid_size = grid.GetSize();
-    const zun::Vector transit = grid.GetPositionByCellIndex(1, grid_size - kTransitFromFarCorner);
-    for (const UnitObject& mover : movers) GetUnit(mover)->SetPosition(transit);
-
     std::optional<PlacedIsland> placed = CreateAt(setting, records, *place);
     zun::Assert(placed.has_value(), "the new island is created");
     if (!placed) return std::nullopt;
