@@ -1,11 +1,7 @@
 #include "game/common/ParticleCarrier.h"
 
 #include "zun/animation/CustomUpdate.h"
-#include "zun/core/Log.h"
-#include "zun/core/Random.h"
-#include "zun/data/Model.h"
 #include "zun/render/DrawContext.h"
-#include "zun/scene/Application.h"
 #include "zun/scene/Rectangle.h"
 
 namespace game {

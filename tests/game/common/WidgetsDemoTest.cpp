@@ -14,11 +14,13 @@
 #include "zun/input/InputSystem.h"
 #include "zun/platform/Window.h"
 #include "zun/render/FontLibrary.h"
+#include "zun/render/ParticleSystem.h"
 #include "zun/render/Png.h"
 #include "zun/render/Renderer.h"
 #include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Drawing.h"
+#include "zun/scene/Rectangle.h"
 #include "zun/scene/Scene.h"
 
 namespace game {
@@ -230,6 +232,30 @@ TEST_F(WidgetsDemoTest, TheListScrollsAndPullsBack) {
     EXPECT_GT(content.GetPosition().x, 0);
     Frames(80);
     EXPECT_DOUBLE_EQ(content.GetPosition().x, 0);
+}
+
+TEST_F(WidgetsDemoTest, SharedModelsLoadWithTheirPictures) {
+    for (const char* path :
+         {"Common/ProgressBar", "Common/ProgressBar/Divider", "Common/ProgressBarWithText", "Common/SimpleProgressBar",
+          "Common/WarningMessage", "Common/TextObject", "Common/Sprites/Dust", "Common/Empty/ObjectWithSprite"})
+        EXPECT_TRUE(zun::CreateObject(path)) << path;
+    for (const char* path : {"Common/ParticleSystem/Smoke", "Common/ParticleSystem/Flare",
+                             "Common/ParticleSystem/MagicLand", "Common/ParticleSystem/Reward",
+                             "CameraAttachments/Background/Islands", "CameraAttachments/Background/AsteroidsBack",
+                             "CameraAttachments/Background/Fog", "CameraAttachments/Background/AsteroidsFront"}) {
+        std::shared_ptr<zun::ParticleSystem> system = zun::CreateParticleSystem(path);
+        ASSERT_TRUE(system) << path;
+        EXPECT_TRUE(app_->GetSprites().Find(system->GetSettings().texture)) << path;
+        // The sky's systems last for ever; the others burn out.
+        bool endless = !system->GetSettings().duration;
+        EXPECT_EQ(endless,
+                  std::string(path).find("Background") != std::string::npos || std::string(path).ends_with("Smoke"))
+            << path;
+    }
+    // MagicLand's emission and last particles take about 14 s.
+    std::shared_ptr<zun::ParticleSystem> magic = zun::CreateParticleSystem("Common/ParticleSystem/MagicLand");
+    const zun::ParticleSettings& settings = magic->GetSettings();
+    EXPECT_NEAR(*settings.duration + *settings.life + settings.life_spread, 14, 0.5);
 }
 
 }  // namespace

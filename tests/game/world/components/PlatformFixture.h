@@ -21,7 +21,7 @@
 namespace game::testing {
 
 // What the owner was asked.
-struct OwnerRecord {
+struct PlatformOwnerRecord {
     int state_changes = 0;
     int grid_element_binds = 0;
     int destroyed = 0;
@@ -51,8 +51,10 @@ protected:
     static std::shared_ptr<ObjectModule> ModuleOf(const UnitObject& unit, MountIndex index);
     zun::DataPtr LevelRecord(const std::string& table, const std::string& name, int level);
 
+    // When set, the owner hands it out and binds the units' grid elements to it, as the base does.
+    Grid* grid = nullptr;
     std::shared_ptr<zun::ManualClock> clock_ = std::make_shared<zun::ManualClock>(kStartTime);
-    OwnerRecord owner;
+    PlatformOwnerRecord owner;
 
 private:
     zun::testing::LogCatcher log_;
