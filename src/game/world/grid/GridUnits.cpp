@@ -134,6 +134,12 @@ CellFit Grid::CheckIfPossibleToSetUnitToCell(const Unit& unit, CellIndex cell) c
             .fits_j = footprint.start.j >= 0 && footprint.finish.j <= size.j - 1};
 }
 
+CellsRange Grid::GetObjectRangeByCenterCellIndex(const zun::Object& object, CellIndex cell) const {
+    auto* element = object.GetComponent<zun::SpatialGridElement>();
+    zun::Assert(element != nullptr, "the object carries a grid element");
+    return GetRangeByCenterIndexAndSize(cell, element ? element->GetSize() : CellIndex{1, 1});
+}
+
 CellIndex Grid::GetNearestCellIndexForObjectInsideGrid(const Unit& unit, CellIndex cell) const {
     CellIndex element_size = ElementSize(GetElementObject(unit));
     CellsRange footprint = GetRangeByCenterIndexAndSize(cell, element_size);
