@@ -142,6 +142,10 @@ public:
                                           const CellsRange& parent_range);
     // The size of the grid element of a unit model, from its "Components".
     static std::optional<CellIndex> ReadUnitSize(std::string_view model_path);
+    // The "Units" records of the setting "Islands/<name>".
+    static std::vector<zun::DataPtr> ReadSettingRecords(std::string_view setting);
+    // The size of a setting's island: the grid element of the island model's first child whose path names an island.
+    static std::optional<CellIndex> ReadIslandSize(const std::vector<zun::DataPtr>& records);
 
 private:
     Grid& GetGrid() const;

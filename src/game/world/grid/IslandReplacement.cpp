@@ -99,23 +99,8 @@ std::optional<IslandManager::Replacement> IslandManager::ReplaceIsland(std::stri
     removed.insert(removed.end(), extractors.begin(), extractors.end());
 
     // The place comes first: without one nothing may change, or the buildings would stand on water.
-    std::vector<zun::DataPtr> records;
-    if (zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel("Islands/" + std::string(setting))) {
-        records = model->GetData()->GetDataArray("Units");
-    }
-    std::optional<CellIndex> size;
-    for (const zun::DataPtr& record : records) {
-        if (record->Get("ModelPath").find(kIslandMark) == std::string::npos) continue;
-        if (zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(record->Get("ModelPath"))) {
-            for (const std::string& child : model->GetData()->GetValueArray("Children")) {
-                if (child.find(kIslandMark) != std::string::npos) {
-                    size = ReadUnitSize(child);
-                    break;
-                }
-            }
-        }
-        break;
-    }
+    std::vector<zun::DataPtr> records = ReadSettingRecords(setting);
+    std::optional<CellIndex> size = ReadIslandSize(records);
     zun::Assert(size.has_value(), "the setting has its island and the island its element");
     if (!size) return std::nullopt;
     std::optional<Place> place = GetCellIndexToPlaceIsland(*size, kBridgeLength, absent);
@@ -205,9 +190,7 @@ void IslandManager::RelocateAllUnitsBySize() {
 
 std::optional<IslandManager::ExtractorPlace> IslandManager::GetResourceExtractorByIslandSettingName(
     std::string_view setting) const {
-    zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel("Islands/" + std::string(setting));
-    if (!model) return std::nullopt;
-    std::vector<zun::DataPtr> records = model->GetData()->GetDataArray("Units");
+    std::vector<zun::DataPtr> records = ReadSettingRecords(setting);
     std::optional<CellIndex> island;
     for (const zun::DataPtr& record : records) {
         if (record->Get("ModelPath").find(kIslandMark) != std::string::npos) {
