@@ -148,6 +148,15 @@ public:
     static std::optional<CellIndex> ReadIslandSize(const std::vector<zun::DataPtr>& records);
 
 private:
+    // What a replacement takes away and moves, gathered before anything changes.
+    struct OldIsland {
+        std::vector<UnitObject> extractors;
+        std::vector<UnitObject> movers;
+        std::vector<UnitObject> removed;
+        std::vector<TransitBuilding> transit;
+        Absent absent;
+    };
+    OldIsland GatherOldIsland(const Unit& old) const;
     Grid& GetGrid() const;
     std::vector<CellsRange> GetIslandsRanges(const Absent& absent) const;
     // The cell's land as a search must see it: water where `absent` says so, unless covered by remaining land.
