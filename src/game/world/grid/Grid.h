@@ -148,6 +148,8 @@ public:
     bool HasIntersectionWithDisabledCells(const Unit& unit) const;
     // Whether the unit's footprint at the cell would lie on the grid; occupation is not considered.
     CellFit CheckIfPossibleToSetUnitToCell(const Unit& unit, CellIndex cell) const;
+    // The footprint that the object's grid element would cover with its centre at the cell.
+    CellsRange GetObjectRangeByCenterCellIndex(const zun::Object& object, CellIndex cell) const;
     // The centre of the unit's footprint at the cell, moved just inside the grid.
     CellIndex GetNearestCellIndexForObjectInsideGrid(const Unit& unit, CellIndex cell) const;
     // Puts the unit at the cell's position and under the layer; `on_attach` binds its element where the base wants
@@ -157,6 +159,8 @@ public:
     void AttachToSpecialAreaContainer(zun::Object& object);
     void ClearSpecialAreaContainer();
     std::optional<CellIndex> GetLastAddedUnitCellIndex() const { return last_added_unit_cell_index_; }
+    // The unit's own cell: the one under its position.
+    CellIndex GetUnitCell(const Unit& unit) const;
 
     // --- Free-cell search ---
     // The cell nearest to the start on which an object of `size` stands wholly on the grid and on free cells, or

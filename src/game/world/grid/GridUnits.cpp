@@ -35,6 +35,10 @@ zun::Object* Grid::GetElementObject(const Unit& unit) const {
     return unit.GetChildWithGridElementComponent().get();
 }
 
+CellIndex Grid::GetUnitCell(const Unit& unit) const {
+    return GetCellIndexByPosition(1, unit.GetPosition());
+}
+
 std::vector<Unit*> Grid::GetAllUnitsInGrid() const {
     std::vector<Unit*> units;
     for (std::string_view path : layers::kAll) {
@@ -50,7 +54,7 @@ std::vector<Unit*> Grid::GetAllUnitsInGrid() const {
 std::vector<Unit*> Grid::GetUnitsInRadius(CellIndex centre, double radius) const {
     std::vector<Unit*> units;
     for (Unit* unit : GetAllUnitsInGrid()) {
-        if (GetDistanceBetweenCells(unit->GetCellIndex(), centre) <= radius) units.push_back(unit);
+        if (GetDistanceBetweenCells(GetUnitCell(*unit), centre) <= radius) units.push_back(unit);
     }
     return units;
 }
@@ -128,6 +132,12 @@ CellFit Grid::CheckIfPossibleToSetUnitToCell(const Unit& unit, CellIndex cell) c
     return {.exists = AreCellsInRangeExist(1, footprint),
             .fits_i = footprint.start.i >= 0 && footprint.finish.i <= size.i - 1,
             .fits_j = footprint.start.j >= 0 && footprint.finish.j <= size.j - 1};
+}
+
+CellsRange Grid::GetObjectRangeByCenterCellIndex(const zun::Object& object, CellIndex cell) const {
+    auto* element = object.GetComponent<zun::SpatialGridElement>();
+    zun::Assert(element != nullptr, "the object carries a grid element");
+    return GetRangeByCenterIndexAndSize(cell, element ? element->GetSize() : CellIndex{1, 1});
 }
 
 CellIndex Grid::GetNearestCellIndexForObjectInsideGrid(const Unit& unit, CellIndex cell) const {

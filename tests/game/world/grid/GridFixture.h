@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +38,20 @@ protected:
         settings.debug = true;
         settings.seed = 7;
         app_ = std::make_unique<zun::Application>(settings);
+        app_->GetModelManager().SetProfileSaver([](const std::string&, const std::string&) {},
+                                                [this](const std::string& path) -> std::optional<std::string> {
+                                                    auto found = models_.find(path);
+                                                    if (found == models_.end()) return std::nullopt;
+                                                    return found->second;
+                                                });
     }
     void TearDown() override {
         app_.reset();
         EXPECT_EQ(log_.TakeErrors(), std::vector<std::string>{}) << "errors logged that the test did not expect";
     }
 
+    // Served in front of the data packages; write before the first use of the path.
+    void WriteModel(const std::string& path, std::string xml) { models_[path] = std::move(xml); }
     zun::Object& Root() { return app_->GetGame(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) app_->GetScene().Frame(kFrame, nullptr);
@@ -50,17 +60,24 @@ protected:
 
     zun::testing::LogCatcher log_;
     std::unique_ptr<zun::Application> app_;
+    std::map<std::string, std::string> models_;
 };
 
 class GridTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        ResetGrid();
+    }
+    // A fresh grid in place of the last one.
+    void ResetGrid() {
+        if (grid_object) grid_object->Detach();
         grid_object = zun::CreateObject(Grid::kModelPath);
         ASSERT_TRUE(grid_object);
         grid_object->AttachTo(Root());
         grid = grid_object->GetScript<Grid>();
         ASSERT_NE(grid, nullptr);
+        Frames(1);
     }
     void TearDown() override {
         grid_object.reset();
