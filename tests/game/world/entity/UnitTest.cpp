@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/world/entity/UnitFixture.h"
+#include "zun/grid/SpatialGrid.h"
+#include "zun/scene/Scene.h"
+
+namespace game::testing {
+namespace {
+
+const char* const kTestLevel1 = R"(<Object Script="TestPlatform" Platform="Test" MountPoints="3" Services="HP Upgrading"
+    Category="Building" SpecialArea="3">
+  <SpatialGridElement SizeI="2" SizeJ="3" State="%"/>
+  <LayersPositions><BottomLayer X="0" Y="4"/><MiddleLayer X="0" Y="-8"/><TopLayer X="2" Y="-16"/></LayersPositions>
+</Object>)";
+// The same offsets as level 1, so that a second application would show.
+const char* const kTestLevel2 = R"(<Object Script="TestPlatform" Platform="Test" MountPoints="3" Services="HP"
+    Category="Building" SpecialArea="3">
+  <SpatialGridElement SizeI="3" SizeJ="3" State="%"/>
+  <LayersPositions><BottomLayer X="0" Y="4"/><MiddleLayer X="0" Y="-8"/><TopLayer X="2" Y="-16"/></LayersPositions>
+</Object>)";
+const char* const kTestLevel3 = R"(<Object Script="TestPlatform" Platform="Test" MountPoints="2" Services="HP">
+  <SpatialGridElement SizeI="1" SizeJ="1" State="%"/>
+</Object>)";
+
+class UnitAssemblyTest : public UnitTest {
+protected:
+    void SetUp() override {
+        UnitTest::SetUp();
+        WriteModel("Units/_Components/Platforms/Test/1", kTestLevel1);
+        WriteModel("Units/_Components/Platforms/Test/2", kTestLevel2);
+        WriteModel("Units/_Components/Platforms/Test/3", kTestLevel3);
+        WriteModel("Units/_Components/Modules/Gun", R"(<Object Script="TestModule" Shooting="true"/>)");
+        WriteModel("Units/_Components/Modules/Mortar", R"(<Object Script="TestModule" Shooting="true"/>)");
+        WriteModel("Units/_Components/Modules/Radar", R"(<Object Script="TestModule"/>)");
+    }
+
+    static std::vector<std::string> Names(const std::vector<std::shared_ptr<IComponent>>& components) {
+        std::vector<std::string> names;
+        for (const auto& component : components) names.push_back(component->GetName());
+        return names;
+    }
+    static std::vector<zun::Vector> LayerPositions(Unit& unit) {
+        return {unit.GetBottomLayer()->GetPosition(), unit.GetMiddleLayer()->GetPosition(),
+                unit.GetTopLayer()->GetPosition()};
+    }
+};
+
+TEST_F(UnitAssemblyTest, AUnitIsAssembledAroundItsPlatformAndFindsServicesAcrossItsComponents) {
+    UnitObject object = MakeUnit("Test", 1, {{1, "Gun"}, {3, "Radar"}});
+    ASSERT_TRUE(object);
+    Unit& unit = *GetUnit(object);
+
+    ASSERT_NE(unit.GetPlatform(), nullptr);
+    EXPECT_EQ(unit.GetPlatform()->GetName(), "Test");
+    EXPECT_EQ(unit.GetNameToDisplay(), "Test");
+    EXPECT_EQ(mount_finishes, 1);
+    EXPECT_EQ(unit.GetCategory(), UnitCategory::Building);
+    EXPECT_TRUE(unit.IsSpecialAreaEnabled());
+    EXPECT_EQ(unit.GetSpecialAreaIndent(), 3);
+    // A 2 x 3 element: resolution 3, and 1 x 2 coarse cells of size 2.
+    EXPECT_EQ(unit.GetGridResolution(), 3);
+    EXPECT_EQ(unit.GetSizeInGridCells(2), (GridSize{1, 2}));
+    EXPECT_EQ(LayerPositions(unit), (std::vector<zun::Vector>{{0, 4}, {0, -8}, {2, -16}}));
+
+    // Both modules were set up before they joined; the platform's mount points hold them.
+    EXPECT_EQ(Names(unit.GetComponentsWithServices({})), (std::vector<std::string>{"Gun", "Radar", "Test"}));
+    EXPECT_EQ(Names(unit.GetComponentsWithServices({"Shooting"})), (std::vector<std::string>{"Gun"}));
+    EXPECT_EQ(Names(unit.GetComponentsWithServices({"HP", "ModuleMounting"})), (std::vector<std::string>{"Test"}));
+    EXPECT_EQ(unit.GetService("HP"), unit.GetPlatform()->GetServices().GetPtr("HP"));
+    EXPECT_EQ(unit.GetService("Nothing"), nullptr);
+    EXPECT_EQ(unit.GetServices("Shooting").size(), 1u);
+    EXPECT_EQ(unit.GetPlatform()->GetMountPoint(1).GetModule()->GetName(), "Gun");
+    EXPECT_TRUE(unit.GetPlatform()->IsMountPointAvailable(2));
+
+    // The module's callbacks lead back to this unit.
+    auto gun = std::dynamic_pointer_cast<TestModule>(unit.GetPlatform()->GetMountPoint(1).GetModule());
+    EXPECT_EQ(gun->setups, 1);
+    EXPECT_EQ(gun->unit.GetUnit(), object);
+    unit.SetPosition({30, 18});
+    EXPECT_EQ(gun->unit.GetUnitPosition(), (zun::Vector{30, 18}));
+}
+
+TEST_F(UnitAssemblyTest, UnmountingOneOfTwoEqualModulesTakesTheLaterEntryAndTheNameStays) {
+    UnitObject object = MakeUnit("Test", 1, {{1, "Gun"}, {2, "Gun"}});
+    Unit& unit = *GetUnit(object);
+    auto platform = unit.GetPlatform();
+    auto first = platform->GetMountPoint(1).GetModule();
+    EXPECT_EQ(unit.GetServices("Shooting").size(), 2u);
+
+    platform->GetService<Service_ModuleMounting>()->Unmount(1);
+    const auto* guns = unit.GetComponents().Get("Gun");
+    ASSERT_NE(guns, nullptr);
+    ASSERT_EQ(guns->size(), 1u);
+    EXPECT_EQ(guns->front(), first) << "the entry added last leaves, whichever module was taken off";
+    EXPECT_TRUE(platform->IsMountPointAvailable(1));
+
+    platform->UnmountModule(2);
+    EXPECT_TRUE(unit.GetComponents().Has("Gun"));
+    EXPECT_TRUE(unit.GetComponents().Get("Gun")->empty());
+}
+
+TEST_F(UnitAssemblyTest, TagsCountAndStateChecksHoldTheirContracts) {
+    Unit& unit = *GetUnit(MakeUnit("Test", 1));
+    unit.AddTag("Fire");
+    unit.AddTag("Fire");
+    unit.RemoveTag("Fire");
+    EXPECT_TRUE(unit.HasTag("Fire"));
+    unit.RemoveTag("Fire");
+    EXPECT_FALSE(unit.HasTag("Fire"));
+    unit.RemoveTag("Bounce");
+    EXPECT_FALSE(unit.HasTag("Bounce"));
+
+    EXPECT_THROW(unit.SetSpecialAreaEnabled(true, 1), zun::AssertionError);
+    unit.SetSpecialAreaEnabled(false);
+    EXPECT_EQ(unit.GetSpecialAreaIndent(), 3) << "switching off keeps the indent";
+    unit.SetSpecialAreaEnabled(true);
+    EXPECT_EQ(unit.GetSpecialAreaIndent(), 0);
+
+    EXPECT_EQ(unit.HasForcedBattleTask(), std::nullopt);
+    unit.SetHasForcedBattleTask(false);
+    EXPECT_THROW(unit.SetHasForcedBattleTask(false), zun::AssertionError);
+    unit.SetHasForcedBattleTask(true);
+    EXPECT_EQ(unit.HasForcedBattleTask(), true);
+
+    EXPECT_THROW(unit.Bind(MakeOwner()), zun::AssertionError) << "a unit with a platform is bound already";
+    EXPECT_THROW(unit.UpgradePlatformLevel(3), zun::AssertionError) << "one level at a time";
+}
+
+TEST_F(UnitAssemblyTest, DestroyingMarksTheUnitBeforeTheOwnerHearsOfIt) {
+    UnitObject object = MakeUnit("Test", 1);
+    Unit& unit = *GetUnit(object);
+    bool destroyed_when_told = false;
+    UnitOwnerCallbacks callbacks;
+    callbacks.DestroyUnit = [&](const UnitObject& told) {
+        destroyed_when_told = GetUnit(told)->IsDestroyed();
+        told->Detach();
+    };
+    // A prebuilt-style unit without a platform takes its owner at any time.
+    UnitObject bare = zun::CreateObject("Units/EmptyUnit");
+    GetUnit(bare)->Bind(callbacks);
+    GetUnit(bare)->Destroy();
+    EXPECT_TRUE(destroyed_when_told);
+    EXPECT_EQ(GetUnit(bare)->GetNameToDisplay(), "EmptyUnit");
+
+    // The platform's destroy reaches the owner with the unit's own object.
+    std::dynamic_pointer_cast<TestPlatform>(unit.GetPlatform())->unit.DestroyUnit();
+    EXPECT_TRUE(unit.IsDestroyed());
+    EXPECT_EQ(owner.destroyed, std::vector<UnitObject>{object});
+}
+
+}  // namespace
+}  // namespace game::testing
