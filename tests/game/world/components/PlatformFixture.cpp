@@ -117,7 +117,8 @@ UnitObject PlatformTest::MakeUnit(const std::string& platform, int level, const 
     unit->AddPlatform(component);
     auto* mounting = component->GetService<Service_ModuleMounting>();
     for (const auto& [index, name] : modules) {
-        auto module = GetScriptComponent<IModule>(*zun::CreateObject("Units/_Components/Modules/" + name));
+        zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);
+        auto module = GetScriptComponent<IModule>(*module_object);
         module->SetLevel(1);
         mounting->Mount(index, module);
     }

@@ -21,7 +21,7 @@
 namespace game::testing {
 
 // What the owner was asked.
-struct OwnerRecord {
+struct PlatformOwnerRecord {
     int state_changes = 0;
     int grid_element_binds = 0;
     int destroyed = 0;
@@ -52,7 +52,7 @@ protected:
     zun::DataPtr LevelRecord(const std::string& table, const std::string& name, int level);
 
     std::shared_ptr<zun::ManualClock> clock_ = std::make_shared<zun::ManualClock>(kStartTime);
-    OwnerRecord owner;
+    PlatformOwnerRecord owner;
 
 private:
     zun::testing::LogCatcher log_;
