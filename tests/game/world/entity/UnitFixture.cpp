@@ -97,13 +97,21 @@ void UnitTest::TearDown() {
 UnitOwnerCallbacks UnitTest::MakeOwner() {
     return UnitOwnerCallbacks{
         .DestroyUnit = [this](const UnitObject& unit) { owner.destroyed.push_back(unit); },
-        .OnUnitChangeState = [this](const UnitObject&) { ++owner.state_changes; },
+        .OnUnitChangeState =
+            [this](const UnitObject&) {
+                ++owner.state_changes;
+                owner.calls.push_back("state");
+            },
         .GetModuleLevel =
             [this](const std::string& module) {
                 auto found = owner.module_levels.find(module);
                 return found == owner.module_levels.end() ? 1 : found->second;
             },
-        .SetUnitSpatialGridElement = [this](const UnitObject&) { ++owner.grid_element_binds; },
+        .SetUnitSpatialGridElement =
+            [this](const UnitObject&) {
+                ++owner.grid_element_binds;
+                owner.calls.push_back("grid element");
+            },
     };
 }
 

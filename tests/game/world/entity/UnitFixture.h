@@ -81,6 +81,8 @@ struct OwnerRecord {
     int grid_element_binds = 0;
     std::vector<UnitObject> destroyed;
     std::map<std::string, int> module_levels;
+    // "state" and "grid element", in the order asked.
+    std::vector<std::string> calls;
 };
 
 class UnitTest : public ::testing::Test {
@@ -97,6 +99,11 @@ protected:
         for (int i = 0; i < count; ++i) app_->GetScene().Frame(dt, nullptr);
     }
     std::vector<std::string> TakeErrors() { return log_.TakeErrors(); }
+    zun::ObjectPtr Attached(std::string name) {
+        zun::ObjectPtr object = zun::Object::Create(std::move(name));
+        object->AttachTo(Root());
+        return object;
+    }
 
     UnitOwnerCallbacks MakeOwner();
     // Units/EmptyUnit with the platform of that level and the modules, attached under the root, as the unit factory

@@ -22,7 +22,7 @@ const char* const kTestLevel2 = R"(<Object Script="TestPlatform" Platform="Test"
   <SpatialGridElement SizeI="3" SizeJ="3" State="%"/>
   <LayersPositions><BottomLayer X="0" Y="4"/><MiddleLayer X="0" Y="-8"/><TopLayer X="2" Y="-16"/></LayersPositions>
 </Object>)";
-const char* const kTestLevel3 = R"(<Object Script="TestPlatform" Platform="Test" MountPoints="2" Services="HP">
+const char* const kTestLevel3 = R"(<Object Script="TestPlatform" Platform="Test" MountPoints="3" Services="HP">
   <SpatialGridElement SizeI="1" SizeJ="1" State="%"/>
 </Object>)";
 
@@ -150,6 +150,113 @@ TEST_F(UnitAssemblyTest, DestroyingMarksTheUnitBeforeTheOwnerHearsOfIt) {
     std::dynamic_pointer_cast<TestPlatform>(unit.GetPlatform())->unit.DestroyUnit();
     EXPECT_TRUE(unit.IsDestroyed());
     EXPECT_EQ(owner.destroyed, std::vector<UnitObject>{object});
+}
+
+TEST_F(UnitAssemblyTest, AnUpgradeFromInsideThePlatformsOwnUpdateRebuildsTheUnitAndFreesNothingInUse) {
+    const std::size_t objects_before = zun::Scene::CountLiveObjects();
+    owner.module_levels["Gun"] = 3;
+    UnitObject object = MakeUnit("Test", 1, {{1, "Gun"}, {3, "Radar"}});
+    Unit& unit = *GetUnit(object);
+    unit.SetOwner("Player");
+    unit.AddTag("Fire");
+    owner.calls.clear();
+
+    std::weak_ptr<IPlatform> old_platform = unit.GetPlatform();
+    zun::WeakObject old_object = unit.GetPlatform()->GetObject()->GetPtr();
+    TestPlatform::runs_after_upgrade = 0;
+    std::dynamic_pointer_cast<TestPlatform>(unit.GetPlatform())->UpgradeFromOwnUpdate();
+    Frames(2);
+
+    EXPECT_EQ(TestPlatform::runs_after_upgrade, 1) << "the upgrading platform goes on after the rebuild";
+    auto platform = std::dynamic_pointer_cast<TestPlatform>(unit.GetPlatform());
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(platform->GetLevel(), 2);
+    EXPECT_EQ(platform->GetObject()->GetParent(), unit.GetMiddleLayer().get());
+    EXPECT_TRUE(old_platform.expired()) << "the old platform is freed once the frame is over";
+    EXPECT_TRUE(old_object.expired());
+    EXPECT_EQ(mount_finishes, 2);
+
+    // Modules come back at the owner's levels; the new platform was offered the old one's services.
+    auto gun = std::dynamic_pointer_cast<TestModule>(platform->GetMountPoint(1).GetModule());
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->GetLevel(), 3);
+    EXPECT_EQ(platform->GetMountPoint(3).GetModule()->GetName(), "Radar");
+    EXPECT_EQ(unit.GetComponents().Get("Gun")->size(), 1u);
+    EXPECT_FALSE(unit.GetService("Upgrading"));
+    EXPECT_EQ(platform->taken_over, 3u) << "HP, ModuleMounting and Upgrading of the old platform";
+
+    // The unit's own state survives; the special area was switched off for the new platform to switch on again.
+    EXPECT_EQ(unit.GetOwner(), "Player");
+    EXPECT_TRUE(unit.HasTag("Fire"));
+    EXPECT_EQ(unit.GetCategory(), UnitCategory::Building);
+    EXPECT_TRUE(unit.IsSpecialAreaEnabled());
+    EXPECT_EQ(unit.GetGridResolution(), 3);
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"grid element", "state"}));
+    // Level 2 gives the same layer offsets as level 1: the layers stand where one application puts them.
+    EXPECT_EQ(LayerPositions(unit), (std::vector<zun::Vector>{{0, 4}, {0, -8}, {2, -16}}));
+
+    // A platform without offsets takes the previous ones back.
+    unit.UpgradePlatformLevel(3);
+    EXPECT_EQ(LayerPositions(unit), (std::vector<zun::Vector>{{0, 0}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(unit.GetGridResolution(), 1);
+
+    object->Detach();
+    object.reset();
+    Frames(1);
+    EXPECT_EQ(zun::Scene::CountLiveObjects(), objects_before);
+}
+
+TEST_F(UnitAssemblyTest, ModulesOfOneKindTakeTurnsToShootWhileOtherKindsShootAtOnce) {
+    UnitObject object = MakeUnit("Test", 1, {{1, "Gun"}, {2, "Gun"}, {3, "Mortar"}});
+    auto platform = GetUnit(object)->GetPlatform();
+    auto module = [&](MountIndex index) {
+        return std::dynamic_pointer_cast<TestModule>(platform->GetMountPoint(index).GetModule());
+    };
+    ASSERT_TRUE(module(1)->ready_to_shoot && module(2)->ready_to_shoot && module(3)->ready_to_shoot);
+
+    int frame = 0;
+    std::vector<int> gun_frames;
+    std::vector<int> mortar_frames;
+    bool requeued = false;
+    auto gun_shot = [&](TestModule& gun) {
+        gun.ready_to_shoot({.check_and_shoot =
+                                [&](bool now) {
+                                    EXPECT_TRUE(now);
+                                    gun_frames.push_back(frame);
+                                    // A shot that comes due may ask for the next one from inside the queue.
+                                    if (!requeued) {
+                                        requeued = true;
+                                        module(1)->ready_to_shoot(
+                                            {.check_and_shoot = [&](bool) { gun_frames.push_back(frame); },
+                                             .delay = 0.5,
+                                             .component_name = "Gun"});
+                                    }
+                                },
+                            .shoot = [] { ADD_FAILURE() << "a queued kind never shoots at once"; },
+                            .delay = 0.5,
+                            .component_name = "Gun"});
+    };
+    gun_shot(*module(1));
+    gun_shot(*module(2));
+    gun_shot(*module(1));
+    module(3)->ready_to_shoot(
+        {.shoot = [&] { mortar_frames.push_back(frame); }, .delay = 0.5, .component_name = "Mortar"});
+    EXPECT_EQ(mortar_frames, std::vector<int>{0});
+
+    for (frame = 1; frame <= 150; ++frame) Frames(1);
+    // Each shot more than half a second after the previous one, at the next frame: 31 frames of 1/60 s apart.
+    EXPECT_EQ(gun_frames, (std::vector<int>{31, 62, 93, 124}));
+}
+
+TEST_F(UnitAssemblyTest, AUnitWithOneShootingModuleNeverQueues) {
+    UnitObject object = MakeUnit("Test", 1, {{2, "Gun"}, {3, "Radar"}});
+    auto gun = std::dynamic_pointer_cast<TestModule>(GetUnit(object)->GetPlatform()->GetMountPoint(2).GetModule());
+    auto radar = std::dynamic_pointer_cast<TestModule>(GetUnit(object)->GetPlatform()->GetMountPoint(3).GetModule());
+    EXPECT_FALSE(radar->ready_to_shoot) << "only shooting modules are asked";
+    int shots = 0;
+    gun->ready_to_shoot({.shoot = [&] { ++shots; }, .delay = 0.5, .component_name = "Gun"});
+    gun->ready_to_shoot({.shoot = [&] { ++shots; }, .delay = 0.5, .component_name = "Gun"});
+    EXPECT_EQ(shots, 2);
 }
 
 }  // namespace
