@@ -591,7 +591,9 @@ TEST_F(ContentTest, EveryUnitModelMakesAnObjectWithBakedPictures) {
     settings.audio = false;
     zun::Application app(settings);
     app.SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
-    std::vector<std::string> paths{kPlatforms + "Tracked/Wreckage", kPlatforms + "Wheeled/Wreckage"};
+    // The benchmark's light car is a platform of its own, with one level.
+    std::vector<std::string> paths{kPlatforms + "Tracked/Wreckage", kPlatforms + "Wheeled/Wreckage",
+                                   kPlatforms + "Jeep/1"};
     for (const std::string& name : AllPlatforms()) {
         const std::size_t count = Levels(PlatformTable(name)).size();
         for (std::size_t level = 1; level <= count; ++level)
