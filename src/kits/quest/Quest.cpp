@@ -84,12 +84,13 @@ void IQuest::Init(zun::Object& object) {
 }
 
 void IQuest::OnDestroy() {
-    ClearScene();
-    for (zun::ObjectPtr* layer : {&scene_root_, &scene_fade_, &hint_root_, &gui_root_, &gui_fade_}) {
-        if (*layer) (*layer)->Detach();
-        layer->reset();
-    }
-    if (CurrentQuestObject().lock().get() == object_) CurrentQuestObject().reset();
+    // The layers and the scene go with this object: only the references are dropped, and nothing is called back.
+    if (scene_script_) scene_script_->UnlinkZoomsFromFade();
+    scene_script_ = nullptr;
+    scene_.reset();
+    for (zun::ObjectPtr* layer : {&scene_root_, &scene_fade_, &hint_root_, &gui_root_, &gui_fade_}) layer->reset();
+    inventory_.reset();
+    if (CurrentQuestObject().expired()) CurrentQuestObject().reset();
 }
 
 void IQuest::ClearScene() {

@@ -71,6 +71,14 @@ void Scene::SetTrigger(zun::Object& object, Action action, std::optional<std::st
 }
 
 void Scene::SetHandlers(zun::Object& object, bool on) {
+    if (!on) {
+        ForEachHitArea(object, [](zun::Object& part) {
+            part.SetOnMouseDown({});
+            part.SetOnMouseEnter({});
+            part.SetOnMouseLeave({});
+        });
+        return;
+    }
     zun::WeakObject scene = GetWeakObject();
     zun::WeakObject trigger = object.GetPtr();
     // The handlers live on the trigger's parts, not on this object: they reach the scene weakly and look its action
@@ -80,12 +88,6 @@ void Scene::SetHandlers(zun::Object& object, bool on) {
         return held ? held->GetScript<Scene>() : nullptr;
     };
     ForEachHitArea(object, [&](zun::Object& part) {
-        if (!on) {
-            part.SetOnMouseDown({});
-            part.SetOnMouseEnter({});
-            part.SetOnMouseLeave({});
-            return;
-        }
         part.SetOnMouseDown([reach, trigger](const zun::PointerEvent& event) {
             zun::ObjectPtr held = trigger.lock();
             if (Scene* self = reach(); self && held) self->OnTriggerDown(held, event);
