@@ -306,5 +306,36 @@ TEST_F(QuestTest, ALinkLeavesItsSceneFromInsideItsOwnClickAndTheSceneDies) {
     EXPECT_TRUE(Quest().GetSaveLocks().empty());
 }
 
+TEST_F(QuestTest, TheDeveloperShortcutsWorkOnlyAtTheDebugAndTestCheatLevels) {
+    struct Case {
+        CheatLevel level;
+        bool works;
+    };
+    for (Case one : {Case{CheatLevel::None, false}, Case{CheatLevel::Test, true}, Case{CheatLevel::Debug, true}}) {
+        SCOPED_TRACE(static_cast<int>(one.level));
+        zun::SetCheatLevel(static_cast<int>(one.level));
+        if (quest_)
+            StartOver();
+        else
+            Start();
+        // H fills the hint and skip buttons.
+        Quest().SetHintProgress(-0.2);
+        Quest().SetSkipProgress(0.4);
+        App().GetInputSystem().Push({.kind = zun::InputEvent::Kind::KeyDown, .key = "H"});
+        Frames(1);
+        EXPECT_EQ(Quest().GetHintProgress(), one.works ? 1 : 0);
+        EXPECT_EQ(Quest().GetSkipProgress(), one.works ? 1 : 0.4);
+        // A Control click on a target hands the tool over, as many copies as it counts, and applies it.
+        PlainQuestScene& scene = SceneScript();
+        scene.SetToolApplying("Saw", {Child("Key").get()});
+        zun::InputEvent control_click{.kind = zun::InputEvent::Kind::MouseDown, .modifiers = {.control = true}};
+        scene.RecordInput(control_click);
+        Click("Key");
+        EXPECT_EQ(Quest().HasTool("Saw"), one.works);
+        EXPECT_EQ(scene.IsTrigger(*Child("Key")), !one.works);
+    }
+    zun::SetCheatLevel(0);
+}
+
 }  // namespace
 }  // namespace kits::testing

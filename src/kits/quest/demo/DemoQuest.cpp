@@ -126,7 +126,7 @@ void DemoScene::FindTool(const std::string& name, Callback on_find_info_close, b
 void GardenScene::Init(zun::Object& object) {
     DemoScene::Init(object);
     IQuest::Cursors cursors = GetQuest() ? GetQuest()->GetCursors() : IQuest::Cursors{};
-    // What the player has done is gone from the saved scene: each piece is set up only while it is there.
+    // What the player has done is gone from the saved scene: each of its objects is set up only while it is there.
     if (zun::ObjectPtr key = object.GetChild("Key"))
         SetToolFinding(
             "Key", *key, [key] { key->Detach(); }, {}, true, cursors.tool_finding);
