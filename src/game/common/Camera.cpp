@@ -46,6 +46,7 @@ void CameraCursor::OnDown(zun::Vector position) {
 void Camera::Init(zun::Object& object) {
     Script::Init(object);
     camera_ = &object;
+    if (!object.GetModel()) empty_settings_ = zun::DataStorage::Create();
     attachments_ = object.GetChild(kAttachmentsName);
     if (!attachments_) {
         zun::LogError("The camera has no " + std::string(kAttachmentsName) + "; one is made");
@@ -62,7 +63,6 @@ void Camera::Init(zun::Object& object) {
 
 const zun::DataStorage& Camera::Settings() const {
     if (zun::ModelPtr model = camera_->GetModel()) return *model->GetData();
-    if (!empty_settings_) const_cast<Camera*>(this)->empty_settings_ = zun::DataStorage::Create();
     return *empty_settings_;
 }
 

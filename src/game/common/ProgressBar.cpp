@@ -81,6 +81,8 @@ void ProgressBar::Setup(Options options) {
     } else {
         line_->SetScale(zun::Scale{size_.x, -1});
         line_->SetPosition({0, size_.y / 2});
+        // Mirrored, a line that hangs from its top edge grows up from the bar's lower edge.
+        if (zun::Sprite* sprite = SpriteOf(line_.get())) sprite->SetHotSpot(zun::Vector{0, 0});
     }
     if (zun::ObjectPtr background = object_->GetChild("Background"))
         background->SetScale(zun::Scale{size_.x + kBackgroundMargin, size_.y + kBackgroundMargin});

@@ -45,6 +45,14 @@ TEST_F(ProgressBarTest, HiddenUntilTheFirstFill) {
     EXPECT_DOUBLE_EQ(LineWidth(bar), 50);
     EXPECT_EQ(bar.GetLine()->GetPosition(), zun::Vector(-100, 0));
     EXPECT_EQ(bar.GetLine()->GetScale(), zun::Scale(1, 10));
+
+    // A vertical bar fills upwards from its lower edge.
+    bar.Setup({.size = {10, 100}, .axis = ProgressBar::Axis::Y});
+    bar.SetProgress(0.3);
+    std::optional<zun::Rect> filled = bar_->GetChild("LineContainer")->GetBoundsWithChildren();
+    ASSERT_TRUE(filled);
+    EXPECT_DOUBLE_EQ(filled->y, 20);
+    EXPECT_DOUBLE_EQ(filled->y + filled->h, 50);
 }
 
 TEST_F(ProgressBarTest, DividersStandStrictlyInsideAtEachThreshold) {
