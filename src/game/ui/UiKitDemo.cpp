@@ -84,7 +84,7 @@ void UiKitDemo::SetUpUnitPage() {
     if (!page) return;
     if (zun::ObjectPtr header_object = zun::CreateObject(kComponentHeaderModel)) {
         header_object->AttachTo(*page);
-        header_object->SetPosition({-380, -210});
+        header_object->SetPosition({-470, -298});
         if (auto* header = header_object->GetScript<ComponentHeader>()) {
             header->SetComponentName("ExtractorBlue");
             header->SetComponentLevel(2);
@@ -99,7 +99,7 @@ void UiKitDemo::SetUpUnitPage() {
         Row("Attribute", "MiningSpeed", 0.5, 0.25),
         Row("Attribute", "Damage", "12.5", std::nullopt),
     });
-    AttachAt(attribute_lists["Attribute"], page, {-380, -90});
+    AttachAt(attribute_lists["Attribute"], page, {-470, -190});
 
     UIManager costs;
     costs.Register(std::make_shared<PlayerResourceFactory>(), std::make_shared<PlayerResourceComposer>());
@@ -112,8 +112,8 @@ void UiKitDemo::SetUpUnitPage() {
         Cost("UpgradeUICost", "Gem", 35),
         Cost("UpgradeUICost", "RedLiquid", 1200, true),
     });
-    AttachAt(cost_lists["PlayerResource"], page, {-300, 250});
-    AttachAt(cost_lists["UpgradeUICost"], page, {500, 0});
+    AttachAt(cost_lists["PlayerResource"], page, {-390, 240});
+    AttachAt(cost_lists["UpgradeUICost"], page, {380, -60});
 }
 
 void UiKitDemo::SetUpSquad() {

@@ -1,7 +1,8 @@
 #include "game/ui/hud/HUD.h"
 
+#include "game/ui/UiFixture.h"
 #include "game/ui/hud/ResourceCounters.h"
-#include "tests/game/ui/UiFixture.h"
+#include "game/ui/kit/UIRecord.h"
 #include "zun/scene/Sprite.h"
 
 namespace game::ui {
@@ -63,7 +64,7 @@ TEST_F(HUDTest, ATapOnALiquidTogglesItsHintAndMovesItBetweenCounters) {
     ASSERT_TRUE(Hint());
     Wait(0.5);
     EXPECT_EQ(TextOf(*Hint(), "Text"), "Red liquid fuels the army.\n\nTotal Capacity: 1000");
-    EXPECT_EQ(Hint()->GetGlobalPosition(), Counter("RedLiquid").GetGlobalPosition() + zun::Vector{-10, 0});
+    EXPECT_EQ(Hint()->GetGlobalPosition(), Counter("RedLiquid").GetGlobalPosition() + zun::Vector(-10, 0));
 
     Tap(*Hint()->GetChild("Back"));  // the bubble keeps itself
     EXPECT_TRUE(Hint());

@@ -1,6 +1,6 @@
+#include "game/ui/UiFixture.h"
 #include "game/ui/kit/ComponentHeader.h"
 #include "game/ui/kit/ObjectContainer.h"
-#include "tests/game/ui/UiFixture.h"
 
 namespace game::ui {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/ui/kit/ModalWindows.h"
 
-#include "tests/game/ui/UiFixture.h"
+#include "game/ui/UiFixture.h"
 #include "zun/scene/Button.h"
 
 namespace game::ui {
@@ -21,13 +21,13 @@ protected:
 };
 
 TEST_F(ModalWindowsTest, AWindowIsDeafUntilItHasFadedInAndAConfirmLeavesItOpen) {
-    ConfirmWindow* window = zun::CreateObject(kConfirmWindowModel)->GetScript<ConfirmWindow>();
-    ASSERT_TRUE(window);
-    EXPECT_FALSE(window->GetObject()->RenderSwitch().GetSetValue());
-    EXPECT_FALSE(window->GetObject()->InputSwitch().GetSetValue());
+    zun::ObjectPtr made = zun::CreateObject(kConfirmWindowModel);
+    ASSERT_TRUE(made && made->GetScript<ConfirmWindow>());
+    EXPECT_FALSE(made->RenderSwitch().GetSetValue());
+    EXPECT_FALSE(made->InputSwitch().GetSetValue());
 
     int accepted = 0;
-    window = Open<ConfirmWindow>(kConfirmWindowModel);
+    ConfirmWindow* window = Open<ConfirmWindow>(kConfirmWindowModel);
     ASSERT_TRUE(window);
     window->Setup("Title", "Message", [&] { ++accepted; });
     EXPECT_EQ(TextOf(*object_, "TitleText"), "Title");

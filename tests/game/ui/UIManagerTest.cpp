@@ -1,8 +1,8 @@
 #include "game/ui/kit/UIManager.h"
 
+#include "game/ui/UiFixture.h"
 #include "game/ui/kit/UIComposers.h"
 #include "game/ui/kit/UIFactories.h"
-#include "tests/game/ui/UiFixture.h"
 #include "zun/scene/Rectangle.h"
 
 namespace game::ui {
@@ -21,7 +21,7 @@ public:
     BoxFactory() : UIFactory("PlayerResource") {}
     zun::ObjectPtr CreateElement(const UIRecord& record) const override {
         zun::ObjectPtr box = zun::Object::Create("Box");
-        box->AddComponent<zun::Rectangle>("", zun::Rect{0, 0, *record.value->number, 30});
+        box->AddComponent<zun::Rectangle>("", zun::Rect{0, 0, *record.value->number, 30}, zun::Color::White());
         return box;
     }
 };
@@ -73,8 +73,9 @@ TEST_F(UIManagerTest, AttributeRowsShowTheirValueAndTheGainInGreen) {
         zun::ObjectPtr field = manager.CreateUI({c.record})["Attribute"]->GetChildren().front();
         EXPECT_EQ(TextOf(*field, "CurrentValue"), c.current) << *c.record.name;
         EXPECT_EQ(TextOf(*field, "UpgradedValue"), c.gain) << *c.record.name << " " << c.current;
-        if (!c.gain.empty())
+        if (!c.gain.empty()) {
             EXPECT_EQ(field->GetChild("UpgradedValue")->GetComponent<zun::Text>()->GetColor(), kUpgradeGreen);
+        }
     }
 }
 
