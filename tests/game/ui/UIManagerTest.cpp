@@ -164,3 +164,37 @@ TEST_F(UIManagerTest, ShownNumbersAreWholeWithoutAPointAndRounded) {
 
 }  // namespace
 }  // namespace game::ui
+
+namespace game::ui {
+namespace {
+
+// The composer alone: unlocked modules grow in one after another, 0.2 s apart, back to their own scale.
+class UnlockModulesComposerProbe : public UnlockModulesComposer {
+public:
+    using UnlockModulesComposer::GetCompositionObject;
+};
+
+TEST_F(UIManagerTest, UnlockedModulesPopInOneAfterAnother) {
+    UnlockModulesComposerProbe composer;
+    std::vector<zun::ObjectPtr> icons;
+    for (double scale : {1.0, 2.0}) {
+        icons.push_back(zun::Object::Create("Module"));
+        icons.back()->SetScale(scale);
+        composer.AddElement(icons.back());
+    }
+    zun::ObjectPtr row = composer.GetUIComposition({});
+    ASSERT_TRUE(row);
+    row->AttachTo(Root());
+    EXPECT_EQ(icons[1]->GetPosition(), (zun::Vector{200, 0}));
+    Frames(1);
+    EXPECT_DOUBLE_EQ(icons[0]->GetScale().x, 0.01);
+    Wait(0.2 + 1);
+    EXPECT_NEAR(icons[0]->GetScale().x, 1, 1e-9);
+    EXPECT_GT(std::abs(icons[1]->GetScale().x - 2), 1e-3);  // still growing (and overshooting)
+    Wait(0.25);
+    EXPECT_NEAR(icons[1]->GetScale().x, 2, 1e-9);
+    EXPECT_FALSE(icons[1]->GetComponentByName(kUnlockModulesAppearName));
+}
+
+}  // namespace
+}  // namespace game::ui
