@@ -41,7 +41,8 @@ public:
             analytics_set_tutorial_step;
     };
 
-    // Fetches the progress model and keeps it for its whole life.
+    // Fetches the progress model and keeps it for its whole life. Make it with std::make_shared: server answers and
+    // the chain reach it weakly, and do nothing once it has gone.
     TutorialManager(zun::Object* lobby, Services services);
 
     // Nothing while "SkipAll" holds; otherwise starts the tracker of that id from its first step, whatever the

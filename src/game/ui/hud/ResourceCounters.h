@@ -46,7 +46,8 @@ protected:
 // A liquid: its bar shows amount / capacity, its hint the total capacity.
 class LiquidCounter : public ObjectResource {
 public:
-    LiquidCounter(std::string name, std::string hint_key) : ObjectResource(std::move(name)), hint_key_(hint_key) {}
+    LiquidCounter(std::string name, std::string hint_key)
+        : ObjectResource(std::move(name)), hint_key_(std::move(hint_key)) {}
     // Dresses the bar "ResourceProgressBar" from the model's "BarSize" and "BarColor".
     void Init(zun::Object& object) override;
     void Setup(GetHintContainer get_hint_container, GetCapacity get_capacity);
