@@ -94,7 +94,7 @@ TEST_F(LayoutWidgetsTest, TheHeaderUnderlinesTheNameAndPutsTheBadgeAfterIt) {
     EXPECT_EQ(badge->GetGlobalPosition(), (zun::Vector{last.x + 90, last.y}));
 
     header->SetComponentName("HP");
-    header->SetComponentName("Ok");
+    header->SetComponentName("OK");
     characters = object->GetChild("Text")->GetComponent<zun::Text>()->GetCharacterObjects();
     ASSERT_EQ(characters.size(), 2u);
 }

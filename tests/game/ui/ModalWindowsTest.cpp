@@ -1,6 +1,7 @@
 #include "game/ui/kit/ModalWindows.h"
 
 #include "game/ui/UiFixture.h"
+#include "toolbox/Helpers.h"
 #include "zun/scene/Button.h"
 
 namespace game::ui {
@@ -89,7 +90,7 @@ TEST_F(ModalWindowsTest, PayingInGemsAnswersAtOnceWhileTheCancelsOnlyClose) {
         ASSERT_TRUE(window);
         window->Setup("NotEnoughResources", 12, [&] { ++bought; });
         EXPECT_EQ(TextOf(*object_, "GemsButton->TextObject->Count"), "12");
-        EXPECT_EQ(TextOf(*object_, "Description"), "Pay the missing resources in gems?");
+        EXPECT_EQ(TextOf(*object_, "Description"), toolbox::L("NotEnoughResources_Description"));
         Wait(0.6);
         if (std::string(c.control) == "Fade")
             TapAt({60, 1480});
