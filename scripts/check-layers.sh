@@ -6,6 +6,7 @@ status=0
 
 # refuse FOLDER PATTERN: FOLDER includes nothing whose path starts with PATTERN.
 refuse() {
+    [[ -d $1 ]] || return 0
     if grep -rnE "^#include \"($2)/" "$1"; then
         echo "src/$1 includes a layer that it must not know." >&2
         status=1

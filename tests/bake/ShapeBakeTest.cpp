@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
+
 #include "bake/ShapeBake.h"
+#include "bake/ShapeRenderer.h"
 
 namespace bake {
 namespace {
@@ -90,6 +93,23 @@ TEST(ShapeBake, NamedMenusSheetsAndFrames) {
     EXPECT_STREQ(state.child("Sprite").attribute("Path").value(), "Units/Cube/0");
     EXPECT_STREQ(state.child("SpriteAnimation").attribute("Path").value(), "Units/Cube");
     EXPECT_STREQ(state.child("SpriteAnimation").attribute("FPS").value(), "8");
+}
+
+// Modules read their states' angles as screen angles: each is the angle that its picture is drawn at.
+TEST(ShapeBake, ScreenAnglesAreThoseThePicturesAreDrawnAt) {
+    ThreadPool pool(2);
+    Baked baked =
+        BakeShape("directions 16\nangles screen\nstates States\nbox 1 0.5 0.5 at 0 0 0.25\n", "Units/M", pool);
+    ASSERT_EQ(baked.files.size(), 1u);
+    pugi::xml_document model;
+    ASSERT_TRUE(model.load_string(baked.files[0].bytes.c_str()));
+    int direction = 0;
+    for (pugi::xml_node state : model.child("Model").child("IsometricStates").children("Item")) {
+        EXPECT_NEAR(state.attribute("Angle").as_double(), DirectionScreenAngle(direction), 1e-6);
+        ++direction;
+    }
+    EXPECT_EQ(direction, 16);
+    EXPECT_NEAR(DirectionScreenAngle(2), std::atan(0.6), 1e-6);
 }
 
 }  // namespace

@@ -69,13 +69,17 @@ TEST(ShapeFormat, LevelsVariantsAndRepeatsShareOneSource) {
         "    point p$liquid 0 0 0\n"
         "    set last i\n"
         "}\n"
-        "point last 0 0 last\n";
+        "point last 0 0 last\n"
+        "point round 0.5*cos(60) 2*sin(-90+level*0) (1+sin(30))*2\n";
     Shape first = BuildShape(text, "Red", 1);
     EXPECT_TRUE(first.points.contains("plain"));
     EXPECT_FALSE(first.points.contains("extra"));
     EXPECT_FALSE(first.points.contains("blue"));
     EXPECT_EQ(first.Evaluate({0, 0, 0}).material, Material::RedLiquid);
     EXPECT_FLOAT_EQ(first.points.at("last").z, 2);
+    EXPECT_NEAR(first.points.at("round").x, 0.25f, 1e-6f);
+    EXPECT_NEAR(first.points.at("round").y, -2, 1e-6f);
+    EXPECT_NEAR(first.points.at("round").z, 3, 1e-6f);
 
     Shape third = BuildShape(text, "Blue", 3);
     EXPECT_FLOAT_EQ(third.points.at("extra").z, 3);

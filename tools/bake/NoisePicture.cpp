@@ -22,6 +22,8 @@ struct Recipe {
     int height = 256;
     int frames = 1;
     std::uint32_t seed = 1;
+    // An explosion's ember, flame and core colours, from cool to hot: a fire by default.
+    std::uint32_t colours[3] = {0xC8401C, 0xF5A623, 0xFFF6D0};
 };
 
 Recipe ReadRecipe(const std::string& text, const std::string& path) {
@@ -42,6 +44,8 @@ Recipe ReadRecipe(const std::string& text, const std::string& path) {
             read = static_cast<bool>(words >> recipe.frames);
         else if (word == "seed")
             read = static_cast<bool>(words >> recipe.seed);
+        else if (word == "colours")
+            read = static_cast<bool>(words >> std::hex >> recipe.colours[0] >> recipe.colours[1] >> recipe.colours[2]);
         else
             throw std::runtime_error(path + ": unknown statement '" + word + "'");
         if (!read) throw std::runtime_error(path + ": cannot read '" + line + "'");
@@ -108,7 +112,8 @@ void Cloud(Image& image, std::uint32_t seed, ThreadPool& pool) {
 }
 
 // A fireball that swells, cools from white through orange to soot, and thins away.
-void Explosion(Image& image, float time, std::uint32_t seed) {
+void Explosion(Image& image, float time, std::uint32_t seed, const std::uint32_t (&colours)[3]) {
+    glm::vec3 ember = LinearColour(colours[0]), flame = LinearColour(colours[1]), hot = LinearColour(colours[2]);
     float radius = 0.16f + 0.3f * (1 - std::pow(1 - time, 3.0f));
     float heat_left = std::pow(std::max(0.0f, 1 - time * 1.35f), 1.4f);
     float fade = 1 - SmoothStep(0.55f, 1.0f, time);
@@ -128,10 +133,9 @@ void Explosion(Image& image, float time, std::uint32_t seed) {
             float core = std::clamp(1 - distance / std::max(radius, 1e-3f), 0.0f, 1.0f);
             float heat = std::clamp(heat_left * (0.35f + 1.1f * core) + 0.35f * (billow - 0.5f), 0.0f, 1.0f);
             glm::vec3 soot = Mix(LinearColour(0x2E2C30), LinearColour(0x6A6668), billow);
-            glm::vec3 colour = heat < 0.35f ? Mix(soot, LinearColour(0xC8401C), heat / 0.35f)
-                               : heat < 0.7f
-                                   ? Mix(LinearColour(0xC8401C), LinearColour(0xF5A623), (heat - 0.35f) / 0.35f)
-                                   : Mix(LinearColour(0xF5A623), LinearColour(0xFFF6D0), (heat - 0.7f) / 0.3f);
+            glm::vec3 colour = heat < 0.35f  ? Mix(soot, ember, heat / 0.35f)
+                               : heat < 0.7f ? Mix(ember, flame, (heat - 0.35f) / 0.35f)
+                                             : Mix(flame, hot, (heat - 0.7f) / 0.3f);
             colour *= 1 + 1.4f * heat * heat;  // the hot core glows past white and is clipped by StoreLinear
             StoreLinear(image.At(x, y), glm::vec4(colour * alpha, alpha));
         }
@@ -177,7 +181,7 @@ std::vector<Picture> BakeNoisePicture(const std::string& text, const std::string
         pool.ParallelFor(recipe.frames, [&](int frame) {
             float time = (static_cast<float>(frame) + 0.5f) / static_cast<float>(recipe.frames);
             if (recipe.kind == "explosion")
-                Explosion(pictures[frame].image, time, recipe.seed);
+                Explosion(pictures[frame].image, time, recipe.seed, recipe.colours);
             else
                 Smoke(pictures[frame].image, time, recipe.seed);
         });

@@ -54,6 +54,7 @@ std::optional<Material> MaterialByName(const std::string& name) {
         {"rust", Material::Rust},
         {"bone", Material::Bone},
         {"murk", Material::Murk},
+        {"violet", Material::Violet},
         {"island", Material::Island},
     };
     auto found = materials.find(name);
@@ -502,7 +503,7 @@ private:
             bool opens = w.back() == "{";
             std::size_t end = opens ? w.size() - 1 : w.size();
             if (word == "directions" || word == "levels" || word == "variant" || word == "footprint" ||
-                word == "menu" || word == "states" || word == "sheet" || word == "frames") {
+                word == "menu" || word == "states" || word == "sheet" || word == "frames" || word == "angles") {
                 continue;  // read by ReadShapeSettings
             }
             if (word == "menuname") {
@@ -763,6 +764,10 @@ ShapeSettings ReadShapeSettings(const std::string& text) {
             words >> settings.menu_direction;
         } else if (word == "states") {
             if (!(words >> settings.states)) fail("states CHILD->PATH");
+        } else if (word == "angles") {
+            std::string kind;
+            if (!(words >> kind) || (kind != "preset" && kind != "screen")) fail("angles preset|screen");
+            settings.screen_angles = kind == "screen";
         } else if (word == "sheet") {
             if (!(words >> settings.sheet)) fail("sheet FOLDER");
         } else if (word == "frames") {

@@ -47,6 +47,7 @@ enum class Material : std::uint8_t {
     Rust,
     Bone,
     Murk,
+    Violet,  // the purple gun's colour, that of gems in the interface
     Island,  // grass on top, rock below, by position
 };
 
@@ -98,8 +99,9 @@ struct ShapeSettings {
     int menu_size = 0;  // 0: no menu picture
     int menu_direction = 2;
     std::string states = "Visual->States";
-    std::string sheet;  // the folder whose sheets carry the pictures; empty: the shape's own path
-    int frames = 0;     // an animation of this many frames, with `frame` = 0, 1, ...; 0: none
+    bool screen_angles = false;  // `angles screen`: states carry the screen angle they are drawn at, as modules want
+    std::string sheet;           // the folder whose sheets carry the pictures; empty: the shape's own path
+    int frames = 0;              // an animation of this many frames, with `frame` = 0, 1, ...; 0: none
     int fps = 12;
 };
 

@@ -63,7 +63,9 @@ std::string ModelXml(const ShapeSettings& settings, const std::vector<State>& st
         xml += fmt::format(" Footprint=\"{} {}\"", settings.footprint_i, settings.footprint_j);
     xml += ">\n  <IsometricStates>\n";
     for (const State& state : states) {
-        double angle = PresetDegrees(state.direction) * std::numbers::pi / 180;
+        // Platforms give the preset angle, which the game maps to the screen; modules use theirs as it is.
+        double angle = settings.screen_angles ? DirectionScreenAngle(state.direction)
+                                              : PresetDegrees(state.direction) * std::numbers::pi / 180;
         xml += fmt::format("    <Item Angle=\"{}\" ChildName=\"{}->{}\" Picture=\"{}\" Anchor=\"{} {}\">\n",
                            settings.directions == 1 ? 0.0 : angle, settings.states, state.direction, state.picture,
                            state.hot_spot.x, state.hot_spot.y);

@@ -71,6 +71,8 @@ Surface PaletteSurface(Material material) {
             return {LinearColour(0xE9DFC6), 0.25f, 32};
         case Material::Murk:
             return {LinearColour(0x4A5A3E), 0.8f, 90, LinearColour(0x4A5A3E) * 0.05f};
+        case Material::Violet:
+            return {LinearColour(0x9B5CF0), 0.6f, 72, LinearColour(0x9B5CF0) * 0.25f};
         case Material::Island:
             break;
     }

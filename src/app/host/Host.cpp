@@ -25,6 +25,7 @@
 #include "zun/render/Renderer.h"
 #include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
+#include "zun/scene/Drawing.h"
 #include "zun/scene/Scene.h"
 
 namespace app {
@@ -170,6 +171,14 @@ void Host::RunFrame(double dt, bool draw) {
     if (renderer) renderer->EndFrame();
     // Sound follows game time: the step the scene took, after the frame's updates paused or resumed what they would.
     if (zun::SoundManager* sounds = application.FindSoundManager()) sounds->Update(scene.GetLastFrameTime());
+}
+
+void Host::Draw() {
+    zun::Renderer* renderer = application_ && window_ ? application_->GetRenderer() : nullptr;
+    if (!renderer) return;
+    renderer->BeginFrame(window_->GetPixelSize(), kClearColor);
+    zun::Guarded("drawing the scene", [&] { zun::DrawScene(application_->GetScene().GetRoot(), *renderer); });
+    renderer->EndFrame();
 }
 
 int Host::Run() {

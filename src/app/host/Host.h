@@ -48,6 +48,8 @@ public:
 
     // One frame of `dt` seconds (clamped into (0, 0.1]), drawn when `draw` and there is a renderer.
     void RunFrame(double dt, bool draw = true);
+    // Draws the scene as it stands, without stepping it (the test driver's shots); nothing without a renderer.
+    void Draw();
     // Takes the window's events: input to the input system, focus to the application, closing to Quit.
     void PollEvents();
     // Frames at up to 60 a second until the window closes or the game quits; the exit status.

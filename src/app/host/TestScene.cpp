@@ -28,6 +28,12 @@ constexpr zun::Color kShadowColor{0.45, 0.05, 0.08, 0.15};
 ZUN_SCRIPT(TestScene)
 
 void StartTestScene(const std::vector<std::string>& arguments) {
+    // "-e Widgets" opens another developer scene, the model "Test/Widgets", in place of this one.
+    if (arguments.size() == 2 && arguments[0] == "-e" && zun::ModelExists("Test/" + arguments[1])) {
+        if (zun::ObjectPtr other = zun::CreateObject("Test/" + arguments[1]))
+            other->AttachTo(zun::GetApplication().GetGame());
+        return;
+    }
     if (!arguments.empty()) zun::Log(fmt::format("The test scene takes no arguments; {} ignored", arguments.size()));
     zun::ObjectPtr scene = zun::CreateObject(TestScene::kModelPath);
     if (!scene) return;

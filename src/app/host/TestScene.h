@@ -15,7 +15,7 @@ class ParticleSystem;
 
 namespace app {
 
-// Puts the test scene on the game's root.
+// Puts the test scene on the game's root; with "-e NAME", the developer scene "Test/NAME" when there is one.
 void StartTestScene(const std::vector<std::string>& arguments);
 
 class TestScene : public zun::Script {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,12 +26,28 @@ protected:
         app_ = std::make_unique<zun::Application>(settings);
     }
 
-    // A picture has a source: an SVG of its path, or a noise sequence whose frame it is.
+    // A picture has a source: an SVG of its path, a noise sequence whose frame it is, or a line of a template's
+    // variants file in a folder above it (the line's first word is the picture's path below that folder).
     static bool HasSource(const std::string& picture) {
         const std::filesystem::path art = "art/pictures";
         if (std::filesystem::exists(art / (picture + ".svg"))) return true;
         const std::size_t slash = picture.rfind('/');
-        return slash != std::string::npos && std::filesystem::exists(art / (picture.substr(0, slash) + ".noise"));
+        if (slash != std::string::npos && std::filesystem::exists(art / (picture.substr(0, slash) + ".noise")))
+            return true;
+        for (std::size_t cut = picture.rfind('/'); cut != std::string::npos && cut > 0;
+             cut = picture.rfind('/', cut - 1)) {
+            const std::filesystem::path folder = art / picture.substr(0, cut);
+            if (!std::filesystem::is_directory(folder)) continue;
+            const std::string below = picture.substr(cut + 1);
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                if (entry.path().extension() != ".variants") continue;
+                std::ifstream variants(entry.path());
+                std::string word, line;
+                while (std::getline(variants, line))
+                    if (std::istringstream(line) >> word && word == below) return true;
+            }
+        }
+        return false;
     }
 
     zun::testing::LogCatcher log_;

@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "game/world/entity/Hardnamed.h"
 #include "zun/scene/Object.h"
+#include "zun/scene/Script.h"
 
 namespace game {
 
@@ -40,8 +42,11 @@ private:
     std::function<void(bool)> on_enabled_change_;
 };
 
+struct ComponentCallbacks;
+
 // A part of a unit. Operations that only some components offer are virtuals whose defaults say "not offered".
-class IComponent : public Hardnamed {
+// A component is usually the script of its own scene object, which the unit's components map shares.
+class IComponent : public Hardnamed, public std::enable_shared_from_this<IComponent> {
 public:
     using Hardnamed::Hardnamed;
 
@@ -65,13 +70,42 @@ public:
     // The component's scene object; the headquarters' storage components have none.
     virtual zun::Object* GetObject() const { return nullptr; }
 
+    // Ties a component that is neither a platform nor a module to its unit (terrain objects, deposits); each kind
+    // uses the leading callbacks it needs.
+    virtual void Bind(const ComponentCallbacks& /*unit*/) {}
+    // After a platform upgrade: takes over what the services of the same-named component at the same place held
+    // before (mining times, a production scheme, troop counts). Most components start fresh and ignore it.
+    virtual void ReinitializeServicesOnUpgradeComplete(const std::vector<std::shared_ptr<IService>>& /*old*/) {}
+
 protected:
+    // Scripts get their name in Init (SetNameOnce).
+    IComponent() = default;
+
     virtual void SetOnMouseDownImpl(std::function<void()> callback) = 0;
     virtual void SetOnMouseUpImpl(std::function<void()> callback) = 0;
 
 private:
     HardnamedMap<IService> services_;
 };
+
+// A component that is the script of its own scene object (platforms, modules, terrain objects, deposits). Scripts are
+// made without arguments, so the derived class names itself in Init (SetNameOnce). A unit's map may keep the component
+// after its object has gone; the object then reads as none.
+template <class Base>
+class ScriptComponent : public Base, public zun::Script {
+public:
+    zun::Object* GetObject() const override { return zun::Script::GetObject(); }
+    void OnDestroy() override { object_ = nullptr; }
+};
+
+// The component that is the object's script, sharing its ownership with the object; nothing when the script is none
+// or not a C.
+template <class C>
+std::shared_ptr<C> GetScriptComponent(const zun::Object& object) {
+    auto* component = dynamic_cast<IComponent*>(object.GetScript());
+    if (component == nullptr) return nullptr;
+    return std::dynamic_pointer_cast<C>(component->shared_from_this());
+}
 
 // A reaction: the handler of one event type inside a system. Its name is the event's name.
 class Reaction : public Hardnamed {

@@ -24,6 +24,15 @@ public:
     virtual ~Hardnamed() = default;
     const std::string& GetName() const { return name_; }
 
+protected:
+    // For scripts, which the engine constructs without arguments: they are named once, in their Init.
+    Hardnamed() = default;
+    void SetNameOnce(std::string name) {
+        zun::Assert(name_.empty(), "a name is given once");
+        zun::Assert(!name.empty(), "a name is required");
+        name_ = std::move(name);
+    }
+
 private:
     std::string name_;
 };

@@ -1,0 +1,48 @@
+// The systems of one base and the synchronous broadcast through which the rest of the game talks to them. Systems are
+// kept by their registered names; adding a taken name replaces the earlier system, which hears nothing more. A
+// broadcast takes the names first and looks up each system, and its reaction, only on reaching it, so a handler may
+// add or remove reactions and systems, and broadcast again, while it runs. Names are walked in sorted order, which puts
+// "Resource" before "UpgradeNotification": the upgrade marks see the resource change of the same event.
+//
+// Ability systems receive trigger maps: one invocator per requested event that broadcasts it on this base.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/world/entity/Entity.h"
+#include "game/world/entity/Events.h"
+
+namespace game {
+
+class BaseSystems {
+public:
+    static constexpr const char* kUpdateComponent = "SystemsUpdate";
+
+    void Add(std::shared_ptr<ISystem> system) { systems_.Add(std::move(system)); }
+    void Remove(std::string_view name) { systems_.Remove(name); }
+    ISystem* Get(std::string_view name) const { return systems_.Get(name); }
+    bool Has(std::string_view name) const { return systems_.Has(name); }
+    template <class S>
+    S* Find() const {
+        return systems_.template Find<S>();
+    }
+    HardnamedMap<ISystem>& GetMap() { return systems_; }
+    void Clear() { systems_.Clear(); }
+
+    template <class E>
+    void Broadcast(const E& event) const {
+        game::Broadcast(systems_, event);
+    }
+
+    // Adds "SystemsUpdate" to the base object: every frame it broadcasts "Update" with the frame time.
+    void AddUpdateComponent(zun::Object& base_object);
+
+private:
+    HardnamedMap<ISystem> systems_;
+};
+
+}  // namespace game

@@ -1,0 +1,302 @@
+#include "game/base/BaseUnits.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "game/base/SavedStateManager.h"
+#include "game/base/UnitFactory.h"
+#include "game/common/Camera.h"
+#include "game/world/components/TimedServices.h"
+#include "game/world/entity/UnitAnimations.h"
+#include "game/world/entity/UnitSchemes.h"
+#include "game/world/grid/Grid.h"
+#include "zun/core/Log.h"
+#include "zun/input/InputSystem.h"
+#include "zun/scene/Application.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kAttackUnitProduction = "AttackUnitProduction";
+
+void LogSkipped(const zun::DataStorage& record, const std::string& problem) {
+    std::string what =
+        record.Has(unit_data::kModelPath) ? record.Get(unit_data::kModelPath) : record.Get(unit_data::kPlatformName);
+    zun::LogError("Base: a saved unit (" + what + ") is skipped: " + problem);
+}
+
+std::optional<ProcessTime> ReadTime(const zun::DataStorage& record, std::string_view key) {
+    if (!record.HasValue(key)) return std::nullopt;
+    std::optional<double> seconds = record.FindFloat(key);
+    if (!seconds) {
+        zun::LogError("Base: a saved time \"" + record.Get(key) + "\" is no number");
+        return std::nullopt;
+    }
+    return static_cast<ProcessTime>(*seconds);
+}
+
+}  // namespace
+
+BaseUnits::BaseUnits(BaseSystems& systems, Callbacks callbacks) : systems_(systems), callbacks_(std::move(callbacks)) {}
+
+Grid& BaseUnits::GetGrid() const {
+    Grid* grid = callbacks_.GetGrid();
+    if (!grid) throw std::logic_error("the base has no grid");
+    return *grid;
+}
+
+// ---- Placing
+
+UnitObject BaseUnits::CreateUnitInCellIndex(const std::string& model_path, CellIndex cell) {
+    UnitObject unit = callbacks_.GetUnitFactory()->Create(model_path);
+    std::string layer(layers::kOnGroundBack);
+    GetUnit(unit)->GetComponents().ForEach([&layer](IComponent& component) {
+        if (auto named = component.GetGridLayer()) layer = *named;
+    });
+    AddUnit(unit, cell, layer);
+    return unit;
+}
+
+UnitObject BaseUnits::CreatePlatformWithModulesInCellIndex(const UnitScheme& scheme, CellIndex cell) {
+    UnitObject unit = callbacks_.GetUnitFactory()->CreatePlatformWithModules(scheme);
+    std::string layer(layers::kOnGroundBack);
+    if (auto platform = GetUnit(unit)->GetPlatform()) {
+        if (auto named = platform->GetGridLayer()) layer = *named;
+    }
+    AddUnit(unit, cell, layer);
+    return unit;
+}
+
+void BaseUnits::AddUnit(const UnitObject& unit, CellIndex cell, std::string_view layer) {
+    GetGrid().AddUnit(*GetUnit(unit), layer, cell, [this, &unit] { SetSpatialGridForElement(unit); });
+    AddUnitIntoUnitsByServicesMap(unit);
+    systems_.Broadcast(UnitCreated{.unit = unit});
+}
+
+void BaseUnits::SetSpatialGridForElement(const UnitObject& unit) {
+    zun::ObjectPtr element_object = GetUnit(unit)->GetChildWithGridElementComponent();
+    if (!element_object) return;
+    if (auto* element = element_object->GetComponent<zun::SpatialGridElement>()) {
+        element->SetGrid(&GetGrid().GetSpatialGridComponent());
+    }
+}
+
+void BaseUnits::EnableLand(const Unit& unit) {
+    if (std::optional<CellsRange> range = GetGrid().GetUnitRange(unit)) GetGrid().SetRangeEnabled(*range, true);
+}
+
+// ---- The services index
+
+void BaseUnits::AddUnitIntoUnitsByServicesMap(const UnitObject& unit) {
+    GetUnit(unit)->GetComponents().ForEach([&](IComponent& component) {
+        component.GetServices().ForEach([&](IService& service) {
+            std::vector<UnitObject>& list = index_[service.GetName()];
+            if (std::find(list.begin(), list.end(), unit) == list.end()) list.push_back(unit);
+        });
+    });
+}
+
+void BaseUnits::RemoveUnitFromUnitsByServicesMap(const UnitObject& unit) {
+    bool removed = false;
+    for (auto& [name, list] : index_) {
+        auto found = std::find(list.begin(), list.end(), unit);
+        if (found == list.end()) continue;
+        list.erase(found);
+        removed = true;
+    }
+    if (removed) systems_.Broadcast(UnitRemovedFromServicesMap{.unit = unit});
+}
+
+std::vector<UnitObject> BaseUnits::GetUnitsByService(std::string_view service) const {
+    auto found = index_.find(service);
+    return found == index_.end() ? std::vector<UnitObject>{} : found->second;
+}
+
+bool BaseUnits::IsListedUnder(std::string_view service, const UnitObject& unit) const {
+    auto found = index_.find(service);
+    return found != index_.end() && std::find(found->second.begin(), found->second.end(), unit) != found->second.end();
+}
+
+std::vector<UnitObject> BaseUnits::GetUnitsByServices(const std::vector<std::string>& services) const {
+    if (services.empty()) return {};
+    std::vector<UnitObject> result = GetUnitsByService(services.front());
+    for (std::size_t k = 1; k < services.size(); ++k) {
+        std::erase_if(result, [&](const UnitObject& unit) { return !IsListedUnder(services[k], unit); });
+    }
+    return result;
+}
+
+std::vector<UnitObject> BaseUnits::GetUnitsByCategory(UnitCategory category) const {
+    std::vector<UnitObject> result;
+    ForEachUnit([&](const UnitObject& unit) {
+        if (GetUnit(unit)->GetCategory() == category) result.push_back(unit);
+    });
+    return result;
+}
+
+// ---- Walking and picking
+
+void BaseUnits::ForEachUnit(const std::function<void(const UnitObject& unit)>& action) const {
+    std::vector<UnitObject> snapshot;
+    for (Unit* unit : GetGrid().GetAllUnitsInGrid()) snapshot.push_back(unit->GetUnitObject());
+    for (const UnitObject& unit : snapshot) action(unit);
+}
+
+bool BaseUnits::IsUnit(const zun::Object& object) {
+    return GetUnit(object) != nullptr;
+}
+
+UnitObject BaseUnits::GetUnitUnderMouse() const {
+    zun::ObjectPtr object = zun::GetApplication().GetInputSystem().GetObjectUnderPointer(0);
+    zun::Object* grid_object = GetGrid().GetObject();
+    for (zun::Object* current = object.get(); current && grid_object && grid_object->IsAncestorOf(*current);
+         current = current->GetParent()) {
+        if (IsUnit(*current)) return current->GetPtr();
+    }
+    return nullptr;
+}
+
+std::vector<UnitObject> BaseUnits::GetHovercrafts() const {
+    std::vector<UnitObject> result;
+    for (const UnitObject& unit : GetUnitsByService(kAttackUnitProduction)) {
+        if (callbacks_.IsHovercraftLoaded && callbacks_.IsHovercraftLoaded(unit)) result.push_back(unit);
+    }
+    return result;
+}
+
+// ---- Leaving
+
+void BaseUnits::RemoveUnitsFromBase(const std::vector<UnitObject>& units) {
+    zun::Assert(!units.empty(), "nothing to remove");
+    std::vector<UnitObject> held;
+    SavedStateManager* saved = callbacks_.GetSavedStateManager ? callbacks_.GetSavedStateManager() : nullptr;
+    for (const UnitObject& unit : units) {
+        RemoveUnitFromUnitsByServicesMap(unit);
+        if (zun::ObjectPtr element = GetUnit(unit)->GetChildWithGridElementComponent(); element && element != unit) {
+            element->Detach();
+        }
+        unit->Detach();
+        if (saved && saved->HasUnit(unit)) held.push_back(unit);
+    }
+    if (!held.empty()) saved->RemoveUnits(held);
+}
+
+void BaseUnits::DestroyUnit(const UnitObject& unit) {
+    systems_.Broadcast(UnitDestroyed{.unit = unit});
+    RemoveUnitFromUnitsByServicesMap(unit);
+    if (callbacks_.DisableUnitAsTarget) callbacks_.DisableUnitAsTarget(unit);
+    auto platform = GetUnit(unit)->GetPlatform();
+    if (Camera* camera = callbacks_.GetCamera ? callbacks_.GetCamera() : nullptr) {
+        const Shake& shake = platform && platform->GetName() == kHeadquarters ? kHeadquartersShake : kUnitShake;
+        camera->Shake(shake.intensity, shake.strength, shake.duration);
+    }
+    Grid& grid = GetGrid();
+    zun::WeakObject weak_unit = unit;
+    zun::WeakObject weak_grid = grid.GetObject() ? grid.GetObject()->GetPtr() : nullptr;
+    auto attach_to = [weak_grid](std::string_view layer) {
+        return [weak_grid, layer](const zun::ObjectPtr& object) {
+            zun::ObjectPtr grid_object = weak_grid.lock();
+            if (!grid_object) return;
+            if (auto* held_grid = grid_object->GetScript<Grid>()) held_grid->AttachToLayer(*object, layer);
+        };
+    };
+    StartDestroyAnimation(unit, DestroyAnimationCallbacks{
+                                    .AttachDestroyAnimation = attach_to(layers::kAirBack),
+                                    .AttachWreckage = attach_to(layers::kGroundFront),
+                                    .OnFinish =
+                                        [weak_unit] {
+                                            if (zun::ObjectPtr held = weak_unit.lock()) held->Detach();
+                                        },
+                                });
+}
+
+// ---- Loading
+
+UnitObject BaseUnits::CreateUnitByData(const zun::DataPtr& record, std::optional<CellIndex> cell) {
+    if (!record) return nullptr;
+    if (std::optional<std::string> problem = FindRecordProblem(*record, callbacks_.GetLevelTables())) {
+        LogSkipped(*record, *problem);
+        return nullptr;
+    }
+    CellIndex at = cell.value_or(*ReadRecordCell(*record));
+    Grid& grid = GetGrid();
+    UnitObject unit;
+    try {
+        UnitFactory& factory = *callbacks_.GetUnitFactory();
+        unit = record->Has(unit_data::kModelPath)
+                   ? factory.Create(record->Get(unit_data::kModelPath))
+                   : factory.CreatePlatformWithModules(ReadSchemeRecord(*record, /*with_level=*/true));
+    } catch (const std::exception& error) {
+        LogSkipped(*record, error.what());
+        return nullptr;
+    }
+    if (!grid.CheckIfPossibleToSetUnitToCell(*GetUnit(unit), at).exists) {
+        LogSkipped(*record,
+                   "its footprint at [" + std::to_string(at.i) + "," + std::to_string(at.j) + "] leaves the grid");
+        return nullptr;
+    }
+    std::string layer(layers::kOnGroundBack);
+    GetUnit(unit)->GetComponents().ForEach([&layer](IComponent& component) {
+        if (auto named = component.GetGridLayer()) layer = *named;
+    });
+    AddUnit(unit, at, layer);
+    std::optional<UnitCategory> category = GetUnit(unit)->GetCategory();
+    if (category == UnitCategory::Island || category == UnitCategory::Bridge) EnableLand(*GetUnit(unit));
+    return unit;
+}
+
+void BaseUnits::CreateUnitsByDataArray(const std::vector<zun::DataPtr>& records, bool saving_enabled) {
+    SavedStateManager* saved = callbacks_.GetSavedStateManager ? callbacks_.GetSavedStateManager() : nullptr;
+    std::vector<std::pair<UnitObject, zun::DataPtr>> kept;
+    for (const zun::DataPtr& record : records) {
+        UnitObject unit = CreateUnitByData(record);
+        if (!unit) {
+            if (saving_enabled && saved && record) saved->KeepRecord(record);
+            continue;
+        }
+        if (saving_enabled && saved) {
+            saved->AddUnit(unit, record);
+            kept.emplace_back(unit, record);
+        } else {
+            GetUnit(unit)->SetSavingEnabled(false);
+        }
+    }
+    for (const auto& [unit, record] : kept) {
+        saved->HoldBack(unit);
+        try {
+            if (callbacks_.InitUnitComponentsServices) callbacks_.InitUnitComponentsServices(unit, *record);
+            ResumeTimedProcesses(unit, *record);
+        } catch (const std::exception& error) {
+            zun::LogError(std::string("Base: a saved unit's processes did not resume: ") + error.what());
+        }
+        saved->Release(unit);
+    }
+}
+
+void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStorage& record) {
+    std::shared_ptr<IPlatform> platform = GetUnit(unit)->GetPlatform();
+    if (!platform) return;
+    if (auto* construction = platform->GetService<Service_Construction>()) {
+        if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kConstructionStartTime)) {
+            if (zun::DataPtr previous = record.GetData(unit_data::kConstructionPreviousScheme)) {
+                construction->SetConstructionScheme(ReadSchemeRecord(*previous, /*with_level=*/false));
+            } else {
+                systems_.Broadcast(UnitConstructionStarted{.unit = unit});
+            }
+            zun::WeakObject weak_unit = unit;
+            BaseSystems* systems = &systems_;
+            std::weak_ptr<bool> base_alive = alive_;
+            construction->SetOnFinish([weak_unit, systems, base_alive](std::optional<ProcessTime>) {
+                zun::ObjectPtr held = weak_unit.lock();
+                if (held && !base_alive.expired()) systems->Broadcast(UnitConstructionFinished{.unit = held});
+            });
+            construction->Start(start);
+        }
+    }
+    if (auto* upgrading = platform->GetService<Service_Upgrading>()) {
+        if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kUpgradeStartTime)) upgrading->Start(start);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,158 @@
+#include "game/base/UnitData.h"
+
+#include <cmath>
+
+#include "game/world/components/TimedServices.h"
+#include "game/world/entity/UnitSchemes.h"
+#include "zun/data/Model.h"
+#include "zun/scene/Application.h"
+
+namespace game {
+
+namespace {
+
+using namespace unit_data;
+
+// A whole number read from a value that may be text ("3", "3.0"); nothing for anything else.
+std::optional<std::int64_t> ReadWhole(const zun::DataStorage& record, std::string_view key) {
+    if (!record.HasValue(key)) return std::nullopt;
+    std::optional<double> number = record.FindFloat(key);
+    if (!number || !std::isfinite(*number) || std::floor(*number) != *number) return std::nullopt;
+    return static_cast<std::int64_t>(*number);
+}
+
+bool IsUnitModel(const std::string& path) {
+    if (!path.starts_with(kUnitModelsFolder) || !zun::IsSafeResourcePath(path)) return false;
+    if (path.find(kEmptyUnitMark) != std::string::npos) return false;
+    zun::ModelManager& models = zun::GetApplication().GetModelManager();
+    if (!models.HasModel(path)) return false;
+    zun::ModelPtr model = models.GetModel(path);
+    return model && model->GetData() && model->GetData()->Get("Script") == Unit::kScriptName;
+}
+
+bool IsName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && zun::IsSafeResourcePath(name);
+}
+
+void WriteTime(zun::DataStorage& record, std::string_view key, ProcessTime time) {
+    record.Set(key, std::to_string(time));
+}
+
+}  // namespace
+
+zun::DataPtr FindLevelRecord(const zun::DataPtr& table, const std::string& name, int level) {
+    if (!table) return nullptr;
+    zun::DataPtr entry = table->GetData(name);
+    return entry ? entry->GetData("Level_" + std::to_string(level)) : nullptr;
+}
+
+zun::DataPtr WriteSchemeRecord(const UnitScheme& scheme, bool with_level) {
+    zun::DataPtr record = zun::DataStorage::Create();
+    if (scheme.platform) record->Set(kPlatformName, *scheme.platform);
+    if (with_level) record->Set(kLevel, scheme.level);
+    if (!scheme.modules.empty()) {
+        std::vector<zun::DataPtr> modules;
+        for (const auto& [index, name] : scheme.modules) {
+            zun::DataPtr module = zun::DataStorage::Create();
+            module->Set(kMountPointIndex, index);
+            module->Set(kModuleName, name);
+            modules.push_back(std::move(module));
+        }
+        record->SetDataArray(kModules, modules);
+    }
+    return record;
+}
+
+UnitScheme ReadSchemeRecord(const zun::DataStorage& record, bool with_level) {
+    UnitScheme scheme;
+    scheme.platform = record.GetString(kPlatformName);
+    if (with_level) scheme.level = static_cast<int>(record.GetInt(kLevel, 1));
+    for (const zun::DataPtr& module : record.GetDataArray(kModules)) {
+        scheme.modules[static_cast<MountIndex>(module->GetInt(kMountPointIndex))] = module->Get(kModuleName);
+    }
+    return scheme;
+}
+
+zun::DataPtr CreateUnitData(const Unit& unit) {
+    zun::DataPtr record = zun::DataStorage::Create();
+    const zun::Object* object = unit.GetObject();
+    const std::string model_path = object ? object->GetModelPath() : std::string();
+    if (model_path.find(kEmptyUnitMark) == std::string::npos) {
+        record->Set(kModelPath, model_path);
+    } else {
+        std::shared_ptr<IPlatform> platform = unit.GetPlatform();
+        zun::Assert(platform != nullptr, "a unit made from the empty unit has a platform");
+        if (platform) {
+            record->Set(kPlatformName, platform->GetName());
+            MountedNames modules = GetUnitMountedModulesNames(unit);
+            if (!modules.empty()) {
+                UnitScheme mounted{.modules = modules};
+                record->SetDataArray(kModules, WriteSchemeRecord(mounted, false)->GetDataArray(kModules));
+            }
+            if (auto* construction = platform->GetService<Service_Construction>()) {
+                if (auto start = construction->GetStartTime()) WriteTime(*record, kConstructionStartTime, *start);
+                if (const auto& previous = construction->GetConstructionScheme()) {
+                    record->SetData(kConstructionPreviousScheme, WriteSchemeRecord(*previous, false));
+                }
+            }
+            record->Set(kLevel, platform->GetLevel());
+            if (auto* upgrading = platform->GetService<Service_Upgrading>()) {
+                if (auto start = upgrading->GetStartTime()) WriteTime(*record, kUpgradeStartTime, *start);
+            }
+        }
+    }
+    zun::CellIndex cell = unit.GetCellIndex();
+    record->Set(kI, cell.i);
+    record->Set(kJ, cell.j);
+    return record;
+}
+
+std::optional<zun::CellIndex> ReadRecordCell(const zun::DataStorage& record) {
+    std::optional<std::int64_t> i = ReadWhole(record, kI);
+    std::optional<std::int64_t> j = ReadWhole(record, kJ);
+    if (!i || !j || *i < 0 || *j < 0 || *i > INT32_MAX || *j > INT32_MAX) return std::nullopt;
+    return zun::CellIndex{static_cast<int>(*i), static_cast<int>(*j)};
+}
+
+std::optional<std::string> FindRecordProblem(const zun::DataStorage& record, const LevelTables& tables) {
+    if (!ReadRecordCell(record)) return "no whole cell of at least (0, 0)";
+    if (record.HasValue(kModelPath)) {
+        std::string path = record.Get(kModelPath);
+        if (!IsUnitModel(path)) return "\"" + path + "\" names no unit model";
+        return std::nullopt;
+    }
+    if (!record.HasValue(kPlatformName)) return "neither a model path nor a platform";
+    std::string platform = record.Get(kPlatformName);
+    std::optional<std::int64_t> level = ReadWhole(record, kLevel);
+    if (!IsName(platform) || !tables.platform_levels || !tables.platform_levels->HasData(platform)) {
+        return "unknown platform \"" + platform + "\"";
+    }
+    if (!level || *level < 1 || *level > INT32_MAX ||
+        !FindLevelRecord(tables.platform_levels, platform, static_cast<int>(*level))) {
+        return "unknown level of \"" + platform + "\"";
+    }
+    if (!zun::GetApplication().GetModelManager().HasModel(std::string(kPlatformModels) + platform + "/" +
+                                                          std::to_string(*level))) {
+        return "no model for \"" + platform + "\" at level " + std::to_string(*level);
+    }
+    if (record.HasValue(kModules) || (record.Has(kModules) && !record.HasArray(kModules))) {
+        return "modules that are no list";
+    }
+    std::vector<MountIndex> seen;
+    for (const zun::DataPtr& module : record.GetDataArray(kModules)) {
+        std::optional<std::int64_t> index = ReadWhole(*module, kMountPointIndex);
+        std::string name = module->Get(kModuleName);
+        if (!index || *index < 1 || *index > INT32_MAX) return "a mount point that is no whole number from 1";
+        if (std::find(seen.begin(), seen.end(), static_cast<MountIndex>(*index)) != seen.end()) {
+            return "two modules on mount point " + std::to_string(*index);
+        }
+        seen.push_back(static_cast<MountIndex>(*index));
+        if (!IsName(name) || !tables.module_levels || !tables.module_levels->HasData(name) ||
+            !zun::GetApplication().GetModelManager().HasModel(std::string(kModuleModels) + name)) {
+            return "unknown module \"" + name + "\"";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// The small icons over a platform (an upgrade is available, the unit is switched off) live in one container per
+// platform, keyed by an id. The container's script belongs to the interface; the platform knows it by this face.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "zun/scene/Object.h"
+#include "zun/scene/Script.h"
+
+namespace game {
+
+inline constexpr const char* kNotificationsContainerModel = "UI/NotificationsContainer";
+
+class INotificationsContainer : public zun::Script {
+public:
+    // Attaches the icon and lays the icons out, unless an icon is held under that id: then false, nothing attached.
+    virtual bool TryAdd(std::string_view id, const zun::ObjectPtr& icon) = 0;
+    // Detaches the icon of that id and lays the rest out again; false when there is none.
+    virtual bool TryRemove(std::string_view id) = 0;
+};
+
+// The plain container: the icons in one row centred on the container, "Spacing" units apart, in the order added.
+class NotificationsContainer : public INotificationsContainer {
+public:
+    void Init(zun::Object& object) override;
+    bool TryAdd(std::string_view id, const zun::ObjectPtr& icon) override;
+    bool TryRemove(std::string_view id) override;
+    bool Has(std::string_view id) const;
+    std::size_t GetCount() const { return icons_.size(); }
+
+private:
+    void Layout();
+    double spacing_ = 72;
+    std::vector<std::pair<std::string, zun::ObjectPtr>> icons_;
+};
+
+}  // namespace game

@@ -1,0 +1,161 @@
+// The path operations of Grid: the engine's search at a unit's resolution, the wave cone towards targets that stand
+// where the searcher cannot go, the nearest target by path, and approach paths that stop in front of an object.
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "game/world/entity/Unit.h"
+#include "game/world/grid/Grid.h"
+#include "zun/core/Debug.h"
+
+namespace game {
+
+zun::GridPath Grid::GetPathTo(int cell_size, CellIndex from, CellIndex to, const CellCosts& costs) const {
+    return grid_component_->GetPath(cell_size, from, costs.impassable, costs.costs, to);
+}
+
+zun::GridPath Grid::GetPathByCondition(int cell_size, CellIndex from, const std::function<bool(CellIndex)>& condition,
+                                       const zun::StateCosts& costs) const {
+    return grid_component_->GetPath(cell_size, from, std::nullopt, costs, condition);
+}
+
+std::vector<CellIndex> Grid::GetCellsThatPassWave(CellIndex from, CellIndex to, int cell_size) const {
+    CellIndex d = from - to;
+    CellIndex direction;
+    if (std::abs(d.i) > std::abs(d.j)) {
+        direction = {d.i > 0 ? 1 : -1, 0};
+    } else {
+        direction = {0, d.j > 0 ? 1 : -1};
+    }
+    static constexpr std::array<CellIndex, 8> kSteps = {
+        CellIndex{-1, -1}, CellIndex{-1, 0}, CellIndex{-1, 1}, CellIndex{0, 1},
+        CellIndex{1, 1},   CellIndex{1, 0},  CellIndex{1, -1}, CellIndex{0, -1},
+    };
+    std::vector<CellIndex> kept;
+    for (CellIndex step : kSteps) {
+        if ((direction.i != 0 && step.i == direction.i) || (direction.j != 0 && step.j == direction.j)) {
+            kept.push_back(step);
+        }
+    }
+
+    CellIndex size = grid_component_->GetSize(cell_size);
+    std::vector<char> marked(static_cast<std::size_t>(std::max(size.i, 0)) * std::max(size.j, 0), 0);
+    auto mark = [&](CellIndex cell) -> char& { return marked[static_cast<std::size_t>(cell.i) * size.j + cell.j]; };
+    if (IsCellExists(cell_size, to)) mark(to) = 1;
+
+    std::vector<CellIndex> result;
+    std::vector<CellIndex> frontier{to};
+    while (!frontier.empty()) {
+        std::vector<CellIndex> next;
+        for (CellIndex cell : frontier) {
+            for (CellIndex step : kept) {
+                CellIndex neighbour = cell + step;
+                if (neighbour == from) return result;
+                if (!IsCellExists(cell_size, neighbour) || mark(neighbour)) continue;
+                mark(neighbour) = 1;
+                next.push_back(neighbour);
+                result.push_back(neighbour);
+            }
+        }
+        frontier = std::move(next);
+    }
+    return result;
+}
+
+std::vector<CellIndex> Grid::GetCellsFromWhichShotIsPossible(const PathSearcher& search, CellIndex from, CellIndex to,
+                                                             int cell_size) const {
+    std::vector<CellIndex> cells;
+    if (!search.CanShootFrom) return cells;
+    zun::Vector target = grid_component_->GetPositionByIndex(cell_size, to);
+    for (CellIndex cell : GetCellsThatPassWave(from, to, cell_size)) {
+        if (search.costs.impassable && IsExistStateInCell(cell, *search.costs.impassable, cell_size)) continue;
+        if (search.CanShootFrom(target, grid_component_->GetPositionByIndex(cell_size, cell))) cells.push_back(cell);
+    }
+    return cells;
+}
+
+std::optional<UnitByPath> Grid::GetNearestUnitByPath(const std::vector<Unit*>& targets, const Unit& searcher,
+                                                     const PathSearcher& search) const {
+    const int r = searcher.GetGridResolution().value_or(1);
+    const CellIndex from = GetCellIndexByPosition(r, searcher.GetPosition());
+    const std::optional<char> impassable = search.costs.impassable;
+    auto passable = [&](CellIndex cell) { return !impassable || !IsExistStateInCell(cell, *impassable, r); };
+
+    // A cell shared by several targets is searched once; the engine searches towards all of them at once.
+    std::map<CellIndex, std::vector<Unit*>> cell_targets;
+    auto record = [&](CellIndex cell, Unit* target) { cell_targets[cell].push_back(target); };
+    for (Unit* target : targets) {
+        std::optional<CellsRange> range = GetUnitRange(*target, r);
+        if (!range) continue;
+        bool any = false;
+        for (int i = range->start.i; i <= range->finish.i; ++i) {
+            for (int j = range->start.j; j <= range->finish.j; ++j) {
+                if (!IsCellExists(r, {i, j}) || !passable({i, j})) continue;
+                record({i, j}, target);
+                any = true;
+            }
+        }
+        if (!any && search.can_move) {
+            CellIndex target_cell = GetCellIndexByPosition(r, target->GetPosition());
+            for (CellIndex cell : GetCellsFromWhichShotIsPossible(search, from, target_cell, r)) record(cell, target);
+        }
+    }
+    if (cell_targets.empty()) return std::nullopt;
+
+    std::vector<CellIndex> cells;
+    cells.reserve(cell_targets.size());
+    for (const auto& [cell, listed] : cell_targets) cells.push_back(cell);
+    zun::GridPath path = grid_component_->GetPathToNearestTargetCell(r, from, impassable, search.costs.costs, cells);
+    if (path.empty()) return std::nullopt;
+
+    const std::vector<Unit*>& listed = cell_targets[path.back()];
+    zun::Vector position = searcher.GetPosition();
+    Unit* choice = listed.front();
+    double best = (choice->GetPosition() - position).LengthSquared();
+    for (std::size_t k = 1; k < listed.size(); ++k) {
+        double distance = (listed[k]->GetPosition() - position).LengthSquared();
+        if (distance < best) {
+            best = distance;
+            choice = listed[k];
+        }
+    }
+    return UnitByPath{.unit = choice, .path = std::move(path)};
+}
+
+Unit* Grid::GetNearestUnitByDistance(const std::vector<Unit*>& units, const Unit& unit) const {
+    CellIndex cell = GetCellIndexByPosition(1, unit.GetPosition());
+    Unit* nearest = nullptr;
+    double best = 0;
+    for (Unit* candidate : units) {
+        double distance = GetDistanceBetweenCells(GetCellIndexByPosition(1, candidate->GetPosition()), cell);
+        if (!nearest || distance < best) {
+            nearest = candidate;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+std::vector<Unit*> Grid::GetCellUnits(int cell_size, CellIndex cell) const {
+    std::vector<Unit*> units;
+    for (zun::Object* object : GetCellObjects(cell_size, cell)) {
+        Unit* unit = FindOwnerUnit(*object);
+        if (unit && std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    }
+    return units;
+}
+
+void Grid::TrimToApproachPath(int cell_size, zun::GridPath& path, const zun::Object& object) const {
+    std::optional<CellsRange> range = GetElementsRange(cell_size, object);
+    zun::Assert(range.has_value(), "the object carries a grid element on the grid");
+    if (!range || path.empty()) return;
+    for (std::size_t k = path.size(); k-- > 0;) {
+        if (!range->Contains(path[k])) {
+            path.resize(k + 1);
+            return;
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,148 @@
+#include "game/world/components/PlatformFixture.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "game/world/entity/CommonServices.h"
+#include "zun/data/Model.h"
+#include "zun/grid/SpatialGrid.h"
+#include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Scene.h"
+
+namespace game::testing {
+
+namespace {
+
+std::filesystem::path ProgramFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+}  // namespace
+
+void PlatformTest::SetUp() {
+    zun::Application::Settings settings;
+    settings.data_folder = (ProgramFolder() / "data").string();
+    settings.assets_folder = (ProgramFolder() / "assets").string();
+    settings.audio = false;
+    settings.debug = true;
+    settings.seed = 11;
+    settings.clock = clock_;
+    app_ = std::make_unique<zun::Application>(settings);
+    app_->SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
+    app_->GetModelManager().SetProfileSaver([](const std::string&, const std::string&) {},
+                                            [this](const std::string& path) -> std::optional<std::string> {
+                                                auto found = models_.find(path);
+                                                if (found == models_.end()) return std::nullopt;
+                                                return found->second;
+                                            });
+}
+
+void PlatformTest::TearDown() {
+    app_->GetGame().DetachChildren();
+    Frames(1);
+    app_.reset();
+    EXPECT_EQ(log_.TakeErrors(), std::vector<std::string>{}) << "errors logged that the test did not expect";
+}
+
+zun::Object& PlatformTest::Root() {
+    return app_->GetGame();
+}
+
+void PlatformTest::Frames(int count, double dt) {
+    for (int i = 0; i < count; ++i) app_->GetScene().Frame(dt, nullptr);
+}
+
+void PlatformTest::PassSeconds(double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / 0.1));
+    for (int i = 0; i < frames; ++i) {
+        clock_->Advance(seconds / frames);
+        Frames(1, 0.1);
+    }
+}
+
+zun::DataPtr PlatformTest::LevelRecord(const std::string& table, const std::string& name, int level) {
+    const bool platforms = table == "PlatformLevels";
+    zun::ModelPtr model =
+        app_->GetModelManager().GetModel(platforms ? "Units/PlatformLevelData" : "Units/ModuleLevelData");
+    zun::DataPtr levels = model ? model->GetData()->GetData(table) : nullptr;
+    zun::DataPtr entry = levels ? levels->GetData(name) : nullptr;
+    return entry ? entry->GetData("Level_" + std::to_string(level)) : nullptr;
+}
+
+UnitOwnerCallbacks PlatformTest::MakeOwner() {
+    UnitMenuHandlers handlers;
+    for (const char* name : {menu_buttons::kCancelConstruction, menu_buttons::kInstantConstruction,
+                             menu_buttons::kCancelUpgrade, menu_buttons::kInstantUpgrade}) {
+        handlers.Add(name, [this, name](const UnitObject&) { owner.menu_clicks.emplace_back(name); });
+    }
+    return UnitOwnerCallbacks{
+        .DestroyUnit =
+            [this](const UnitObject& unit) {
+                ++owner.destroyed;
+                unit->Detach();
+            },
+        .GetGrid = [this] { return grid; },
+        .OnUnitChangeState = [this](const UnitObject&) { ++owner.state_changes; },
+        .GetPlatformLevelData = [this](const std::string& platform,
+                                       int level) { return LevelRecord("PlatformLevels", platform, level); },
+        .GetModuleLevel = [](const std::string&) { return 1; },
+        .GetModuleLevelData = [this](const std::string& module,
+                                     int level) { return LevelRecord("ModuleLevels", module, level); },
+        .SetUnitSpatialGridElement =
+            [this](const UnitObject& unit) {
+                ++owner.grid_element_binds;
+                if (!grid) return;
+                zun::ObjectPtr child = GetUnit(unit)->GetChildWithGridElementComponent();
+                if (auto* element = child ? child->GetComponent<zun::SpatialGridElement>() : nullptr)
+                    element->SetGrid(&grid->GetSpatialGridComponent());
+            },
+        .GetUnitMenuButtonsHandlers = [handlers] { return handlers; },
+        .GetSchemeConstructionDuration =
+            [this](const UnitScheme& scheme, int quantity) {
+                double seconds = 0;
+                if (scheme.platform)
+                    if (zun::DataPtr record = LevelRecord("PlatformLevels", *scheme.platform, scheme.level))
+                        seconds += record->GetFloat("ConstructionDuration");
+                for (const auto& [index, name] : scheme.modules)
+                    if (zun::DataPtr record = LevelRecord("ModuleLevels", name, 1))
+                        seconds += record->GetFloat("ConstructionDuration");
+                return seconds * quantity;
+            },
+    };
+}
+
+UnitObject PlatformTest::MakeUnit(const std::string& platform, int level, const MountedNames& modules) {
+    UnitObject object = zun::CreateObject("Units/EmptyUnit");
+    if (!object) return nullptr;
+    object->AttachTo(Root());
+    Unit* unit = GetUnit(object);
+    unit->Bind(MakeOwner());
+    zun::ObjectPtr platform_object =
+        zun::CreateObject("Units/_Components/Platforms/" + platform + "/" + std::to_string(level));
+    if (!platform_object) return nullptr;
+    platform_object->AttachTo(*unit->GetMiddleLayer());
+    auto component = GetScriptComponent<IPlatform>(*platform_object);
+    component->SetLevel(level);
+    unit->AddPlatform(component);
+    auto* mounting = component->GetService<Service_ModuleMounting>();
+    for (const auto& [index, name] : modules) {
+        zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);
+        auto module = GetScriptComponent<IModule>(*module_object);
+        module->SetLevel(1);
+        mounting->Mount(index, module);
+    }
+    return object;
+}
+
+std::shared_ptr<ObjectPlatform> PlatformTest::PlatformOf(const UnitObject& unit) {
+    Unit* script = unit ? GetUnit(unit) : nullptr;
+    return script ? std::dynamic_pointer_cast<ObjectPlatform>(script->GetPlatform()) : nullptr;
+}
+
+std::shared_ptr<ObjectModule> PlatformTest::ModuleOf(const UnitObject& unit, MountIndex index) {
+    std::shared_ptr<ObjectPlatform> platform = PlatformOf(unit);
+    if (!platform || index > platform->GetMountPointsCount()) return nullptr;
+    return std::dynamic_pointer_cast<ObjectModule>(platform->GetMountPoint(index).GetModule());
+}
+
+}  // namespace game::testing
