@@ -5,6 +5,9 @@
 #include "game/shell/SavedState.h"
 #include "game/shell/ShellFixture.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace game::testing {
 namespace {
 
@@ -51,6 +54,52 @@ TEST_F(SavedStateTest, WritesReplaceTheElementAndTheProfileCopyShadowsTheShipped
     zun::ModelPtr again = next.GetModelManager().GetModel("PlayerAttributes");
     EXPECT_EQ(again->GetData()->GetValueArray("DailyReward"), (std::vector<std::string>{"40", "41"}));
     EXPECT_EQ(again->GetData()->GetDataArray("Units").size(), 1u);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+#include "game/shell/CostRescaling.h"
+
+namespace game::testing {
+namespace {
+
+TEST_F(SavedStateTest, TheCostToolDividesBlueAndRedCostsEachTimeAndWritesTheModelsOwnFile) {
+    WriteData("Units/ModuleLevelData.xml", R"(<Model><ModuleLevels><Laser>
+  <Level_1><ConstructionCost><Records>
+    <Item ResourceName="BlueLiquid" Value="7"/><Item ResourceName="RedLiquid" Value="5"/><Item ResourceName="Gem" Value="3"/>
+  </Records></ConstructionCost></Level_1>
+  <Level_2><UpgradeCost><Records><Item ResourceName="BlueLiquid" Value="5"/></Records></UpgradeCost></Level_2>
+  <Level_4><UpgradeCost><Records><Item ResourceName="BlueLiquid" Value="100"/></Records></UpgradeCost></Level_4>
+</Laser></ModuleLevels></Model>)");
+    App();
+    auto values = [&] {
+        zun::DataPtr laser = FindModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels")->GetData("Laser");
+        std::vector<std::string> seen;
+        for (const char* level : {"Level_1", "Level_2", "Level_4"})
+            for (const char* cost : {"ConstructionCost", "UpgradeCost"})
+                if (zun::DataPtr data = laser->GetData(level)->GetData(cost))
+                    for (const zun::DataPtr& record : data->GetDataArray("Records"))
+                        seen.push_back(record->Get("Value"));
+        return seen;
+    };
+    ASSERT_TRUE(ProcessModulesConstructionAndUpgradeCosts());
+    EXPECT_EQ(values(), (std::vector<std::string>{"2", "2", "3", "1", "100"})) << "levels stop at the first gap";
+    ASSERT_TRUE(ProcessModulesConstructionAndUpgradeCosts());
+    EXPECT_EQ(values(), (std::vector<std::string>{"1", "1", "3", "1", "100"}));
+    std::ifstream file(data_.GetPath() + "/Units/ModuleLevelData.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    zun::DataPtr written = zun::DataStorage::FromXml(text.str());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->GetData("ModuleLevels")
+                  ->GetData("Laser")
+                  ->GetData("Level_1")
+                  ->GetData("ConstructionCost")
+                  ->GetDataArray("Records")[0]
+                  ->Get("Value"),
+              "1");
+    EXPECT_FALSE(GetProfile().LoadModel("Units/ModuleLevelData")) << "not the profile";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/shell/ServerWindow.h"
 #include "zun/Fixture.h"
 #include "zun/core/Clock.h"
+#include "zun/input/InputSystem.h"
 #include "zun/render/Png.h"
 #include "zun/render/Renderer.h"
 #include "zun/scene/Application.h"
@@ -74,8 +75,9 @@ TEST_F(ShellPicturesTest, LoadingScreenAndNoConnectionWindowDrawFromTheShippedCo
     zun::ObjectPtr window = zun::CreateObject(ServerWindow::kModelPath);
     ASSERT_TRUE(window);
     auto* script = window->GetScript<ServerWindow>();
+    int pressed = 0;
     script->Setup(
-        "No connection", "Tessaron cannot reach its server. Check your connection, then try again.", [] {},
+        "No connection", "Tessaron cannot reach its server. Check your connection, then try again.", [&] { ++pressed; },
         std::string("Connect"));
     window->AttachTo(Root());
     script->StartWindowShowAnimation();
@@ -83,6 +85,15 @@ TEST_F(ShellPicturesTest, LoadingScreenAndNoConnectionWindowDrawFromTheShippedCo
     pixels = Shot("NoConnectionWindow", width, height);
     auto button = PixelAt(pixels, width, height, {1024 - 200, 1030 + 20});
     EXPECT_GT(button[1], button[0] + 40) << "a green button";
+
+    // A tap on the button through the real input path presses it; a tap beside the panel does nothing.
+    zun::InputSystem& input = host_->GetApplication().GetInputSystem();
+    for (zun::Vector at : {zun::Vector{1024, 1030}, zun::Vector{200, 200}}) {
+        input.Push({.kind = zun::InputEvent::Kind::MouseDown, .position = at});
+        input.Push({.kind = zun::InputEvent::Kind::MouseUp, .position = at});
+        Frames(2);
+    }
+    EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace

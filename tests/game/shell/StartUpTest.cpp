@@ -2,6 +2,7 @@
 // notifications handed over at focus loss.
 #include <gtest/gtest.h>
 
+#include "game/common/ReusablesMap.h"
 #include "game/shell/PushNotificationManager.h"
 #include "game/shell/ShellFixture.h"
 #include "game/shell/StartUp.h"
@@ -91,6 +92,32 @@ TEST_F(StartUpTest, NotificationsReachTheSchedulerOnlyAtFocusLossAndCanBeWithdra
     EXPECT_TRUE(Logged("Notification Unscheduled"));
     ASSERT_EQ(phone.ListNotifications().size(), 1u);
     EXPECT_EQ(phone.ListNotifications()[0].command_data, "2");
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(StartUpTest, StartGameFillsThePoolsStartsTheNamedEnvironmentAndPingsOnFocusGain) {
+    CopyShipped("Units/_Components/Platforms/Common/Tile.xml");
+    TheShell();
+    StartGame({"-e", "Dev"});
+    EXPECT_TRUE(Logged("Setting environment: Dev"));
+    EXPECT_TRUE(FindReusablesPool("SpecialAreaTiles"));
+    ASSERT_TRUE(RunUntil([] { return TestLobby::setups == 1; }));
+    Settle();
+    std::size_t sent = Transport().Sent().size();
+    App().NotifyFocus(true);
+    Settle();
+    auto requests = Transport().Sent();
+    ASSERT_EQ(requests.size(), sent + 1);
+    EXPECT_EQ(requests.back().first, "Ping");
+    EXPECT_EQ(requests.back().second.size(), 2u) << "only the envelope: version and uid";
+    StopGame();
+    Frames(1);
+    EXPECT_FALSE(FindReusablesPool("SpecialAreaTiles"));
 }
 
 }  // namespace
