@@ -3,11 +3,16 @@
 // resolve (an unknown one is an error). With TESSARON_SHELL_SHOTS set to a folder, the frames are written there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <iostream>
+#include <thread>
 
 #include "app/host/Host.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/ServerWindow.h"
+#include "game/shell/Shell.h"
+#include "game/shell/StartUp.h"
 #include "zun/Fixture.h"
 #include "zun/core/Clock.h"
 #include "zun/input/InputSystem.h"
@@ -94,6 +99,31 @@ TEST_F(ShellPicturesTest, LoadingScreenAndNoConnectionWindowDrawFromTheShippedCo
         Frames(2);
     }
     EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(ShellPicturesTest, TheDefaultStartRunsOnTheRealContentAndServerUpToTheLobby) {
+    auto started = std::chrono::steady_clock::now();
+    StartGame({"-e", "Default"});
+    bool lobby_asked = false;
+    for (int frame = 0; frame < 600 && !lobby_asked; ++frame) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lobby_asked = !log_.GetLines().empty() && log_.GetLines().back() == "Lobby created";
+        for (const std::string& error : log_.TakeErrors()) {
+            // Until the lobby lands its model is the one thing missing.
+            EXPECT_EQ(error, "no model Lobby");
+            lobby_asked = true;
+        }
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_TRUE(lobby_asked);
+    EXPECT_FALSE(Shell::Get().GetServer().AreRequestsStopped());
+    EXPECT_LT(seconds, 3);
+    std::cout << "From the start to the lobby: " << seconds << " s\n";
+    int width = 0, height = 0;
+    Shot("DefaultStart", width, height);
+    StopGame();
+    Frames(1);
 }
 
 }  // namespace
