@@ -390,4 +390,24 @@ std::optional<double> Base::GetResourceCapacity(const std::string& resource) con
     return slots_.GetResourceCapacity ? slots_.GetResourceCapacity(resource) : std::nullopt;
 }
 
+IslandStagingCallbacks Base::GetIslandStagingCallbacks() {
+    std::function<Base*()> self = BaseGetter(*object_);
+    return IslandStagingCallbacks{
+        .GetCamera = [self]() -> Camera* {
+            Base* base = self();
+            return base ? base->GetCamera() : nullptr;
+        },
+        .GetGrid = [self]() -> Grid* {
+            Base* base = self();
+            return base ? base->GetGridScript() : nullptr;
+        },
+        .AttachToBaseCamera =
+            [self](const zun::ObjectPtr& object) {
+                Base* base = self();
+                zun::ObjectPtr camera = base ? base->object_->GetChild(kCamera) : nullptr;
+                if (camera) object->AttachTo(*camera);
+            },
+    };
+}
+
 }  // namespace game

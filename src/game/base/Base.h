@@ -20,6 +20,7 @@
 #include "game/base/BaseSystems.h"
 #include "game/base/BaseUnits.h"
 #include "game/base/Economy.h"
+#include "game/base/IslandStaging.h"
 #include "game/base/PlayerHoldings.h"
 #include "game/base/SaveQueue.h"
 #include "game/base/SavedStateManager.h"
@@ -144,6 +145,8 @@ public:
     ModalWindow CreateModalWindow(const std::string& path);
     void SaveUnitIfSavingEnabled(const UnitObject& unit);
     std::optional<double> GetResourceCapacity(const std::string& resource) const;
+    // What the island staging needs of this base; it reaches the base weakly.
+    IslandStagingCallbacks GetIslandStagingCallbacks();
 
 private:
     void WireHomeButtons();
