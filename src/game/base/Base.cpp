@@ -2,6 +2,7 @@
 
 #include "game/base/BaseInput.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
@@ -75,6 +76,7 @@ void Base::Init(zun::Object& object) {
         });
     input_ = std::make_unique<BaseInput>(*this);
     scenery_ = std::make_unique<BaseScenery>(*this);
+    selection_ = std::make_unique<SelectionInterface>(*this);
     WireHomeButtons();
     systems_.AddUpdateComponent(object);
     CreateIslandManager();
@@ -265,7 +267,11 @@ void Base::CreateSaving() {
         [this](const SharedRecords& records, std::function<void()> on_complete) {
             save_queue_->Save(records, std::move(on_complete));
         },
-        [](const UnitObject& unit) { return CreateUnitData(*GetUnit(unit)); });
+        [this](const UnitObject& unit) {
+            zun::DataPtr record = CreateUnitData(*GetUnit(unit));
+            if (slots_.WriteServiceRecords) slots_.WriteServiceRecords(*GetUnit(unit), *record);
+            return record;
+        });
 }
 
 void Base::CreateHomeSystems() {
@@ -285,6 +291,7 @@ void Base::CreateHomeSystems() {
                 return units;
             },
     }));
+    if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }
 
 void Base::ReadUnits() {
@@ -330,6 +337,7 @@ void Base::Setup(BaseSetup setup) {
         },
         [this](const std::string& resource, double amount) { ChangeResourceAmmountBy(resource, amount); });
     ReadUnits();
+    if (slots_.SetupPower) slots_.SetupPower(*this);
     std::function<Base*()> self = BaseGetter(*object_);
     scenery_->PlayZoomInAnimation([self] {
         Base* base = self();

@@ -32,6 +32,7 @@ namespace game {
 
 class BaseInput;
 class BaseScenery;
+class SelectionInterface;
 class Camera;
 class Grid;
 class IslandManager;
@@ -101,6 +102,14 @@ public:
         std::function<std::optional<double>(const std::string& resource)> GetResourceCapacity;
         // Hands an input event to battle mode, while there is one.
         std::function<void(const zun::InputEvent& event)> BattleModeInput;
+        // The systems of steps to come, added after the hovercraft parking during Setup; then the power balance, once
+        // every unit is on the base.
+        std::function<void(Base& base)> CreateHomeSystems;
+        std::function<void(Base& base)> SetupPower;
+        // Adds the keys of services that a unit's record carries beyond its platform's (mining times, production).
+        std::function<void(const Unit& unit, zun::DataStorage& record)> WriteServiceRecords;
+        // The context menu that a selected unit's "SelectionByClick" service builds.
+        std::function<zun::ObjectPtr(const UnitObject& unit)> MakeContextMenu;
     };
     Slots& GetSlots() { return slots_; }
 
@@ -117,6 +126,7 @@ public:
     BaseUnits& GetUnits() { return *units_; }
     BaseInput& GetInput() { return *input_; }
     BaseScenery& GetScenery() { return *scenery_; }
+    SelectionInterface& GetSelectionInterface() { return *selection_; }
     Camera* GetCamera() const;
     Grid* GetGridScript() const;
     UnitFactory* GetUnitFactory() const { return unit_factory_.get(); }
@@ -169,6 +179,7 @@ private:
     std::unique_ptr<BaseUnits> units_;
     std::unique_ptr<BaseInput> input_;
     std::unique_ptr<BaseScenery> scenery_;
+    std::unique_ptr<SelectionInterface> selection_;
     std::unique_ptr<IslandManager> island_manager_;
     std::unique_ptr<UnitFactory> unit_factory_;
     std::unique_ptr<SavedStateManager> saved_state_manager_;

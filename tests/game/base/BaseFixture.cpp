@@ -18,6 +18,9 @@ RecordingSystem::RecordingSystem() : ISystem("Recorder") {
     On<IslandRemoved>([this](const IslandRemoved&) { events.push_back("IslandRemoved"); });
     On<ResourceAmountChanged>([this](const ResourceAmountChanged& event) { resources.push_back(event); });
     On<Update>([this](const Update&) { ++updates; });
+    On<OnBaseEmptyFieldMouseUp>(
+        [this](const OnBaseEmptyFieldMouseUp&) { events.push_back("OnBaseEmptyFieldMouseUp"); });
+    On<OnEmptyClick>([this](const OnEmptyClick&) { events.push_back("OnEmptyClick"); });
 }
 
 void BaseTest::SetUp() {
