@@ -99,7 +99,8 @@ void PrintProfileResult() {
     zun::Log("=== Profile Result [BlockName, Duration (in microseconds), % of total] ===");
     for (const auto& [name, duration] : entries) {
         // Every block at 0 has no share to speak of: it reads 0, not a division by zero.
-        const double share = longest > 0 ? 100 * duration / longest : 0;
+        // The ratio first: the longest block then reads exactly 100.
+        const double share = longest > 0 ? 100 * (duration / longest) : 0;
         zun::Log(fmt::format("{} - {} - {}%", name, zun::FormatNumber(duration), zun::FormatNumber(share)));
     }
 }

@@ -13,6 +13,10 @@
 #include "zun/Fixture.h"
 #include "zun/data/DataStorage.h"
 #include "zun/data/Model.h"
+#include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Application.h"
+#include "zun/scene/Object.h"
+#include "zun/scene/Sprite.h"
 
 namespace game {
 namespace {
@@ -64,7 +68,7 @@ double Amount(const zun::DataStorage& level, std::string_view cost, std::string_
 }
 
 class ContentTest : public ::testing::Test {
-protected:
+public:
     ContentTest() : models_(Folders()) {}
 
     static zun::ModelManager::Folders Folders() {
@@ -579,10 +583,517 @@ TEST_F(ContentTest, EveryUnitModelStandsOnItsBakedShape) {
     }
 }
 
+// Each unit model makes an object with its script, and every picture it shows is on a baked sheet.
+TEST_F(ContentTest, EveryUnitModelMakesAnObjectWithBakedPictures) {
+    zun::Application::Settings settings;
+    settings.data_folder = "data";
+    settings.assets_folder = Folders().assets;
+    settings.audio = false;
+    zun::Application app(settings);
+    app.SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
+    // The benchmark's light car is a platform of its own, with one level.
+    std::vector<std::string> paths{kPlatforms + "Tracked/Wreckage", kPlatforms + "Wheeled/Wreckage",
+                                   kPlatforms + "Jeep/1"};
+    for (const std::string& name : AllPlatforms()) {
+        const std::size_t count = Levels(PlatformTable(name)).size();
+        for (std::size_t level = 1; level <= count; ++level)
+            paths.push_back(kPlatforms + name + "/" + std::to_string(level));
+    }
+    for (const std::string& name : AllModules()) paths.push_back(kModules + name);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        zun::ObjectPtr object = zun::CreateObject(path);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(log_.TakeErrors(), std::vector<std::string>{});
+        int pictures = 0;
+        std::vector<zun::ObjectPtr> walk{object};
+        while (!walk.empty()) {
+            zun::ObjectPtr next = walk.back();
+            walk.pop_back();
+            if (auto* sprite = next->GetComponent<zun::Sprite>(); sprite && !sprite->GetPath().empty()) {
+                EXPECT_TRUE(app.GetSprites().Has(sprite->GetPath())) << sprite->GetPath();
+                ++pictures;
+            }
+            for (const zun::ObjectPtr& child : next->GetChildren()) walk.push_back(child);
+        }
+        EXPECT_GT(pictures, 0);
+        if (zun::DataPtr picture = Component(Data(path + "/Visual/States/UDUState"), "Sprite")) {
+            EXPECT_TRUE(app.GetSprites().Has(picture->Get("Path"))) << picture->Get("Path");
+        }
+    }
+    // The workshop's and the menus' large pictures of every kind and level.
+    for (const std::string& name : AllPlatforms()) {
+        const std::size_t count = Levels(PlatformTable(name)).size();
+        for (std::size_t level = 1; level <= count; ++level) {
+            const std::string picture =
+                "UI/Common/HighResolutionComponents/Platforms/" + name + "/_" + std::to_string(level);
+            EXPECT_TRUE(app.GetSprites().Has(picture)) << picture;
+        }
+    }
+    for (const std::string& name : kAttackPlatforms) {
+        EXPECT_TRUE(app.GetSprites().Has("UI/Common/HighResolutionComponents/Platforms/" + name + "/1")) << name;
+    }
+    for (const std::string& name : AllModules()) {
+        EXPECT_TRUE(app.GetSprites().Has("UI/Common/HighResolutionComponents/Modules/" + name)) << name;
+    }
+}
+
+const std::vector<std::string> kIslands{"DryIsland", "GrassIsland1", "GrassIsland2", "GreenIsland",    "IceIsland",
+                                        "Island1",   "Island2",      "SandIsland",   "SemiGreenIsland"};
+const std::vector<std::string> kObstacles{"BushLeft",
+                                          "BushRight",
+                                          "DesolateLake",
+                                          "Hole",
+                                          "IceCrystal1",
+                                          "IceCrystal2",
+                                          "IceTree1",
+                                          "IceTree2",
+                                          "IceTree3",
+                                          "Lake",
+                                          "LilacTree1",
+                                          "LilacTree2",
+                                          "LilacTree3",
+                                          "Pillars",
+                                          "Pins",
+                                          "Ribs",
+                                          "Rust",
+                                          "WoodLeft",
+                                          "WoodRight",
+                                          "OvergrownBigStoneLeft",
+                                          "OvergrownBigStoneRight",
+                                          "OvergrownSmallStoneLeft",
+                                          "OvergrownSmallStoneRight"};
+const std::vector<std::string> kDeposits{"BlueResource", "GreenResource", "RedResource"};
+
+// The cells a grid element of a size takes when its object stands at a cell: an even side reaches one cell further.
+std::pair<int, int> Span(int at, int size) {
+    const int start = at - (size - 1) / 2;
+    return {start, start + size - 1};
+}
+
+// Terrain and deposits are prebuilt units: the child of the unit's own name holds the component and the grid element.
+TEST_F(ContentTest, EveryTerrainUnitHoldsItsElementInAChildOfItsName) {
+    zun::Application::Settings settings;
+    settings.data_folder = "data";
+    settings.assets_folder = Folders().assets;
+    settings.audio = false;
+    zun::Application app(settings);
+    app.SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
+    struct Kind {
+        std::string path;
+        std::string layer_group;
+        std::string state;
+    };
+    std::vector<Kind> kinds;
+    for (const std::string& name : kIslands) kinds.push_back({"Units/TerrainObjects/" + name, "Ground->", " "});
+    for (const char* name : {"BridgeLeft", "BridgeRight"})
+        kinds.push_back({"Units/TerrainObjects/" + std::string(name), "Ground->", " "});
+    for (const std::string& name : kObstacles) kinds.push_back({"Units/TerrainObjects/" + name, "OnGround->", "#"});
+    for (const std::string& name : kDeposits) kinds.push_back({"Units/Resources/" + name, "OnGround->", "#"});
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.path);
+        const std::string name = kind.path.substr(kind.path.rfind('/') + 1);
+        zun::DataPtr child = Data(kind.path + "/" + name);
+        ASSERT_NE(child, nullptr) << "no child of the unit's own name";
+        EXPECT_EQ(child->Get("GridLayer").rfind(kind.layer_group, 0), 0u) << child->Get("GridLayer");
+        zun::DataPtr element = Component(child, "SpatialGridElement");
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->Get("State"), kind.state) << "islands and bridges are land in every cell";
+        EXPECT_EQ(Component(Data(kind.path), "SpatialGridElement"), nullptr) << "never on the unit itself";
+        const bool island = std::find(kIslands.begin(), kIslands.end(), name) != kIslands.end();
+        EXPECT_EQ(kind.path.find("Island") != std::string::npos, island) << "only islands' paths name an island";
+        EXPECT_EQ(kind.path.find("EmptyUnit"), std::string::npos);
+        zun::ObjectPtr object = zun::CreateObject(kind.path);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(log_.TakeErrors(), std::vector<std::string>{});
+        EXPECT_EQ(child->Get("Footprint"),
+                  std::to_string(element->GetInt("SizeI")) + " " + std::to_string(element->GetInt("SizeJ")))
+            << "the picture fills the cells";
+    }
+    for (const std::string& name : kDeposits) {
+        zun::DataPtr cube =
+            Component(Data("Units/_Components/Resources/" + name + "/" + name + "Animation/cube"), "Sprite");
+        ASSERT_NE(cube, nullptr) << name << ": the cube that an extractor's card shows";
+        EXPECT_TRUE(app.GetSprites().Has(cube->Get("Path"))) << cube->Get("Path");
+    }
+    for (const char* side : {"BridgeLeft", "BridgeRight"}) {
+        zun::DataPtr element =
+            Component(Data("Units/TerrainObjects/" + std::string(side) + "/" + side), "SpatialGridElement");
+        EXPECT_EQ(element->GetInt("SizeI"), 6);
+        EXPECT_EQ(element->GetInt("SizeJ"), 6);
+    }
+}
+
+// Each island setting is one island with one deposit off its own cell, 6 cells of land from every shore, and all of
+// its units on the island, apart from each other.
+TEST_F(ContentTest, EveryIslandSettingIsOneIslandWithOneDeposit) {
+    bool red = false;
+    for (int number = 1; number <= 20; ++number) {
+        const std::string setting = "Islands/Island" + std::to_string(number);
+        SCOPED_TRACE(setting);
+        zun::DataPtr data = Data(setting);
+        ASSERT_NE(data, nullptr);
+        struct Placed {
+            std::string path;
+            std::pair<int, int> i, j;
+            int at_i, at_j;
+        };
+        std::vector<Placed> islands, deposits, others;
+        for (const zun::DataPtr& record : data->GetDataArray("Units")) {
+            const std::string path = record->Get("ModelPath");
+            const int i = static_cast<int>(record->GetInt("I", -1));
+            const int j = static_cast<int>(record->GetInt("J", -1));
+            EXPECT_GE(i, 0) << path;
+            EXPECT_GE(j, 0) << path;
+            const std::string name = path.substr(path.rfind('/') + 1);
+            zun::DataPtr element = Component(Data(path + "/" + name), "SpatialGridElement");
+            ASSERT_NE(element, nullptr) << path << " has no child of its own name with a grid element";
+            Placed placed{path, Span(i, static_cast<int>(element->GetInt("SizeI"))),
+                          Span(j, static_cast<int>(element->GetInt("SizeJ"))), i, j};
+            EXPECT_TRUE(placed.i.first >= 0 && placed.i.second < 160 && placed.j.first >= 0 && placed.j.second < 160)
+                << path;
+            if (path.find("Island") != std::string::npos) {
+                islands.push_back(placed);
+            } else if (path.find("RedResource") != std::string::npos ||
+                       path.find("GreenResource") != std::string::npos ||
+                       path.find("BlueResource") != std::string::npos) {
+                red = red || path.find("RedResource") != std::string::npos;
+                deposits.push_back(placed);
+            } else {
+                others.push_back(placed);
+            }
+        }
+        ASSERT_EQ(islands.size(), 1u);
+        ASSERT_EQ(deposits.size(), 1u);
+        const Placed& island = islands[0];
+        const Placed& deposit = deposits[0];
+        EXPECT_FALSE(deposit.i.first <= island.at_i && island.at_i <= deposit.i.second &&
+                     deposit.j.first <= island.at_j && island.at_j <= deposit.j.second)
+            << "the island's own cell stays free of the deposit";
+        const int shore = std::min({deposit.i.first - island.i.first, island.i.second - deposit.i.second,
+                                    deposit.j.first - island.j.first, island.j.second - deposit.j.second});
+        EXPECT_GE(shore, 6) << "a bridge never reaches the deposit";
+        others.push_back(deposit);
+        for (std::size_t a = 0; a < others.size(); ++a) {
+            const Placed& unit = others[a];
+            EXPECT_TRUE(island.i.first <= unit.i.first && unit.i.second <= island.i.second &&
+                        island.j.first <= unit.j.first && unit.j.second <= island.j.second)
+                << unit.path << " lies off the island";
+            for (std::size_t b = a + 1; b < others.size(); ++b) {
+                const Placed& other = others[b];
+                const bool apart = unit.i.second < other.i.first || other.i.second < unit.i.first ||
+                                   unit.j.second < other.j.first || other.j.second < unit.j.first;
+                EXPECT_TRUE(apart) << unit.path << " and " << other.path;
+            }
+        }
+    }
+    EXPECT_TRUE(red) << "the first roll brings red";
+}
+
+// A base's saved units laid on its cells: the land its islands and bridges make, and who takes each cell.
+class BaseLayout {
+public:
+    struct Unit {
+        std::string kind;  // a platform name, or the last segment of a model path
+        zun::DataPtr record;
+        int i = 0, j = 0;
+        std::pair<int, int> span_i, span_j;
+        bool terrain = false, building = false;
+    };
+
+    BaseLayout(ContentTest& test, const std::string& path) : path_(path) {
+        zun::DataPtr base = test.Data(path);
+        EXPECT_NE(base, nullptr) << path;
+        if (!base) return;
+        data = base;
+        bool past_terrain = false;
+        for (const zun::DataPtr& record : base->GetDataArray("Units")) {
+            Unit unit;
+            unit.record = record;
+            unit.i = static_cast<int>(record->GetInt("I"));
+            unit.j = static_cast<int>(record->GetInt("J"));
+            std::pair<std::int64_t, std::int64_t> size{1, 1};
+            if (record->HasValue("ModelPath")) {
+                const std::string model = record->Get("ModelPath");
+                unit.kind = model.substr(model.rfind('/') + 1);
+                unit.terrain = model.find("Island") != std::string::npos || model.find("Bridge") != std::string::npos;
+                zun::DataPtr element = test.Component(test.Data(model + "/" + unit.kind), "SpatialGridElement");
+                EXPECT_NE(element, nullptr) << model;
+                if (element) size = {element->GetInt("SizeI"), element->GetInt("SizeJ")};
+            } else {
+                unit.kind = record->Get("PlatformName");
+                unit.building = true;
+                zun::DataPtr element =
+                    test.Component(test.Data(kPlatforms + unit.kind + "/" + std::to_string(record->GetInt("Level"))),
+                                   "SpatialGridElement");
+                EXPECT_NE(element, nullptr) << unit.kind;
+                if (element) size = {element->GetInt("SizeI"), element->GetInt("SizeJ")};
+            }
+            EXPECT_FALSE(unit.terrain && past_terrain) << path << ": islands and bridges come first";
+            past_terrain = past_terrain || !unit.terrain;
+            unit.span_i = Span(unit.i, static_cast<int>(size.first));
+            unit.span_j = Span(unit.j, static_cast<int>(size.second));
+            units.push_back(unit);
+        }
+        for (const Unit& unit : units) {
+            if (!unit.terrain) continue;
+            for (int i = unit.span_i.first; i <= unit.span_i.second; ++i) {
+                for (int j = unit.span_j.first; j <= unit.span_j.second; ++j) land.insert({i, j});
+            }
+        }
+    }
+
+    std::vector<const Unit*> Of(const std::string& kind) const {
+        std::vector<const Unit*> found;
+        for (const Unit& unit : units) {
+            if (unit.kind == kind) found.push_back(&unit);
+        }
+        return found;
+    }
+    bool IsLand(int i, int j) const { return land.count({i, j}) > 0; }
+    // Cells that units stand on; the hovercraft parks on the water and takes none.
+    std::map<std::pair<int, int>, const Unit*> Taken() const {
+        std::map<std::pair<int, int>, const Unit*> taken;
+        for (const Unit& unit : units) {
+            if (unit.terrain || unit.kind == "Hovercraft") continue;
+            for (int i = unit.span_i.first; i <= unit.span_i.second; ++i) {
+                for (int j = unit.span_j.first; j <= unit.span_j.second; ++j) taken[{i, j}] = &unit;
+            }
+        }
+        return taken;
+    }
+    // Land where a squad may land: free, and 3 cells or more from every building.
+    std::set<std::pair<int, int>> Landing() const {
+        std::set<std::pair<int, int>> cells = land;
+        for (const Unit& unit : units) {
+            if (unit.terrain || unit.kind == "Hovercraft") continue;
+            const int indent = unit.building ? 3 : 0;
+            for (int i = unit.span_i.first - indent; i <= unit.span_i.second + indent; ++i) {
+                for (int j = unit.span_j.first - indent; j <= unit.span_j.second + indent; ++j) cells.erase({i, j});
+            }
+        }
+        return cells;
+    }
+
+    zun::DataPtr data;
+    std::vector<Unit> units;
+    std::set<std::pair<int, int>> land;
+
+private:
+    std::string path_;
+};
+
+std::vector<std::string> BasePaths() {
+    std::vector<std::string> paths{"Bases/BaseTemplate"};
+    for (const auto& entry : std::filesystem::directory_iterator("data/Bases/NPC")) {
+        if (entry.path().extension() == ".xml") paths.push_back("Bases/NPC/" + entry.path().stem().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Every shipped base stands on its land: one headquarters, enough power, nothing overlapping, every island joined by a
+// bridge, modules that the platforms can carry.
+TEST_F(ContentTest, EveryBaseStandsOnItsLand) {
+    const std::set<std::string> modules = [] {
+        std::vector<std::string> all = AllModules();
+        return std::set<std::string>(all.begin(), all.end());
+    }();
+    for (const std::string& path : BasePaths()) {
+        SCOPED_TRACE(path);
+        BaseLayout base(*this, path);
+        EXPECT_EQ(base.Of("HQ").size(), 1u) << "exactly one headquarters";
+        double made = 0, used = 0;
+        std::map<std::pair<int, int>, const BaseLayout::Unit*> taken;
+        for (const BaseLayout::Unit& unit : base.units) {
+            SCOPED_TRACE(unit.kind + " at " + std::to_string(unit.i) + ", " + std::to_string(unit.j));
+            if (unit.building) {
+                zun::DataPtr table = PlatformTable(unit.kind);
+                ASSERT_NE(table, nullptr);
+                const std::int64_t level = unit.record->GetInt("Level");
+                ASSERT_TRUE(level >= 1 && level <= table->GetInt("MaxUpgradeLevel")) << level;
+                zun::DataPtr record = table->GetData(LevelKey(static_cast<int>(level)));
+                made += record->GetFloat("ProducedPower");
+                used += record->GetFloat("ConsumedPower");
+                std::vector<zun::DataPtr> mounted = unit.record->GetDataArray("Modules");
+                EXPECT_LE(static_cast<std::int64_t>(mounted.size()), record->GetInt("MountPoints"));
+                for (const zun::DataPtr& module : mounted) {
+                    EXPECT_TRUE(modules.count(module->Get("ModuleName"))) << module->Get("ModuleName");
+                    const std::int64_t index = module->GetInt("MountPointIndex");
+                    EXPECT_TRUE(index >= 1 && index <= record->GetInt("MountPoints")) << index;
+                }
+                for (const char* running : {"ConstructionStartTime", "UpgradeStartTime", "UpgradingStartTime"}) {
+                    EXPECT_FALSE(unit.record->Has(running)) << "nothing is under way on a shipped base";
+                }
+            }
+            if (unit.terrain || unit.kind == "Hovercraft") continue;
+            for (int i = unit.span_i.first; i <= unit.span_i.second; ++i) {
+                for (int j = unit.span_j.first; j <= unit.span_j.second; ++j) {
+                    EXPECT_TRUE(base.IsLand(i, j)) << "off the land at " << i << ", " << j;
+                    auto [at, fresh] = taken.insert({{i, j}, &unit});
+                    // An extractor stands on its deposit, cell for cell.
+                    const bool on_deposit = !fresh && unit.kind.rfind("Extractor", 0) == 0 &&
+                                            at->second->kind == unit.kind.substr(9) + "Resource" &&
+                                            at->second->span_i == unit.span_i && at->second->span_j == unit.span_j;
+                    EXPECT_TRUE(fresh || on_deposit) << "on " << at->second->kind << " at " << i << ", " << j;
+                }
+            }
+        }
+        EXPECT_GE(made, used) << "the hungriest defences would start blacked out";
+        std::vector<const BaseLayout::Unit*> islands, bridges;
+        for (const BaseLayout::Unit& unit : base.units) {
+            if (unit.terrain) (unit.kind.find("Bridge") == 0 ? bridges : islands).push_back(&unit);
+        }
+        EXPECT_FALSE(islands.empty());
+        if (islands.size() > 1) {
+            for (const BaseLayout::Unit* island : islands) {
+                bool touches = false;
+                for (const BaseLayout::Unit* bridge : bridges) {
+                    const bool along_i = island->span_j.first <= bridge->span_j.second &&
+                                         bridge->span_j.first <= island->span_j.second &&
+                                         (bridge->span_i.second + 1 == island->span_i.first ||
+                                          island->span_i.second + 1 == bridge->span_i.first);
+                    const bool along_j = island->span_i.first <= bridge->span_i.second &&
+                                         bridge->span_i.first <= island->span_i.second &&
+                                         (bridge->span_j.second + 1 == island->span_j.first ||
+                                          island->span_j.second + 1 == bridge->span_j.first);
+                    touches = touches || along_i || along_j;
+                }
+                EXPECT_TRUE(touches) << island->kind << " touches no bridge";
+            }
+        }
+        for (const std::pair<int, int>& cell : base.land) {
+            EXPECT_TRUE(cell.first >= 0 && cell.first < 150 && cell.second >= 0 && cell.second <= 120)
+                << "land at " << cell.first << ", " << cell.second << " leaves the islands' reach";
+        }
+    }
+}
+
+// An opponent can be landed on and driven through: some 4 x 4 block of landing land from which a ground route
+// reaches the headquarters.
+TEST_F(ContentTest, EveryOpponentLetsASquadLandAndReachTheHeadquarters) {
+    int opponents = 0;
+    for (const std::string& path : BasePaths()) {
+        if (path == "Bases/BaseTemplate" || path.ends_with("HomeBase")) continue;
+        SCOPED_TRACE(path);
+        BaseLayout base(*this, path);
+        if (base.data && base.data->HasValue("Nickname")) {
+            ++opponents;
+            EXPECT_TRUE(base.data->HasValue("BattleScore"));
+        }
+        const std::set<std::pair<int, int>> landing = base.Landing();
+        const std::map<std::pair<int, int>, const BaseLayout::Unit*> taken = base.Taken();
+        std::vector<std::pair<int, int>> starts;
+        for (const std::pair<int, int>& cell : landing) {
+            bool block = true;
+            for (int di = 0; di < 4 && block; ++di) {
+                for (int dj = 0; dj < 4 && block; ++dj) block = landing.count({cell.first + di, cell.second + dj}) > 0;
+            }
+            if (block) starts.push_back(cell);
+        }
+        ASSERT_FALSE(starts.empty()) << "no free land outside the no-landing zone for a squad";
+        ASSERT_EQ(base.Of("HQ").size(), 1u);
+        const BaseLayout::Unit& hq = *base.Of("HQ")[0];
+        std::set<std::pair<int, int>> seen(starts.begin(), starts.end());
+        std::vector<std::pair<int, int>> queue(starts.begin(), starts.end());
+        bool reached = false;
+        while (!queue.empty() && !reached) {
+            const std::pair<int, int> cell = queue.back();
+            queue.pop_back();
+            for (const std::pair<int, int>& step :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const std::pair<int, int> next{cell.first + step.first, cell.second + step.second};
+                auto owner = taken.find(next);
+                if (owner != taken.end() && owner->second == &hq) reached = true;
+                if (!base.IsLand(next.first, next.second) || owner != taken.end() || !seen.insert(next).second)
+                    continue;
+                queue.push_back(next);
+            }
+        }
+        EXPECT_TRUE(reached) << "no ground route from the landing land to the headquarters";
+    }
+    EXPECT_GE(opponents, 12);
+}
+
+TEST_F(ContentTest, TheStartingBaseAndTheFirstBattleFitTheTutorials) {
+    BaseLayout home(*this, "Bases/BaseTemplate");
+    std::vector<const BaseLayout::Unit*> islands;
+    for (const BaseLayout::Unit& unit : home.units) {
+        if (unit.terrain) islands.push_back(&unit);
+    }
+    ASSERT_EQ(islands.size(), 1u);
+    const BaseLayout::Unit& island = *islands[0];
+    EXPECT_EQ(&island, &home.units.front()) << "the island's record comes first";
+    EXPECT_TRUE(island.span_i.first <= 50 && 50 <= island.span_i.second && island.span_j.first <= 50 &&
+                50 <= island.span_j.second)
+        << "building searches start at (50, 50)";
+    EXPECT_TRUE(home.Of("ExtractorBlue").empty());
+    EXPECT_TRUE(home.Of("Engineer").empty());
+    EXPECT_LT(static_cast<std::int64_t>(islands.size()), Levels(PlatformTable("HQ"))[0]->GetInt("IslandsLimit"));
+    // The extractor goes on a free blue deposit whose object the requirement names.
+    std::vector<const BaseLayout::Unit*> deposits = home.Of("BlueResource");
+    ASSERT_EQ(deposits.size(), 1u);
+    for (const BaseLayout::Unit& unit : home.units) {
+        if (&unit == deposits[0] || unit.terrain || unit.kind == "Hovercraft") continue;
+        EXPECT_FALSE(unit.span_i.first <= deposits[0]->i && deposits[0]->i <= unit.span_i.second &&
+                     unit.span_j.first <= deposits[0]->j && deposits[0]->j <= unit.span_j.second)
+            << unit.kind << " takes the deposit's cell";
+    }
+    EXPECT_FALSE(deposits[0]->i == island.i && deposits[0]->j == island.j);
+    // Room for the engineer: a free 3 x 3 block of land.
+    const auto taken = home.Taken();
+    bool room = false;
+    for (const std::pair<int, int>& cell : home.land) {
+        bool block = true;
+        for (int di = 0; di < 3 && block; ++di) {
+            for (int dj = 0; dj < 3 && block; ++dj) {
+                const std::pair<int, int> at{cell.first + di, cell.second + dj};
+                block = home.IsLand(at.first, at.second) && !taken.count(at);
+            }
+        }
+        room = room || block;
+    }
+    EXPECT_TRUE(room);
+    std::vector<const BaseLayout::Unit*> hovercraft = home.Of("Hovercraft");
+    ASSERT_EQ(hovercraft.size(), 1u);
+    const zun::DataStorage& loaded = *hovercraft[0]->record;
+    EXPECT_EQ(loaded.GetInt("I"), island.span_i.second);
+    EXPECT_EQ(loaded.GetInt("J"), island.span_j.second + 10) << "parked at the island's far corner + (0, 10)";
+    EXPECT_FALSE(loaded.Has("AttackUnitProductionStartTime"));
+    zun::DataPtr scheme = loaded.GetData("ProductionUnitScheme");
+    ASSERT_NE(scheme, nullptr);
+    const std::vector<zun::DataPtr> weapons = scheme->GetDataArray("Modules");
+    ASSERT_FALSE(weapons.empty());
+    EXPECT_NE(std::find(kWeapons.begin(), kWeapons.end(), weapons[0]->Get("ModuleName")), kWeapons.end());
+    const double capacity = Levels(PlatformTable("Hovercraft"))[loaded.GetInt("Level") - 1]->GetFloat("Capacity");
+    const double size = Levels(PlatformTable(scheme->Get("PlatformName")))[0]->GetFloat("UnitSize");
+    EXPECT_GE(loaded.GetInt("CurrentUnitsQuantity"), 1);
+    EXPECT_LE(loaded.GetInt("CurrentUnitsQuantity"), std::floor(capacity / size));
+
+    BaseLayout battle(*this, "Bases/NPC/tutorial_attack_1");
+    std::vector<const BaseLayout::Unit*> target = battle.Of("Island2");
+    ASSERT_EQ(target.size(), 1u);
+    // The tutorial's arrow: the island's position + (-200, 100) on screen, about its cell + (6, -1).
+    const std::set<std::pair<int, int>> landing = battle.Landing();
+    EXPECT_TRUE(landing.count({target[0]->i + 6, target[0]->j - 1})) << "the arrow points at the no-landing zone";
+    for (const std::pair<int, int>& cell : battle.land) {
+        EXPECT_TRUE(cell.first >= 7 && cell.second >= 7 && cell.first < 153 && cell.second < 153)
+            << "a hovercraft landing at the edge would leave the grid";
+    }
+}
+
 // Every name and description that a menu shows, every notification and every text key that a model gives.
 TEST_F(ContentTest, EveryTextKeyHasAnEnglishText) {
-    zun::DataPtr texts = Data("Texts/English");
-    ASSERT_NE(texts, nullptr);
+    // Every file of data/Texts/ is English (each developer keeps one); the first that has a key gives its text.
+    zun::DataPtr texts = zun::DataStorage::Create();
+    for (const std::string& path : models_.ListModels("Texts")) {
+        zun::DataPtr file = Data(path);
+        if (!file) continue;
+        for (const std::string& key : file->GetValueKeys()) {
+            if (!texts->HasValue(key)) texts->Set(key, file->Get(key));
+        }
+    }
+    ASSERT_TRUE(texts->HasValue("OK"));
     std::vector<std::string> keys{"StorageIsFull"};
     for (const char* notice :
          {"PlatformConstructed", "PlatformUpgraded", "TroopsConstructed", "ResourseStorageIsFull"}) {
@@ -597,6 +1108,12 @@ TEST_F(ContentTest, EveryTextKeyHasAnEnglishText) {
         keys.push_back(name);
         keys.push_back(name + "Description");
     }
+    // A unit's caption shows the name of its kind, terrain and deposits too.
+    for (const std::vector<std::string>* kinds : {&kIslands, &kObstacles, &kDeposits}) {
+        keys.insert(keys.end(), kinds->begin(), kinds->end());
+    }
+    keys.push_back("BridgeLeft");
+    keys.push_back("BridgeRight");
     // The attribute lists name every value of a level by its key.
     for (const std::string& table :
          {std::string("Units/PlatformLevelData/PlatformLevels"), std::string("Units/ModuleLevelData/ModuleLevels")}) {

@@ -144,21 +144,21 @@ std::string Driver::CheckScenario(const ScenarioFile& scenario, bool top) {
         if (!command) return fmt::format("{}: no command \"{}\"", line.Where(), line.words[0]);
         if (line.words[0] == "given" && (i > 0 || !top))
             return fmt::format("{}: given comes on the first line of the file that is played", line.Where());
-        std::string_view spec = command->arguments;
-        std::size_t bar = spec.find('|');
-        std::string_view required = spec.substr(0, bar);
-        std::string_view optional = bar == std::string_view::npos ? std::string_view{} : spec.substr(bar + 1);
+        std::string_view arity = command->arguments;
+        std::size_t bar = arity.find('|');
+        std::string_view required = arity.substr(0, bar);
+        std::string_view optional = bar == std::string_view::npos ? std::string_view{} : arity.substr(bar + 1);
         std::size_t given = line.words.size() - 1;
-        bool rest = spec.ends_with('t');
+        bool rest = arity.ends_with('t');
         auto fits = [&](std::size_t count) { return rest ? given >= count : given == count; };
         std::string_view used = required;
         if (!fits(required.size())) {
             if (optional.empty() || !fits(required.size() + optional.size())) {
                 return fmt::format("{}: {} takes {}", line.Where(), command->name,
-                                   spec.empty() ? std::string("nothing") : fmt::format("the arguments \"{}\"", spec));
+                                   arity.empty() ? std::string("nothing") : fmt::format("the arguments \"{}\"", arity));
             }
         }
-        if (given > required.size()) used = spec;
+        if (given > required.size()) used = arity;
         std::size_t word = 1;
         for (char kind : used) {
             if (kind == '|') continue;

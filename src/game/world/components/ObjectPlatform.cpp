@@ -14,6 +14,7 @@
 #include "game/world/components/TerrainEditorMode.h"
 #include "game/world/entity/CommonServices.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/IsoAngles.h"
 #include "game/world/entity/Rotation.h"
 #include "toolbox/Profiler.h"
 #include "toolbox/TextFunctions.h"
@@ -41,38 +42,6 @@ constexpr const char* kBlackoutId = "Blackout";
 // The services a blackout switches, by name; no service bears the last one.
 constexpr std::string_view kBlackoutServices[] = {"DefensiveUnitProduction", "Shooting", "PathMoving",
                                                   "ResourceStorage"};
-
-// The screen angle at which a preset direction is drawn: the angles of the sixteen points on a cell's edges, seen
-// from its centre, in the order of the presets.
-std::optional<double> GetIsoAngle(double preset) {
-    constexpr int kPresets[] = {0, 22, 45, 67, 90, 112, 135, 157, 180, 202, 225, 247, 270, 292, 315, 337};
-    static const std::vector<double> table = [] {
-        const zun::Vector i{-30, 18};
-        const zun::Vector j{30, 18};
-        const zun::Vector centre{(i.x + j.x) / 2, (i.y + j.y) / 2};
-        std::vector<double> angles;
-        for (int step = 0; step < 16; ++step) {
-            // Walk the cell's outline in sixteenths: corners, midpoints and quarter points.
-            const double t = step / 4.0;
-            const int side = static_cast<int>(t) % 4;
-            const double f = t - std::floor(t);
-            const zun::Vector corners[] = {{0, 0}, j, {0, 36}, i};
-            const zun::Vector a = corners[side];
-            const zun::Vector b = corners[(side + 1) % 4];
-            const zun::Vector p{a.x + (b.x - a.x) * f - centre.x, a.y + (b.y - a.y) * f - centre.y};
-            double angle = std::atan2(p.y, p.x);
-            if (angle < 0) angle += 2 * M_PI;
-            angles.push_back(angle);
-        }
-        std::sort(angles.begin(), angles.end());
-        return angles;
-    }();
-    const long degrees = std::lround(preset * 180 / M_PI);
-    for (std::size_t n = 0; n < 16; ++n)
-        if (kPresets[n] == degrees) return table[n];
-    zun::Assert(false, "Angle is incorrect, it is not in the list of PRESET_ANGLES !!!");
-    return std::nullopt;
-}
 
 zun::StateCosts CommonCosts() {
     return {{'_', 1}, {'^', 1}, {'=', 1}, {'#', 100}, {'%', 100}, {' ', 0}, {'*', 0}};

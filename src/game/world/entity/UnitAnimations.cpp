@@ -1,6 +1,7 @@
 #include "game/world/entity/UnitAnimations.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/common/ReusablesMap.h"
@@ -127,7 +128,11 @@ void StartDestroyAnimation(const UnitObject& object, DestroyAnimationCallbacks c
 
     auto timeline = AlphaTimeline(*object, animation_names::kDestroy);
     timeline->Tween(0, {1}).Tween(0.5, {0});
-    timeline->Call([callbacks = std::move(callbacks), platform_name, position] {
+    // The callbacks may hold the unit itself: they are let go of when they have run, since detaching the unit in
+    // OnFinish leaves this timeline on it.
+    auto pending = std::make_shared<DestroyAnimationCallbacks>(std::move(callbacks));
+    timeline->Call([pending, platform_name, position] {
+        DestroyAnimationCallbacks callbacks = std::exchange(*pending, {});
         // The base detaches the unit here; everything below uses copies.
         if (callbacks.OnFinish) callbacks.OnFinish();
         if (platform_name != "Tracked" && platform_name != "Wheeled") return;

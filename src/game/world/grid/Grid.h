@@ -61,7 +61,8 @@ struct UnitByPath {
 class Grid : public zun::Script {
 public:
     static constexpr std::string_view kModelPath = "CameraAttachments/Grid";
-    // The children that Init and the debug mode make.
+    // Children of the grid object: the land mask that Init makes, the model's tile and no-landing containers, and the
+    // debug mode's objects.
     static constexpr std::string_view kEnabledCellsMap = "EnabledCellsMap";
     static constexpr std::string_view kCellsTiles = "CellsTiles";
     static constexpr std::string_view kSpecialArea = "SpecialArea";
@@ -148,6 +149,8 @@ public:
     bool HasIntersectionWithDisabledCells(const Unit& unit) const;
     // Whether the unit's footprint at the cell would lie on the grid; occupation is not considered.
     CellFit CheckIfPossibleToSetUnitToCell(const Unit& unit, CellIndex cell) const;
+    // The footprint that the object's grid element would cover with its centre at the cell.
+    CellsRange GetObjectRangeByCenterCellIndex(const zun::Object& object, CellIndex cell) const;
     // The centre of the unit's footprint at the cell, moved just inside the grid.
     CellIndex GetNearestCellIndexForObjectInsideGrid(const Unit& unit, CellIndex cell) const;
     // Puts the unit at the cell's position and under the layer; `on_attach` binds its element where the base wants

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
 #include "zun/core/Debug.h"
 #include "zun/grid/SpatialGrid.h"
@@ -25,10 +26,8 @@ void AddOnce(std::vector<T*>& items, T* item) {
 }  // namespace
 
 Unit* Grid::FindOwnerUnit(const zun::Object& object) const {
-    for (zun::Object* parent = object.GetParent(); parent && parent != object_; parent = parent->GetParent()) {
-        if (Unit* unit = GetUnit(*parent)) return unit;
-    }
-    return nullptr;
+    UnitObject owner = game::FindOwnerUnit(object, *object_);
+    return owner ? GetUnit(*owner) : nullptr;
 }
 
 zun::Object* Grid::GetElementObject(const Unit& unit) const {
@@ -132,6 +131,12 @@ CellFit Grid::CheckIfPossibleToSetUnitToCell(const Unit& unit, CellIndex cell) c
     return {.exists = AreCellsInRangeExist(1, footprint),
             .fits_i = footprint.start.i >= 0 && footprint.finish.i <= size.i - 1,
             .fits_j = footprint.start.j >= 0 && footprint.finish.j <= size.j - 1};
+}
+
+CellsRange Grid::GetObjectRangeByCenterCellIndex(const zun::Object& object, CellIndex cell) const {
+    auto* element = object.GetComponent<zun::SpatialGridElement>();
+    zun::Assert(element != nullptr, "the object carries a grid element");
+    return GetRangeByCenterIndexAndSize(cell, element ? element->GetSize() : CellIndex{1, 1});
 }
 
 CellIndex Grid::GetNearestCellIndexForObjectInsideGrid(const Unit& unit, CellIndex cell) const {

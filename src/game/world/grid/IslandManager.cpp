@@ -23,13 +23,17 @@ bool IsCategory(const Unit* unit, UnitCategory category) {
     return unit && unit->GetCategory() == category;
 }
 
-std::vector<zun::DataPtr> ReadSettingRecords(std::string_view setting) {
+}  // namespace
+
+std::vector<zun::DataPtr> IslandManager::ReadSettingRecords(std::string_view setting) {
     zun::ModelPtr model =
         zun::GetApplication().GetModelManager().GetModel(std::string(kIslandsFolder) + std::string(setting));
     zun::Assert(model != nullptr, "the island setting exists");
     if (!model) return {};
     return model->GetData()->GetDataArray("Units");
 }
+
+namespace {
 
 bool PathHas(const zun::DataPtr& record, std::string_view mark) {
     return record->Get("ModelPath").find(mark) != std::string::npos;
@@ -217,10 +221,7 @@ std::optional<CellIndex> IslandManager::ReadUnitSize(std::string_view model_path
     return CellIndex{static_cast<int>(element->GetInt("SizeI")), static_cast<int>(element->GetInt("SizeJ"))};
 }
 
-namespace {
-
-// The size of a setting's island: the grid element of the island model's first child whose path names an island.
-std::optional<CellIndex> ReadIslandSize(const std::vector<zun::DataPtr>& records) {
+std::optional<CellIndex> IslandManager::ReadIslandSize(const std::vector<zun::DataPtr>& records) {
     auto island =
         std::find_if(records.begin(), records.end(), [](const zun::DataPtr& r) { return PathHas(r, kIslandMark); });
     zun::Assert(island != records.end(), "the setting has its island");
@@ -228,13 +229,11 @@ std::optional<CellIndex> ReadIslandSize(const std::vector<zun::DataPtr>& records
     zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel((*island)->Get("ModelPath"));
     if (!model) return std::nullopt;
     for (const std::string& child : model->GetData()->GetValueArray("Children")) {
-        if (child.find(kIslandMark) != std::string::npos) return IslandManager::ReadUnitSize(child);
+        if (child.find(kIslandMark) != std::string::npos) return ReadUnitSize(child);
     }
     zun::Assert(false, "the island model has its island child");
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<IslandManager::PlacedIsland> IslandManager::PlaceIslandToRandomPosition(std::string_view setting,
                                                                                       bool save_disabled) {

@@ -142,8 +142,21 @@ public:
                                           const CellsRange& parent_range);
     // The size of the grid element of a unit model, from its "Components".
     static std::optional<CellIndex> ReadUnitSize(std::string_view model_path);
+    // The "Units" records of the setting "Islands/<name>".
+    static std::vector<zun::DataPtr> ReadSettingRecords(std::string_view setting);
+    // The size of a setting's island: the grid element of the island model's first child whose path names an island.
+    static std::optional<CellIndex> ReadIslandSize(const std::vector<zun::DataPtr>& records);
 
 private:
+    // What a replacement takes away and moves, gathered before anything changes.
+    struct OldIsland {
+        std::vector<UnitObject> extractors;
+        std::vector<UnitObject> movers;
+        std::vector<UnitObject> removed;
+        std::vector<TransitBuilding> transit;
+        Absent absent;
+    };
+    OldIsland GatherOldIsland(const Unit& old) const;
     Grid& GetGrid() const;
     std::vector<CellsRange> GetIslandsRanges(const Absent& absent) const;
     // The cell's land as a search must see it: water where `absent` says so, unless covered by remaining land.

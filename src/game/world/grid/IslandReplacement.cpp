@@ -46,6 +46,45 @@ CellIndex SizeOf(const Unit& unit) {
 
 }  // namespace
 
+IslandManager::OldIsland IslandManager::GatherOldIsland(const Unit& old) const {
+    Grid& grid = GetGrid();
+    OldIsland leaving;
+    // Extractors leave, other buildings move; a building's record tells where it stood.
+    for (const UnitObject& object : GetIslandUnits(old)) {
+        Unit* unit = GetUnit(object);
+        if (unit->GetCategory() != UnitCategory::Building) continue;
+        if (IsExtractor(*unit)) {
+            leaving.extractors.push_back(object);
+            continue;
+        }
+        leaving.movers.push_back(object);
+        zun::ObjectPtr element = unit->GetChildWithGridElementComponent();
+        leaving.transit.push_back(
+            {.path = element ? element->GetModelPath() : std::string(), .position = unit->GetGlobalPosition()});
+    }
+    std::vector<UnitObject>& removed = leaving.removed;
+    leaving.absent.islands.push_back(&old);
+    if (std::optional<CellsRange> range = grid.GetUnitRange(old)) leaving.absent.land.push_back(*range);
+    BridgesAround around = GetBridgesAroundIsland(old);
+    for (const auto* side : {&around.top, &around.down, &around.left, &around.right}) {
+        for (const UnitObject& bridge : *side) {
+            if (std::find(removed.begin(), removed.end(), bridge) != removed.end()) continue;
+            removed.push_back(bridge);
+            if (std::optional<CellsRange> range = grid.GetUnitRange(*GetUnit(bridge))) {
+                leaving.absent.land.push_back(*range);
+            }
+        }
+    }
+    for (const UnitObject& object : GetIslandUnits(old)) {
+        std::optional<UnitCategory> category = GetUnit(object)->GetCategory();
+        // Parked hovercraft belong to no island: they carry troops and stay.
+        if (category == UnitCategory::Building || category == UnitCategory::Hovercraft) continue;
+        if (std::find(removed.begin(), removed.end(), object) == removed.end()) removed.push_back(object);
+    }
+    removed.insert(removed.end(), leaving.extractors.begin(), leaving.extractors.end());
+    return leaving;
+}
+
 std::optional<IslandManager::Replacement> IslandManager::ReplaceIsland(std::string_view setting) {
     zun::Log("Start replace");
     Grid& grid = GetGrid();
@@ -61,61 +100,14 @@ std::optional<IslandManager::Replacement> IslandManager::ReplaceIsland(std::stri
     UnitObject old_island = toolbox::GetRandomValue(pool);
     Unit& old = *GetUnit(old_island);
 
-    // What leaves and what moves.
-    std::vector<UnitObject> extractors;
-    std::vector<UnitObject> movers;
-    Replacement result;
-    for (const UnitObject& object : GetIslandUnits(old)) {
-        Unit* unit = GetUnit(object);
-        if (unit->GetCategory() != UnitCategory::Building) continue;
-        if (IsExtractor(*unit)) {
-            extractors.push_back(object);
-            continue;
-        }
-        movers.push_back(object);
-        zun::ObjectPtr element = unit->GetChildWithGridElementComponent();
-        result.transit.push_back(
-            {.path = element ? element->GetModelPath() : std::string(), .position = unit->GetGlobalPosition()});
-    }
-    std::vector<UnitObject>& removed = result.removed;
-    Absent absent;
-    absent.islands.push_back(&old);
-    std::optional<CellsRange> old_range = grid.GetUnitRange(old);
-    if (old_range) absent.land.push_back(*old_range);
-    BridgesAround around = GetBridgesAroundIsland(old);
-    for (const auto* side : {&around.top, &around.down, &around.left, &around.right}) {
-        for (const UnitObject& bridge : *side) {
-            if (std::find(removed.begin(), removed.end(), bridge) != removed.end()) continue;
-            removed.push_back(bridge);
-            if (std::optional<CellsRange> range = grid.GetUnitRange(*GetUnit(bridge))) absent.land.push_back(*range);
-        }
-    }
-    for (const UnitObject& object : GetIslandUnits(old)) {
-        std::optional<UnitCategory> category = GetUnit(object)->GetCategory();
-        // Parked hovercraft belong to no island: they carry troops and stay.
-        if (category == UnitCategory::Building || category == UnitCategory::Hovercraft) continue;
-        if (std::find(removed.begin(), removed.end(), object) == removed.end()) removed.push_back(object);
-    }
-    removed.insert(removed.end(), extractors.begin(), extractors.end());
+    OldIsland leaving = GatherOldIsland(old);
+    Replacement result{.removed = leaving.removed, .transit = leaving.transit};
+    const std::vector<UnitObject>& removed = result.removed;
+    const Absent& absent = leaving.absent;
 
     // The place comes first: without one nothing may change, or the buildings would stand on water.
-    std::vector<zun::DataPtr> records;
-    if (zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel("Islands/" + std::string(setting))) {
-        records = model->GetData()->GetDataArray("Units");
-    }
-    std::optional<CellIndex> size;
-    for (const zun::DataPtr& record : records) {
-        if (record->Get("ModelPath").find(kIslandMark) == std::string::npos) continue;
-        if (zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(record->Get("ModelPath"))) {
-            for (const std::string& child : model->GetData()->GetValueArray("Children")) {
-                if (child.find(kIslandMark) != std::string::npos) {
-                    size = ReadUnitSize(child);
-                    break;
-                }
-            }
-        }
-        break;
-    }
+    std::vector<zun::DataPtr> records = ReadSettingRecords(setting);
+    std::optional<CellIndex> size = ReadIslandSize(records);
     zun::Assert(size.has_value(), "the setting has its island and the island its element");
     if (!size) return std::nullopt;
     std::optional<Place> place = GetCellIndexToPlaceIsland(*size, kBridgeLength, absent);
@@ -136,18 +128,13 @@ std::optional<IslandManager::Replacement> IslandManager::ReplaceIsland(std::stri
         });
     }
 
-    // The movers wait off the land, so that the new island's terrain is never laid over them.
-    CellIndex grid_size = grid.GetSize();
-    const zun::Vector transit = grid.GetPositionByCellIndex(1, grid_size - kTransitFromFarCorner);
-    for (const UnitObject& mover : movers) GetUnit(mover)->SetPosition(transit);
-
     std::optional<PlacedIsland> placed = CreateAt(setting, records, *place);
     zun::Assert(placed.has_value(), "the new island is created");
     if (!placed) return std::nullopt;
     result.island = placed->island;
     result.cell = placed->cell;
 
-    for (const UnitObject& mover : movers) {
+    for (const UnitObject& mover : leaving.movers) {
         Unit& unit = *GetUnit(mover);
         std::optional<CellIndex> cell =
             grid.GetFreeCellIndexForObjectWithSize(SizeOf(unit), result.cell, nullptr, false);
@@ -158,9 +145,9 @@ std::optional<IslandManager::Replacement> IslandManager::ReplaceIsland(std::stri
         unit.SetPosition(grid.GetPositionByCellIndex(1, *cell));
     }
 
-    if (!extractors.empty()) {
+    if (!leaving.extractors.empty()) {
         std::optional<ExtractorPlace> extractor = GetResourceExtractorByIslandSettingName(setting);
-        std::shared_ptr<IPlatform> platform = GetUnit(extractors.front())->GetPlatform();
+        std::shared_ptr<IPlatform> platform = GetUnit(leaving.extractors.front())->GetPlatform();
         if (extractor)
             AddExtractorTo(result.cell + extractor->offset, extractor->platform, platform ? platform->GetLevel() : 1);
     }
@@ -210,9 +197,7 @@ void IslandManager::RelocateAllUnitsBySize() {
 
 std::optional<IslandManager::ExtractorPlace> IslandManager::GetResourceExtractorByIslandSettingName(
     std::string_view setting) const {
-    zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel("Islands/" + std::string(setting));
-    if (!model) return std::nullopt;
-    std::vector<zun::DataPtr> records = model->GetData()->GetDataArray("Units");
+    std::vector<zun::DataPtr> records = ReadSettingRecords(setting);
     std::optional<CellIndex> island;
     for (const zun::DataPtr& record : records) {
         if (record->Get("ModelPath").find(kIslandMark) != std::string::npos) {

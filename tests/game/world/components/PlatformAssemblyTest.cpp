@@ -162,5 +162,17 @@ TEST_F(PlatformAssemblyTest, AFixedBuildingWithAMountPointPlacesItsModule) {
     EXPECT_TRUE(platform->GetObject()->GetChild(states[0].child_path)->IsRendered());
 }
 
+TEST_F(PlatformAssemblyTest, WithoutATurnRateThereIsNoRotationNoShadowAndMountPointsStayAtTheOrigin) {
+    WriteModel("Units/_Components/Platforms/Tower/1",
+               R"(<Object Extends="Baked/Units/_Components/Platforms/Tower/1" Script="ObjectPlatform" Platform="Tower")"
+               R"( GridLayer="OnGround->Back"><SpatialGridElement SizeI="2" SizeJ="2" State="%"/></Object>)");
+    UnitObject unit = MakeUnit("Tower", 1, {{1, "YellowGun"}});
+    auto platform = PlatformOf(unit);
+    EXPECT_FALSE(platform->GetServices().Has(Service_Rotation::kName));
+    EXPECT_FALSE(platform->GetShadow());
+    EXPECT_EQ(platform->GetMountPoint(1).GetPosition(), zun::Vector{});
+    EXPECT_EQ(ModuleOf(unit, 1)->GetObject()->GetPosition(), zun::Vector{});
+}
+
 }  // namespace
 }  // namespace game::testing

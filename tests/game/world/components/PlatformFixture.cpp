@@ -5,6 +5,7 @@
 
 #include "game/world/entity/CommonServices.h"
 #include "zun/data/Model.h"
+#include "zun/grid/SpatialGrid.h"
 #include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Scene.h"
 
@@ -80,13 +81,21 @@ UnitOwnerCallbacks PlatformTest::MakeOwner() {
                 ++owner.destroyed;
                 unit->Detach();
             },
+        .GetGrid = [this] { return grid; },
         .OnUnitChangeState = [this](const UnitObject&) { ++owner.state_changes; },
         .GetPlatformLevelData = [this](const std::string& platform,
                                        int level) { return LevelRecord("PlatformLevels", platform, level); },
         .GetModuleLevel = [](const std::string&) { return 1; },
         .GetModuleLevelData = [this](const std::string& module,
                                      int level) { return LevelRecord("ModuleLevels", module, level); },
-        .SetUnitSpatialGridElement = [this](const UnitObject&) { ++owner.grid_element_binds; },
+        .SetUnitSpatialGridElement =
+            [this](const UnitObject& unit) {
+                ++owner.grid_element_binds;
+                if (!grid) return;
+                zun::ObjectPtr child = GetUnit(unit)->GetChildWithGridElementComponent();
+                if (auto* element = child ? child->GetComponent<zun::SpatialGridElement>() : nullptr)
+                    element->SetGrid(&grid->GetSpatialGridComponent());
+            },
         .GetUnitMenuButtonsHandlers = [handlers] { return handlers; },
         .GetSchemeConstructionDuration =
             [this](const UnitScheme& scheme, int quantity) {

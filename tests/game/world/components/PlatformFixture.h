@@ -51,6 +51,8 @@ protected:
     static std::shared_ptr<ObjectModule> ModuleOf(const UnitObject& unit, MountIndex index);
     zun::DataPtr LevelRecord(const std::string& table, const std::string& name, int level);
 
+    // When set, the owner hands it out and binds the units' grid elements to it, as the base does.
+    Grid* grid = nullptr;
     std::shared_ptr<zun::ManualClock> clock_ = std::make_shared<zun::ManualClock>(kStartTime);
     PlatformOwnerRecord owner;
 

@@ -2,9 +2,12 @@
 // resumed and a live process pass on, and the upgrade that replaces the platform from inside its own timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/world/components/PlatformFixture.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/CommonServices.h"
+#include "game/world/grid/Grid.h"
 #include "toolbox/TextFunctions.h"
 
 namespace game::testing {
@@ -180,6 +183,38 @@ TEST_F(PlatformProcessTest, ThePlatformTakesNoClicksWhileItsFinishingStepsRun) {
     ASSERT_TRUE(platform->pending);
     platform->pending();
     EXPECT_TRUE(platform->GetObject()->IsInputEnabled());
+}
+
+TEST_F(PlatformProcessTest, OnTheGridAnUpgradedBuildingKeepsItsCellsAndADestroyedOneFreesThem) {
+    zun::ObjectPtr grid_object = zun::CreateObject(Grid::kModelPath);
+    ASSERT_TRUE(grid_object);
+    grid_object->AttachTo(Root());
+    grid = grid_object->GetScript<Grid>();
+    const CellIndex cell{40, 40};
+    UnitObject unit = MakeUnit("Tower", 1, {{1, "YellowGun"}});
+    Unit* script = GetUnit(unit);
+    grid->AddUnit(*script, layers::kOnGroundBack, cell, [&] { MakeOwner().SetUnitSpatialGridElement(unit); });
+    auto occupied = [&] {
+        std::vector<Unit*> units = grid->GetCellUnits(1, cell);
+        return std::count(units.begin(), units.end(), script);
+    };
+    EXPECT_EQ(occupied(), 1);
+    EXPECT_TRUE(grid->IsExistStateInCell(cell, '%'));
+
+    auto* upgrading = PlatformOf(unit)->GetService<Service_Upgrading>();
+    upgrading->Start();
+    PassSeconds(*upgrading->GetDuration() + 2);
+    ASSERT_EQ(PlatformOf(unit)->GetLevel(), 2);
+    Frames(1);
+    EXPECT_EQ(occupied(), 1);
+    EXPECT_TRUE(grid->IsExistStateInCell(cell, '%'));
+
+    auto* hp = PlatformOf(unit)->GetService<Service_HP>();
+    hp->SetHPBy(-hp->GetHP());
+    EXPECT_EQ(owner.destroyed, 1);
+    Frames(1);
+    EXPECT_EQ(occupied(), 0);
+    EXPECT_FALSE(grid->IsExistStateInCell(cell, '%'));
 }
 
 }  // namespace

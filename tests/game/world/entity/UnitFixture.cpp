@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/world/components/PlatformServices.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/data/Model.h"
 
@@ -38,6 +39,12 @@ void TestPlatform::Bind(const PlatformCallbacks& callbacks) {
     std::istringstream services(data->Get("Services"));
     for (std::string name; services >> name;) AddService(std::make_shared<NamedService>(name));
     if (auto category = FindCategory(data->Get("Category")); category && unit.SetCategory) unit.SetCategory(*category);
+    if (auto hp = data->FindFloat("HP")) {
+        // At 0 hit points the platform destroys its unit at once, as the real one does.
+        AddService(std::make_shared<Service_HP>(*hp, *hp, [this](double, double now) {
+            if (now <= 0 && unit.DestroyUnit) unit.DestroyUnit();
+        }));
+    }
     if (auto indent = data->FindInt("SpecialArea")) unit.SetSpecialAreaEnabled(true, static_cast<int>(*indent));
     // A component of the platform's own object: it cannot outlive the platform.
     GetObject()->AddComponent<zun::CustomUpdate>("TestUpgrade", [this](double) {
@@ -66,6 +73,8 @@ void TestModule::Init(zun::Object& object) {
     SetNameOnce(object.GetName());
     zun::DataPtr data = ModelData(object);
     if (data && data->GetBool("Shooting")) AddService(std::make_shared<NamedService>("Shooting"));
+    if (auto shield = data ? data->FindFloat("ShieldHP") : std::nullopt)
+        AddService(std::make_shared<TestShield>(*shield));
 }
 
 void TestModule::Setup(const ModuleCallbacks& callbacks) {
@@ -97,11 +106,13 @@ void UnitTest::TearDown() {
 UnitOwnerCallbacks UnitTest::MakeOwner() {
     return UnitOwnerCallbacks{
         .DestroyUnit = [this](const UnitObject& unit) { owner.destroyed.push_back(unit); },
+        .GetGrid = [this] { return owner_grid; },
         .OnUnitChangeState =
             [this](const UnitObject&) {
                 ++owner.state_changes;
                 owner.calls.push_back("state");
             },
+        .CreateDamagePopUpAnimation = [this](zun::Vector, double amount) { pop_ups.push_back(amount); },
         .GetModuleLevel =
             [this](const std::string& module) {
                 auto found = owner.module_levels.find(module);

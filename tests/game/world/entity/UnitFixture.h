@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/world/entity/CommonServices.h"
+#include "game/world/entity/Damage.h"
 #include "game/world/entity/IModule.h"
 #include "game/world/entity/IPlatform.h"
 #include "game/world/entity/Unit.h"
@@ -59,7 +60,20 @@ protected:
     void SetOnMouseUpImpl(std::function<void()>) override {}
 };
 
-// A module script; with "Shooting" in its model it carries a "Shooting" service and takes a ready-to-shoot callback.
+// A shield: what the damage rules see of a shield module.
+class TestShield : public IPowerShield {
+public:
+    explicit TestShield(double hp) : hp_(hp) {}
+    double GetHP() const override { return hp_; }
+    void SetHP(double hp) override { hp_ = hp; }
+    void SetHPBy(double delta) override { hp_ = std::max(0.0, hp_ + delta); }
+
+private:
+    double hp_;
+};
+
+// A module script; with "ShieldHP" in its model it carries a "PowerShield"; with "Shooting" in its model it carries a
+// "Shooting" service and takes a ready-to-shoot callback.
 class TestModule : public ScriptComponent<IModule> {
 public:
     void Init(zun::Object& object) override;
@@ -112,6 +126,10 @@ protected:
 
     OwnerRecord owner;
     int mount_finishes = 0;
+    // What the owner's grid callback gives.
+    Grid* owner_grid = nullptr;
+    // The owner's damage pop-ups, by amount.
+    std::vector<double> pop_ups;
 
 private:
     zun::testing::LogCatcher log_;

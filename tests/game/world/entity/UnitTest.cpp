@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/world/entity/ModuleMounting.h"
 #include "game/world/entity/UnitFixture.h"
+#include "game/world/entity/UnitSchemes.h"
 #include "zun/grid/SpatialGrid.h"
 #include "zun/scene/Scene.h"
 
@@ -257,6 +259,32 @@ TEST_F(UnitAssemblyTest, AUnitWithOneShootingModuleNeverQueues) {
     gun->ready_to_shoot({.shoot = [&] { ++shots; }, .delay = 0.5, .component_name = "Gun"});
     gun->ready_to_shoot({.shoot = [&] { ++shots; }, .delay = 0.5, .component_name = "Gun"});
     EXPECT_EQ(shots, 2);
+}
+
+TEST_F(UnitAssemblyTest, ADesignIsMountedAtItsIndicesAndTakenOffWhole) {
+    UnitObject object = MakeUnit("Test", 1);
+    Unit& unit = *GetUnit(object);
+    std::vector<MountIndex> mounted;
+    MountModulesOnUnit(
+        unit, {{2, "Gun"}, {3, "Radar"}}, [](const std::string& name) { return name == "Gun" ? 4 : 2; },
+        [&](MountIndex index, const std::shared_ptr<IModule>& module) {
+            mounted.push_back(index);
+            EXPECT_TRUE(unit.GetComponents().Has(module->GetName())) << "mounted before it is reported";
+        });
+    EXPECT_EQ(mounted, (std::vector<MountIndex>{2, 3}));
+    EXPECT_EQ(GetUnitMountedModulesNames(unit), (MountedNames{{2, "Gun"}, {3, "Radar"}}));
+    EXPECT_EQ(unit.GetPlatform()->GetMountPoint(2).GetModule()->GetLevel(), 4);
+    EXPECT_TRUE(unit.GetPlatform()->IsMountPointAvailable(1));
+
+    UnmountModulesFromUnit(unit);
+    EXPECT_TRUE(GetUnitMountedModulesNames(unit).empty());
+    EXPECT_TRUE(unit.GetComponents().Get("Gun")->empty());
+    UnmountModulesFromUnit(unit);
+
+    // Without its mounting service a platform takes no design.
+    unit.GetPlatform()->GetServices().Remove(Service_ModuleMounting::kName);
+    MountModulesOnUnit(unit, {{1, "Gun"}}, {}, [&](MountIndex, const std::shared_ptr<IModule>&) { ADD_FAILURE(); });
+    EXPECT_TRUE(unit.GetPlatform()->IsMountPointAvailable(1));
 }
 
 }  // namespace

@@ -93,10 +93,13 @@ protected:
         if (record->Has("ModelPath")) {
             object = zun::CreateObject(record->Get("ModelPath"));
             Unit* unit = GetUnit(object);
-            unit->Bind(MakeOwner());
+            std::shared_ptr<IComponent> component;
             if (zun::ObjectPtr child = unit->GetChildWithGridElementComponent()) {
-                if (auto component = GetScriptComponent<IComponent>(*child)) unit->SetupComponent(component);
+                component = GetScriptComponent<IComponent>(*child);
             }
+            if (component) unit->GetComponents().Add(component);
+            unit->Bind(MakeOwner());
+            if (component) unit->SetupComponent(component);
         } else {
             const std::string name = record->Get("PlatformName");
             const bool mines = name.starts_with("Extractor");

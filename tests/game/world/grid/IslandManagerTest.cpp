@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <set>
+#include <tuple>
 
 #include "game/world/grid/IslandFixture.h"
 #include "zun/core/Random.h"
@@ -196,25 +197,79 @@ TEST_F(IslandLayoutTest, AddedUnitsAreSavedAtTheirFinalCellsAndTheIslandComesFir
 }
 
 TEST_F(IslandLayoutTest, ReplacementMovesBuildingsKeepsHovercraftAndGivesOneExtractor) {
-    ResetBase();
-    zun::GetApplication().GetRandom().Seed(3);
-    MakeHome();
-    ASSERT_TRUE(manager->PlaceIslandToRandomPosition("Island2"));
-    // Two islands joined by one bridge: either may go.
-    auto replaced = manager->ReplaceIsland("Island2");
-    ASSERT_TRUE(replaced);
-    bool home_went = std::find(replaced->removed.begin(), replaced->removed.end(), home) != replaced->removed.end();
-    if (home_went) {
-        EXPECT_EQ(replaced->transit.size(), 4u);
-        for (const auto& record : replaced->transit) EXPECT_EQ(record.path, "Units/_Components/Platforms/Tower/1");
-        // One extractor at the new setting's deposit, of the old one's level.
-        int extractors = 0;
-        for (Unit* unit : grid->GetAllUnitsInGrid()) extractors += IsExtractor(*unit) ? 1 : 0;
-        EXPECT_EQ(extractors, 1);
-    } else {
-        EXPECT_TRUE(replaced->transit.empty());
+    // Two islands joined by one bridge: either may go. Take seeds until the home island does.
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        ResetBase();
+        zun::GetApplication().GetRandom().Seed(seed);
+        MakeHome();
+        ASSERT_TRUE(manager->PlaceIslandToRandomPosition("Island1"));
+        std::vector<zun::Vector> towers_before;
+        for (Unit* unit : grid->GetAllUnitsInGrid()) {
+            if (unit->GetCategory() == UnitCategory::Building && !IsExtractor(*unit)) {
+                towers_before.push_back(unit->GetGlobalPosition());
+            }
+        }
+        auto replaced = manager->ReplaceIsland("Island2");
+        ASSERT_TRUE(replaced);
+        ExpectSoundLayout(4, 2, "after the replacement");
+        if (std::find(replaced->removed.begin(), replaced->removed.end(), home) == replaced->removed.end()) {
+            EXPECT_TRUE(replaced->transit.empty());
+            continue;
+        }
+        // The home island's buildings moved; the records tell where they stood.
+        ASSERT_EQ(replaced->transit.size(), 4u);
+        std::vector<zun::Vector> transit;
+        for (const auto& record : replaced->transit) {
+            EXPECT_EQ(record.path, "Units/_Components/Platforms/Tower/1");
+            transit.push_back(record.position);
+        }
+        auto by_place = [](zun::Vector a, zun::Vector b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); };
+        std::sort(transit.begin(), transit.end(), by_place);
+        std::sort(towers_before.begin(), towers_before.end(), by_place);
+        EXPECT_EQ(transit, towers_before);
+        // Removed: the bridge first, then the island, its deposit and its obstacle, then the extractor.
+        EXPECT_EQ(GetUnit(replaced->removed.front())->GetCategory(), UnitCategory::Bridge);
+        EXPECT_TRUE(IsExtractor(*GetUnit(replaced->removed.back())));
+        // One extractor, at the new setting's deposit: (15, 25) less its island's (20, 20).
+        std::vector<Unit*> extractors;
+        for (Unit* unit : grid->GetAllUnitsInGrid()) {
+            if (IsExtractor(*unit)) extractors.push_back(unit);
+        }
+        ASSERT_EQ(extractors.size(), 1u);
+        EXPECT_EQ(grid->GetUnitCell(*extractors[0]), replaced->cell + CellIndex(-5, 5));
+        EXPECT_EQ(extractors[0]->GetPlatform()->GetLevel(), 1);
+        return;
     }
-    ExpectSoundLayout(4, 2, "after the replacement");
+    FAIL() << "the home island never went";
+}
+
+TEST_F(IslandLayoutTest, RelocationSpreadsUnitsOverFreeLandAndLeavesWhatDoesNotFitAtTheLastIsland) {
+    UnitObject island = Create("Units/TerrainObjects/GrassIsland1", {50, 50});
+    std::vector<UnitObject> towers;
+    for (int k = 0; k < 5; ++k) towers.push_back(Build("Tower", {50, 50}));  // all on one spot
+    manager->RelocateAllUnitsBySize();
+    for (const UnitObject& tower : towers) {
+        EXPECT_FALSE(grid->HasIntersectionWithUnit(*GetUnit(tower)));
+        EXPECT_FALSE(grid->HasIntersectionWithDisabledCells(*GetUnit(tower)));
+    }
+
+    // On land for one tower the others stay at the island's cell.
+    ResetBase();
+    WriteModel("Units/TerrainObjects/TinyIsland",
+               "<Object Script=\"Unit\"><Object Name=\"TinyIsland\" Script=\"Component_GrassIsland1\" "
+               "GridLayer=\"Ground->Back\"><SpatialGridElement SizeI=\"2\" SizeJ=\"2\" State=\" \"/></Object>"
+               "</Object>");
+    Create("Units/TerrainObjects/TinyIsland", {20, 20});
+    for (int k = 0; k < 3; ++k) Build("Tower", {60, 60});
+    ::testing::internal::CaptureStdout();
+    manager->RelocateAllUnitsBySize();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Not enough free space\n");
+    int at_island = 0;
+    for (const UnitObject& tower : UnitsOf(UnitCategory::Building)) {
+        at_island += grid->GetUnitCell(*GetUnit(tower)) == CellIndex(20, 20) ? 1 : 0;
+    }
+    EXPECT_EQ(at_island, 3);
+    (void)island;
 }
 
 TEST_F(IslandLayoutTest, ReplacementWithoutAPlaceChangesNothing) {
@@ -238,6 +293,60 @@ TEST_F(IslandLayoutTest, ReplacementWithoutAPlaceChangesNothing) {
     EXPECT_EQ(grid->GetAllUnitsInGrid().size(), units_before);
     EXPECT_EQ(grid->GetEnabledCellsQuantity(), land_before);
     ExpectSoundLayout(4, 2, "after the refused replacement");
+}
+
+TEST_F(IslandLayoutTest, APlaceThatGivesNoBridgeWindowIsRefused) {
+    // Beside an island only 4 cells wide no bridge of 6 fits: an island there would stand unconnected.
+    WriteModel("Units/TerrainObjects/TinyIsland",
+               "<Object Script=\"Unit\"><Object Name=\"TinyIsland\" Script=\"Component_GrassIsland1\" "
+               "GridLayer=\"Ground->Back\"><SpatialGridElement SizeI=\"4\" SizeJ=\"4\" State=\" \"/></Object>"
+               "</Object>");
+    Create("Units/TerrainObjects/TinyIsland", {50, 50});
+    std::size_t units_before = grid->GetAllUnitsInGrid().size();
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        zun::GetApplication().GetRandom().Seed(seed);
+        ::testing::internal::CaptureStdout();
+        std::optional<IslandManager::PlacedIsland> placed;
+        EXPECT_NO_THROW(placed = manager->PlaceIslandToRandomPosition("Island1"));
+        EXPECT_FALSE(placed);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "********\n********\n********\n");
+    }
+    EXPECT_EQ(grid->GetAllUnitsInGrid().size(), units_before);
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(IslandLayoutTest, HovercraftStandingOnAReplacedIslandStay) {
+    MakeHome();
+    auto placed = manager->PlaceIslandToRandomPosition("Island2");
+    ASSERT_TRUE(placed);
+    // One hovercraft on each island's land, whichever of the two goes.
+    for (const UnitObject& island : UnitsOf(UnitCategory::Island)) {
+        std::optional<CellIndex> cell =
+            grid->GetFreeCellIndexForObjectWithSize({2, 2}, grid->GetUnitCell(*GetUnit(island)), nullptr, false);
+        ASSERT_TRUE(cell);
+        Hovercraft(*cell);
+    }
+    ASSERT_EQ(UnitsOf(UnitCategory::Hovercraft).size(), 4u);
+    auto replaced = manager->ReplaceIsland("Island3");
+    ASSERT_TRUE(replaced);
+    for (const UnitObject& unit : replaced->removed) EXPECT_NE(GetUnit(unit)->GetCategory(), UnitCategory::Hovercraft);
+    EXPECT_EQ(UnitsOf(UnitCategory::Hovercraft).size(), 4u);
+}
+
+TEST_F(IslandLayoutTest, ABridgeLyingARowOnAnIslandLeavesThatIslandItsLand) {
+    // A gap of 5 between two islands, as the place search allows near the grid's edge: the bridge's first row lies
+    // on the home island. Whichever island goes, the other keeps all its land.
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ResetBase();
+        zun::GetApplication().GetRandom().Seed(seed);
+        UnitObject home = Create("Units/TerrainObjects/GrassIsland1", {50, 50});  // 39 to 62
+        UnitObject other = Create("Units/TerrainObjects/Island1", {50, 78});      // j 68 to 89
+        UnitObject bridge = Create("Units/TerrainObjects/BridgeLeft", {50, 64});  // j 62 to 67
+        ASSERT_EQ(RangeOf(bridge), CellsRange({48, 62}, {53, 67}));
+        ASSERT_TRUE(manager->ReplaceIsland("Island3"));
+        ExpectSoundLayout(0, 0, "after the replacement");
+    }
 }
 
 TEST(BridgeWindowsTest, TypeFollowsTheLargerDifferenceAndWindowsTheSharedWidth) {

@@ -1,0 +1,133 @@
+#include "game/shell/DefaultEnvironment.h"
+
+#include "game/shell/Analytics.h"
+#include "game/shell/LoadingScreen.h"
+#include "game/shell/Shell.h"
+#include "game/shell/StartUp.h"
+#include "zun/core/Log.h"
+#include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Application.h"
+
+namespace game {
+
+namespace {
+// The collector's settings of this environment.
+constexpr double kCollectorPeriod = 0.016;
+constexpr double kCollectorStep = 200;
+}  // namespace
+
+void InstallServerPolicies(bool go_on_after_connection_error) {
+    Server& server = Shell::Get().GetServer();
+    server.SetConnectionErrorPolicy([go_on_after_connection_error](const ServerStatus& status) {
+        zun::Log("Something went worng during connection. Error code : " + std::to_string(status.value));
+        // Dev goes on where it can; the player's game waits for the retry.
+        if (!go_on_after_connection_error && Shell::Exists())
+            Shell::Get().GetServerWindows().ShowNoInternetConnectionWindow();
+        return go_on_after_connection_error;
+    });
+    server.SetServerErrorPolicy([](int code) {
+        zun::Log("Something went worng on server. Error code : " + std::to_string(code));
+        if (!Shell::Exists()) return;
+        Shell& shell = Shell::Get();
+        if (code == server_codes::kVersionMismatch) {
+            shell.GetServerWindows().ShowVersionMismatchWindow();
+        } else if (code == server_codes::kRestart) {
+            Environment* current = shell.GetEnvironmentManager().GetCurrent();
+            if (!current) return;
+            current->Stop();
+            // Only this code lifts the stop: the restart begins with a request of its own.
+            shell.GetServer().ResumeRequests();
+            current->Start();
+        }
+    });
+}
+
+DefaultEnvironment::DefaultEnvironment() {
+    Shell& shell = Shell::Get();
+    shell.SetAnalytics(std::make_unique<Analytics>());
+    shell.use_local_player_attributes = false;
+    InstallServerPolicies(false);
+}
+
+void DefaultEnvironment::Start() {
+    BeginStart();
+    home_base_loaded_ = false;
+    Shell::Get().GetServer().RequestAction("Ping", {},
+                                           WhileStarted([this](const ServerAnswer& answer) { OnPing(answer); }));
+}
+
+void DefaultEnvironment::Stop() {
+    loading_screen_.reset();
+    GameEnvironment::Stop();
+}
+
+void DefaultEnvironment::OnPing(const ServerAnswer& answer) {
+    if (answer.status.value != 0) {
+        Shell::Get().GetServer().HandleConnectionError(answer.status);
+        return;
+    }
+    SettleIdentity([this] { OnIdentity(); });
+}
+
+void DefaultEnvironment::OnIdentity() {
+    SetupGarbageCollection(kCollectorPeriod, kCollectorStep);
+    SetupRandomSeed();
+    zun::Object& game = CreateGame();
+    zun::ObjectPtr screen_object = zun::CreateObject(kLoadingScreenModel);
+    auto* screen = screen_object ? screen_object->GetScript<LoadingScreen>() : nullptr;
+    if (!screen) {
+        zun::LogError("The loading screen cannot be made");
+        return;
+    }
+    screen_object->AttachTo(game);
+    loading_screen_ = screen_object;
+    zun::Log("Load screen start");
+    if (zun::SpriteLibrary* sprites = zun::GetApplication().FindSprites()) {
+        for (std::string_view folder : kPrecachedFolders) {
+            for (const std::string& path : sprites->ListFolder(folder)) {
+                screen->AddOperation(WhileStarted([this, sprites, path] {
+                    // Resolving the picture loads its sheet; the cache keeps it named for the run.
+                    if (const zun::SpriteFrame* frame = sprites->Find(path); frame && frame->sheet >= 0)
+                        sprites->GetSheetPixels(frame->sheet);
+                    if (textures_global_cache_) textures_global_cache_->push_back(path);
+                }));
+            }
+        }
+    }
+    screen->AddOperation(WhileStarted([this] {
+        CreateLobby(LobbySetup{.sm_state = "Home",
+                               .create_world_map = false,
+                               .set_environment_features = &DefaultEnvironment::SetEnvironmentFeatures,
+                               .on_base_loaded = WhileStarted([this] { home_base_loaded_ = true; })},
+                    true);
+    }));
+    QueueWaitingForBase();
+}
+
+void DefaultEnvironment::QueueWaitingForBase() {
+    LoadingScreen* screen = GetLoadingScreen();
+    if (!screen) return;
+    screen->AddOperation(WhileStarted([this] {
+        if (!home_base_loaded_) {
+            QueueWaitingForBase();
+            return;
+        }
+        zun::Log("Load screen finish");
+        if (zun::ObjectPtr screen_object = loading_screen_.lock()) screen_object->Detach();
+        loading_screen_.reset();
+    }));
+}
+
+LoadingScreen* DefaultEnvironment::GetLoadingScreen() const {
+    zun::ObjectPtr screen = loading_screen_.lock();
+    return screen ? screen->GetScript<LoadingScreen>() : nullptr;
+}
+
+void DefaultEnvironment::SetEnvironmentFeatures(const EnvironmentFeatures& features) {
+    if (!features.home_base_object) return;
+    if (zun::ObjectPtr map_button = features.home_base_object->GetChild("HomeControllers->MapButton"))
+        map_button->SetVisible(false);
+    zun::Log("++++");
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "game/shell/Environment.h"
+
+#include <algorithm>
+#include <map>
+
+#include "game/shell/DefaultEnvironment.h"
+#include "game/shell/DevEnvironment.h"
+#include "zun/core/Log.h"
+
+namespace game {
+
+namespace {
+
+std::map<std::string, EnvironmentMaker, std::less<>>& Makers() {
+    static std::map<std::string, EnvironmentMaker, std::less<>> makers = {
+        {"Default", [] { return std::make_shared<DefaultEnvironment>(); }},
+        {"Dev", [] { return std::make_shared<DevEnvironment>(); }},
+    };
+    return makers;
+}
+
+bool IsKnownName(std::string_view name) {
+    return std::ranges::find(kEnvironmentNames, name) != kEnvironmentNames.end();
+}
+
+}  // namespace
+
+void EnvironmentManager::Set(std::shared_ptr<Environment> environment) {
+    if (!environment) return;
+    if (current_) current_->Stop();
+    current_ = std::move(environment);
+    current_->Start();
+}
+
+void EnvironmentManager::Restart() {
+    if (!current_) return;
+    // Held: a restart runs from inside the environment's own callbacks.
+    std::shared_ptr<Environment> environment = current_;
+    environment->Stop();
+    environment->Start();
+}
+
+void EnvironmentManager::Clear() {
+    std::shared_ptr<Environment> environment = std::move(current_);
+    if (environment) environment->Stop();
+}
+
+bool RegisterEnvironment(std::string_view name, EnvironmentMaker maker) {
+    if (!IsKnownName(name)) {
+        zun::LogError("No environment may be called " + std::string(name));
+        return false;
+    }
+    Makers().insert_or_assign(std::string(name), std::move(maker));
+    return true;
+}
+
+std::shared_ptr<Environment> MakeEnvironment(std::string_view name) {
+    if (!IsKnownName(name)) {
+        zun::LogError("There is no environment called " + std::string(name));
+        return nullptr;
+    }
+    auto found = Makers().find(name);
+    if (found == Makers().end() || !found->second) {
+        zun::LogError("The environment " + std::string(name) + " is not part of this build");
+        return nullptr;
+    }
+    return found->second();
+}
+
+}  // namespace game

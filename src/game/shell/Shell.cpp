@@ -1,0 +1,38 @@
+#include "game/shell/Shell.h"
+
+#include "game/shell/Analytics.h"
+#include "zun/core/Debug.h"
+
+namespace game {
+
+namespace {
+Shell* current_shell = nullptr;
+}
+
+Shell::Shell(Settings settings)
+    : server_(std::move(settings.web_client)),
+      push_notifications_(std::make_unique<PushNotificationManager>()),
+      windows_(server_, environments_, std::move(settings.store_page_url)) {
+    zun::Assert(current_shell == nullptr, "one shell at a time");
+    current_shell = this;
+}
+
+Shell::~Shell() {
+    environments_.Clear();
+    if (current_shell == this) current_shell = nullptr;
+}
+
+Shell& Shell::Get() {
+    zun::Assert(current_shell != nullptr, "there is no shell");
+    return *current_shell;
+}
+
+bool Shell::Exists() {
+    return current_shell != nullptr;
+}
+
+void Shell::SetAnalytics(std::unique_ptr<Analytics> analytics) {
+    analytics_ = std::move(analytics);
+}
+
+}  // namespace game
