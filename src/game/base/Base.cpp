@@ -4,6 +4,7 @@
 #include "game/base/BaseScenery.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
+#include "game/base/UnitMenuButtons.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/world/components/ObjectPlatform.h"
@@ -79,7 +80,22 @@ void Base::Init(zun::Object& object) {
     selection_ = std::make_unique<SelectionInterface>(*this);
     WireHomeButtons();
     systems_.AddUpdateComponent(object);
+    FillUnitMenuHandlers();
     CreateIslandManager();
+}
+
+void Base::FillUnitMenuHandlers() {
+    std::function<Base*()> self = BaseGetter(*object_);
+    for (std::string_view button : kUnitMenuButtons) {
+        // Copies of the map go to the platforms, which keep the handlers: they reach the base weakly.
+        unit_menu_buttons_handlers_.Add(std::string(button), [self, button](const UnitObject& unit) {
+            PlayAudio(kClickSound);
+            Base* base = self();
+            if (!base) return;
+            if (base->slots_.DeselectUnit) base->slots_.DeselectUnit();
+            if (base->slots_.OnUnitMenuButton) base->slots_.OnUnitMenuButton(button, unit);
+        });
+    }
 }
 
 void Base::WireHomeButtons() {

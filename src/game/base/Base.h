@@ -108,6 +108,10 @@ public:
         std::function<void(Base& base)> SetupPower;
         // Adds the keys of services that a unit's record carries beyond its platform's (mining times, production).
         std::function<void(const Unit& unit, zun::DataStorage& record)> WriteServiceRecords;
+        // Ends the current selection (the "SelectionByClick" system's deselection).
+        std::function<void()> DeselectUnit;
+        // The action of a context-menu button, after the click and the deselection.
+        std::function<void(std::string_view button, const UnitObject& unit)> OnUnitMenuButton;
         // The context menu that a selected unit's "SelectionByClick" service builds.
         std::function<zun::ObjectPtr(const UnitObject& unit)> MakeContextMenu;
     };
@@ -160,6 +164,7 @@ public:
 
 private:
     void WireHomeButtons();
+    void FillUnitMenuHandlers();
     void CreateIslandManager();
     UnitOwnerCallbacks MakeUnitCallbacks();
     void CreateUnitFactory();

@@ -22,8 +22,8 @@ TEST_F(BaseTest, TheShippedTemplateMakesANewPlayersBase) {
     Base& made = MakeBase(model->GetData()->GetDataArray(Base::kUnitsElement));
     EXPECT_EQ(made.GetSavedStateManager()->GetUnits().size(), 5u);
     EXPECT_EQ(UnitsNamed("HQ").size(), 1u);
-    EXPECT_EQ(UnitsNamed("PowerPlant").size(), 1u);
-    EXPECT_TRUE(made.GetGridScript()->IsCellEnabled(1, {80, 80})) << "the island's land is laid";
+    EXPECT_EQ(UnitsNamed("Hovercraft").size(), 1u);
+    EXPECT_TRUE(made.GetGridScript()->IsCellEnabled(1, {50, 50})) << "the island's land is laid";
     EXPECT_EQ(recorder->events.back(), "OnBaseReady");
     EXPECT_TRUE(base_object->GetComponentByName(BaseScenery::kMusic));
     EXPECT_TRUE(base_object->GetChild(BaseScenery::kBackground)->GetComponentByName(BaseScenery::kFogColorer));
