@@ -45,6 +45,16 @@ zun::ObjectPtr Base::CreateFromTemplate(std::string_view name, const std::vector
     return object;
 }
 
+zun::ObjectPtr Base::CreateFromModel(std::string_view name, std::string_view model_path) {
+    zun::ModelManager& models = zun::GetApplication().GetModelManager();
+    if (!zun::IsSafeResourcePath(model_path) || !models.HasModel(model_path)) {
+        zun::LogError("Base: no base model " + std::string(model_path));
+        return nullptr;
+    }
+    zun::ModelPtr model = models.GetModel(model_path);
+    return CreateFromTemplate(name, model->GetData()->GetDataArray(kUnitsElement));
+}
+
 Base* Base::Of(const zun::Object& object) {
     return object.GetScript<Base>();
 }

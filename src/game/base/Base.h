@@ -57,6 +57,9 @@ public:
     // The lobby's way to a base from the server's answer: the records of "Units" (deep copies) go into the shipped
     // base template, of which the base object is made and named. Nothing else of the answer is used.
     static zun::ObjectPtr CreateFromTemplate(std::string_view name, const std::vector<zun::DataPtr>& units);
+    // The same for a base shipped with the game ("Bases/NPC/<name>"): its "Units" in the template's scene. Nothing
+    // when no such model exists.
+    static zun::ObjectPtr CreateFromModel(std::string_view name, std::string_view model_path);
     // The base script of an object, or nothing.
     static Base* Of(const zun::Object& object);
 

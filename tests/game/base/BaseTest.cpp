@@ -33,6 +33,31 @@ TEST_F(BaseTest, TheShippedTemplateMakesANewPlayersBase) {
     EXPECT_TRUE(sent.empty()) << "loading saves nothing";
 }
 
+TEST_F(BaseTest, EveryShippedOpponentIsLaidInTheTemplatesScene) {
+    for (const std::string& path : app_->GetModelManager().ListModels("Bases/NPC")) {
+        zun::ObjectPtr object = Base::CreateFromModel(Base::kEnemyBaseName, path);
+        ASSERT_TRUE(object) << path;
+        EXPECT_TRUE(object->GetChild(Base::kGrid)) << path;
+        EXPECT_EQ(object->GetModel()->GetData()->GetArraySize(Base::kUnitsElement),
+                  app_->GetModelManager().GetModel(path)->GetData()->GetArraySize(Base::kUnitsElement));
+    }
+    EXPECT_FALSE(Base::CreateFromModel(Base::kEnemyBaseName, "Bases/NPC/../../PlayerAttributes"));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(BaseTest, EveryShippedBaseSetsUpWithoutASkippedRecord) {
+    for (const std::string& path : app_->GetModelManager().ListModels("Bases/NPC")) {
+        std::vector<zun::DataPtr> records = app_->GetModelManager().GetModel(path)->GetData()->GetDataArray("Units");
+        MakeBase(records, /*home=*/false);
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{}) << path;
+        std::size_t units = 0;
+        base->GetUnits().ForEachUnit([&](const UnitObject&) { ++units; });
+        EXPECT_EQ(units, records.size()) << path;
+        base_object->Detach();
+        Frames(1);
+    }
+}
+
 TEST_F(BaseTest, UnitsComeFromTheirRecordsWithModulesAndServices) {
     Base& made = MakeBase(Records(kStarter));
     std::vector<UnitObject> towers = UnitsNamed("Tower");
