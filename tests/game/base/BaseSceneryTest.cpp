@@ -5,9 +5,11 @@
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseInput.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/IslandStaging.h"
 #include "game/common/Camera.h"
 #include "game/world/entity/IPlatform.h"
 #include "game/world/grid/Grid.h"
+#include "game/world/grid/IslandManager.h"
 
 namespace game::testing {
 namespace {
@@ -44,6 +46,35 @@ TEST_P(StagingTest, TheNewIslandsUnitsEndVisible) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pans, StagingTest, ::testing::Values(false, true));
+
+TEST_F(BaseTest, AReplacedIslandFadesOutAndItsSuccessorArrives) {
+    Base& made = MakeBase(Records(kIsland));
+    Frames(100);
+    ASSERT_TRUE(made.GetIslandManager()->PlaceIslandToRandomPosition("Island2"));
+    auto replacement = made.GetIslandManager()->ReplaceIsland("Island3");
+    ASSERT_TRUE(replacement);
+    std::vector<StagedRemoval> removed;
+    for (std::size_t k = 0; k < replacement->removed.size(); ++k) {
+        Unit& unit = *GetUnit(replacement->removed[k]);
+        zun::ObjectPtr element = unit.GetChildWithGridElementComponent();
+        removed.push_back(
+            {element ? element->GetModelPath() : "", replacement->removed_positions[k], unit.GetCategory()});
+    }
+    std::vector<StagedTransit> transit;
+    for (const auto& building : replacement->transit) transit.push_back({building.path, building.position});
+    bool faded = false;
+    UnitObject island = replacement->island;
+    IslandStaging::RemoveIslandAnimation(island, removed, transit, made.GetIslandStagingCallbacks(), [&] {
+        faded = true;
+        IslandStaging::LoadIslandAnimation(island, made.GetIslandStagingCallbacks());
+    });
+    replacement.reset();
+    Frames(6 * 60);
+    EXPECT_TRUE(faded);
+    Frames(8 * 60);
+    made.GetUnits().ForEachUnit([](const UnitObject& unit) { EXPECT_TRUE(unit->IsRendered()) << unit->GetName(); });
+    EXPECT_FALSE(base_object->GetChild(Base::kCamera)->GetChild("IslandStaging"));
+}
 
 TEST_F(BaseTest, IdleTurningNeverStacks) {
     Base& made = MakeBase(Records(kIsland));
