@@ -63,14 +63,19 @@ KeyTrack Help() {
     return track;
 }
 
-KeyTrack Glow(const GlowCorners& glow, bool position_on_every_frame) {
-    auto span = [](const Corners& corners) { return GetFrames(0, static_cast<int>(corners.back().frame)); };
+std::vector<int> GetSpan(const Corners& corners) {
+    return GetFrames(0, static_cast<int>(corners.back().frame));
+}
+
+// A glow stands and never turns. Its position has one row, or a row on `position_frames`; its rotation rows follow
+// `rotation_frames`.
+KeyTrack Glow(const GlowCorners& glow, const std::vector<int>& position_frames,
+              const std::vector<int>& rotation_frames) {
     KeyTrack track;
-    track.position = Hold(glow.position, position_on_every_frame ? GetFrames(0, kLastFrame) : GetFrames(0, 0));
-    track.scale = SampleLines(glow.scale, span(glow.scale));
-    track.alpha = SampleLines(glow.alpha, span(glow.alpha));
-    // Glow1 ends all its channels with its scale and alpha; the others turn on every frame of the pass.
-    track.rotation = Hold(0.0, &glow == &kGlow1 ? span(glow.scale) : GetFrames(0, kLastFrame));
+    track.position = Hold(glow.position, position_frames);
+    track.scale = SampleLines(glow.scale, GetSpan(glow.scale));
+    track.alpha = SampleLines(glow.alpha, GetSpan(glow.alpha));
+    track.rotation = Hold(0.0, rotation_frames);
     return track;
 }
 
@@ -164,14 +169,15 @@ KeyTrack MakeIdleTrack(PreviewTarget target) {
             return BobbingButton(kAutoRest);
         case PreviewTarget::Help:
             return Help();
+        // Glow1 ends all its channels with its scale and alpha; the others turn on every frame of the pass.
         case PreviewTarget::Glow1:
-            return Glow(kGlow1, false);
+            return Glow(kGlow1, {0}, GetSpan(kGlow1.scale));
         case PreviewTarget::Glow2:
-            return Glow(kGlow2, false);
+            return Glow(kGlow2, {0}, GetFrames(0, kLastFrame));
         case PreviewTarget::Glow3:
-            return Glow(kGlow3, true);
+            return Glow(kGlow3, GetFrames(0, kLastFrame), GetFrames(0, kLastFrame));
         case PreviewTarget::Glow4:
-            return Glow(kGlow4, false);
+            return Glow(kGlow4, {0}, GetFrames(0, kLastFrame));
         case PreviewTarget::Dust1:
             return Puff(Dust1Drift());
         case PreviewTarget::Dust2:
@@ -186,18 +192,6 @@ KeyTrack MakeIdleTrack(PreviewTarget target) {
             return TurnedPuff(Moved(Dust2Glide(), {128, 378}), false);
     }
     return {};
-}
-
-bool IsPreviewButton(PreviewTarget target) {
-    return target == PreviewTarget::Start || target == PreviewTarget::Cancel || target == PreviewTarget::Auto ||
-           target == PreviewTarget::Help;
-}
-
-std::string_view GetPreviewTargetName(PreviewTarget target) {
-    constexpr std::array<std::string_view, kPreviewTargets.size()> names = {
-        "Start", "Cancel", "Auto",  "Help",  "Glow1", "Glow2",     "Glow3",
-        "Glow4", "Dust1",  "Dust2", "Dust3", "Dust4", "Sparkles1", "Sparkles2"};
-    return names[static_cast<std::size_t>(target)];
 }
 
 }  // namespace kits
