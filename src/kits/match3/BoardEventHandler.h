@@ -267,6 +267,9 @@ RoadArrowTiming GetRoadArrowTiming(int span, int index);
 std::vector<zun::ChangerKey> RoadArrowKeys(const RoadArrowTiming& timing);
 bool HasDoNothingJobWithoutLifetime(const Cell& cell);
 
+// The particle model of a named particle system of the board ("HOHint").
+std::string ParticleModel(const std::string& name);
+
 // Puts a particle system shaped after the object's picture over the object, which takes ownership of it.
 zun::ObjectPtr AddMaskSceneParticleSystem(zun::Object& obj, const std::string& ps_name);
 

@@ -31,6 +31,10 @@ constexpr double kSkipDelay = 0.5;
 
 }  // namespace
 
+std::string ParticleModel(const std::string& name) {
+    return "Match3/Particles/" + name;
+}
+
 zun::ObjectPtr IBoardEH::MakeSprite(const std::string& path, zun::Object& parent) const {
     zun::ObjectPtr sprite = zun::Object::Create(path);
     sprite->AddComponent<zun::Sprite>("", path);
@@ -41,7 +45,8 @@ zun::ObjectPtr IBoardEH::MakeSprite(const std::string& path, zun::Object& parent
 
 zun::ObjectPtr IBoardEH::MakeParticles(const std::string& model, zun::Object& parent) const {
     zun::ObjectPtr carrier = zun::Object::Create(model);
-    if (auto system = zun::CreateParticleSystem(model)) carrier->AddComponent<zun::ParticleEffect>("", system);
+    if (auto system = zun::CreateParticleSystem(ParticleModel(model)))
+        carrier->AddComponent<zun::ParticleEffect>("", system);
     carrier->InputSwitch().Set(false);
     carrier->AttachTo(parent);
     return carrier;
@@ -49,7 +54,7 @@ zun::ObjectPtr IBoardEH::MakeParticles(const std::string& model, zun::Object& pa
 
 zun::ObjectPtr AddMaskSceneParticleSystem(zun::Object& obj, const std::string& ps_name) {
     zun::ObjectPtr carrier = zun::Object::Create(ps_name);
-    if (auto system = zun::CreateParticleSystem(ps_name)) {
+    if (auto system = zun::CreateParticleSystem(ParticleModel(ps_name))) {
         if (auto* sprite = obj.GetComponent<zun::Sprite>())
             system->SetMaskEmitter(sprite->GetPath(), obj.GetGlobalScale().x);
         carrier->AddComponent<zun::ParticleEffect>("", system);
