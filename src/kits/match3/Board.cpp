@@ -271,7 +271,17 @@ void BoardRunner::CountMatch(const std::vector<std::string>& chips) {
 }
 
 void BoardRunner::CheckFindObjects() {
-    if (!handler_->fot || handler_->fot->NumberOfObjectsLeft() > 0) return;
+    if (!handler_->fot) return;
+    // Found objects leave the picture.
+    for (const auto& [name, entry] : handler_->fot->objects_to_find) {
+        zun::ObjectPtr object = entry.object.lock();
+        if (!entry.found || !object || object->HasComponent<zun::KeyChanger>("Found")) continue;
+        object->InputSwitch().Set(false);
+        auto changer = object->AddComponent<zun::KeyChanger>("Found");
+        changer->SetKey({.time = 0, .scale = object->GetScale(), .alpha = object->GetAlpha()});
+        changer->SetKey({.time = 0.5, .scale = object->GetScale() * 1.6, .alpha = 0.0});
+    }
+    if (handler_->fot->NumberOfObjectsLeft() > 0) return;
     for (const WinConditionPtr& condition : std::vector<WinConditionPtr>(level_->GetWinConditions()))
         if (condition->kind == ConditionKind::FindObjects && !condition->finished) FinishCondition(condition);
 }

@@ -267,6 +267,8 @@ RoadArrowTiming GetRoadArrowTiming(int span, int index);
 std::vector<zun::ChangerKey> RoadArrowKeys(const RoadArrowTiming& timing);
 bool HasDoNothingJobWithoutLifetime(const Cell& cell);
 
+// The picture of a named sprite of the board ("HandRelaxing").
+std::string SpritePicture(const std::string& name);
 // The particle model of a named particle system of the board ("HOHint").
 std::string ParticleModel(const std::string& name);
 

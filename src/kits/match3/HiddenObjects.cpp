@@ -31,13 +31,17 @@ constexpr double kSkipDelay = 0.5;
 
 }  // namespace
 
+std::string SpritePicture(const std::string& name) {
+    return "Kits/Match3/Sprites/" + name;
+}
+
 std::string ParticleModel(const std::string& name) {
     return "Match3/Particles/" + name;
 }
 
 zun::ObjectPtr IBoardEH::MakeSprite(const std::string& path, zun::Object& parent) const {
     zun::ObjectPtr sprite = zun::Object::Create(path);
-    sprite->AddComponent<zun::Sprite>("", path);
+    sprite->AddComponent<zun::Sprite>("", SpritePicture(path));
     sprite->InputSwitch().Set(false);
     sprite->AttachTo(parent);
     return sprite;

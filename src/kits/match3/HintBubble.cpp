@@ -62,7 +62,7 @@ Hint::~Hint() {
 
 void Hint::AddSprite(const std::string& path, double distance, Side side) {
     zun::ObjectPtr character = zun::Object::Create(path);
-    auto sprite = character->AddComponent<zun::Sprite>("", path);
+    auto sprite = character->AddComponent<zun::Sprite>("", "Kits/Match3/Sprites/" + path);
     const double half = sprite->GetDrawSize().x / 2;
     const double x = side == Side::left_side ? -distance - half : size_.x + distance + half;
     character->SetPosition(zun::Vector{x, size_.y / 2});
