@@ -120,20 +120,18 @@ void IBoardEH::RegisterExtraGamePlay() {
 void IBoardEH::MakePreview(zun::Object& start_button, zun::Object& cancel_button, zun::Object& auto_button,
                            zun::Object& help_button) {
     is_in_preview_mode = true;
-    timer->Add(toolbox::Timer::Action(toolbox::bind(
-                   [](IBoardEH* self) {
-                       if (self->hint && self->hint->IsVisible()) return;
-                       auto bubble = std::make_shared<match3::Hint>(self->EffectsParent(), 17, 7, "HintText",
-                                                                    toolbox::L("HELP_LEVEL_PREVIEW"),
-                                                                    zun::Vector{25, 100}, zun::Vector{512, 430});
-                       bubble->AddSprite("OrbHelpCharacter", 10, match3::Hint::Side::left_side);
-                       bubble->Show(0.2);
-                       bubble->auto_hide = true;
-                       self->hint = bubble;
-                   },
-                   this)),
-               kPreviewHelpPeriod, true);
+    timer->Add(toolbox::Timer::Action(toolbox::bind(&IBoardEH::ShowPreviewHelp, this)), kPreviewHelpPeriod, true);
     if (init_changers_) init_changers_(start_button, cancel_button, auto_button, help_button);
+}
+
+void IBoardEH::ShowPreviewHelp() {
+    if (hint && hint->IsVisible()) return;
+    auto bubble = std::make_shared<match3::Hint>(EffectsParent(), 17, 7, "HintText", toolbox::L("HELP_LEVEL_PREVIEW"),
+                                                 zun::Vector{25, 100}, zun::Vector{512, 430});
+    bubble->AddSprite("OrbHelpCharacter", 10, match3::Hint::Side::left_side);
+    bubble->Show(0.2);
+    bubble->auto_hide = true;
+    hint = bubble;
 }
 
 void IBoardEH::UpdateTimers(double dt) {

@@ -98,8 +98,11 @@ public:
     // ---- Set-up, frame and end
     virtual void OnLoaded();
     void RegisterExtraGamePlay();
+    // Turns the board into a level preview for good: the help bubble every 25 s and the preview's animation.
     void MakePreview(zun::Object& start_button, zun::Object& cancel_button, zun::Object& auto_button,
                      zun::Object& help_button);
+    // The preview's help bubble, unless one is visible; a preview that keeps its own 25-s clock calls it.
+    void ShowPreviewHelp();
     virtual void OnRebuildBorder() {}
     void Update(double dt);
     // Advances `timer` and `skip_timer` by the frame time; the host calls it every frame before Update.

@@ -164,9 +164,10 @@ void IBoardEH::EnablePunishment() {
     for (const zun::ObjectPtr& object : {punishing_cursor, punishing_cursor_particles}) {
         object->SetVisible(true);
         object->SetGlobalPosition(o->ToGlobal(pointer));
-        auto changer = object->AddComponent<zun::KeyChanger>("Punishment");
-        changer->SetKeys(PunishingPath());
+        auto changer = std::make_shared<zun::KeyChanger>();
         changer->SetRelative(true);
+        changer->SetKeys(PunishingPath());
+        object->AddComponentPtr(changer, "Punishment");
     }
     if (auto* effect = punishing_cursor_particles->GetComponent<zun::ParticleEffect>())
         effect->GetSystem()->SetRate(kPunishingRate);

@@ -138,14 +138,16 @@ void IBoardEH::OnApplyHLineUnderMouse(zun::Vector pos, const zun::ObjectPtr& obj
                                        {0.5, -4.0295756185397, -0.5, -0.03333333333333},
                                        {0.6, -1.62729626198448, -1.5, 0},
                                        {0.7, -5, -1.5, 0.4}};
-    auto changer = obj->AddComponent<zun::KeyChanger>("HLineTremble");
+    // Filled before it is added, so that its first rows already count as offsets.
+    auto changer = std::make_shared<zun::KeyChanger>();
+    changer->SetRelative(true);
     for (const Row& row : kTremble)
         changer->SetKey(
             {.time = row.time, .position = zun::Vector{row.x, row.y}, .scale = zun::Vector{row.scale, row.scale}});
     changer->SetKey({.time = 0, .angle = 0.0});
     changer->SetKey({.time = 2.49, .alpha = 1.0});
     changer->SetKey({.time = 3, .alpha = -1.0});
-    changer->SetRelative(true);
+    obj->AddComponentPtr(changer, "HLineTremble");
 
     zun::Object& parent = *obj->GetParent();
     auto make_weave = [&](const char* sprite, int layer, bool mirrored, auto fill) {
@@ -157,8 +159,9 @@ void IBoardEH::OnApplyHLineUnderMouse(zun::Vector pos, const zun::ObjectPtr& obj
         weave->SetPosition(pos);
         weave->SetRenderOrder(layer);
         weave->AttachTo(parent);
-        auto kc = weave->AddComponent<zun::KeyChanger>("Weave");
+        auto kc = std::make_shared<zun::KeyChanger>();
         fill(*kc);
+        weave->AddComponentPtr(kc, "Weave");
         zun::WeakObject weak = weave;
         timer->Add(
             [weak] {
