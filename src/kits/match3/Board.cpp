@@ -213,14 +213,17 @@ zun::Vector Board::ToGlobal(zun::Vector absolute) const {
 }
 
 zun::Vector Board::GetPointerPosition() const {
-    if (pointer_) return *pointer_;
-    if (!zun::Application::Exists()) return {};
-    return ToLevel(zun::GetApplication().GetInputSystem().GetPosition());
+    const zun::Vector real =
+        zun::Application::Exists() ? ToLevel(zun::GetApplication().GetInputSystem().GetPosition()) : zun::Vector{};
+    // The desktop cannot move the system pointer: the board keeps where it was put until the real one moves.
+    if (pointer_ && pointer_->second == real) return pointer_->first;
+    return real;
 }
 
 void Board::SetPointerPosition(zun::Vector position) {
-    // The desktop cannot move the system pointer; the board remembers where it stands until the pointer moves.
-    pointer_ = position;
+    const zun::Vector real =
+        zun::Application::Exists() ? ToLevel(zun::GetApplication().GetInputSystem().GetPosition()) : zun::Vector{};
+    pointer_ = std::pair{position, real};
 }
 
 // ---- Runner

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zun/math/Color.h"
@@ -190,7 +191,8 @@ private:
     std::vector<OrbRequest> requests_;
     std::vector<zun::WeakObject> temporaries_;
     std::function<void()> on_changed_;
-    std::optional<zun::Vector> pointer_;
+    // Where the pointer was put, and where the real one stood then.
+    std::optional<std::pair<zun::Vector, zun::Vector>> pointer_;
     bool enabled_ = true;
     int shakes_ = 0;
     int changed_ = 0;

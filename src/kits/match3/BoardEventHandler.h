@@ -86,7 +86,8 @@ public:
     template <class T = IBoardEH>
     static std::shared_ptr<T> Create(Host host) {
         auto handler = std::make_shared<T>(std::move(host));
-        handler->SetUp();
+        // Through the base, where the set-up is reachable whatever the derived class makes of it.
+        static_cast<IBoardEH*>(handler.get())->SetUp();
         return handler;
     }
 

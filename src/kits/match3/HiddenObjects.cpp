@@ -9,6 +9,7 @@
 #include "toolbox/Assertions.h"
 #include "toolbox/Bind.h"
 #include "toolbox/Helpers.h"
+#include "zun/animation/CustomUpdate.h"
 #include "zun/animation/KeyChanger.h"
 #include "zun/core/Log.h"
 #include "zun/core/Random.h"
@@ -47,10 +48,27 @@ zun::ObjectPtr IBoardEH::MakeSprite(const std::string& path, zun::Object& parent
     return sprite;
 }
 
+namespace {
+
+// Once a second the carrier of a system that has nothing left to emit or show goes; endless ones stay.
+void DetachWhenFinished(zun::Object& carrier, const std::shared_ptr<zun::ParticleSystem>& system) {
+    std::weak_ptr<zun::ParticleSystem> weak = system;
+    auto check = carrier.AddComponent<zun::CustomUpdate>("DetachWhenFinished");
+    check->SetUpdatePeriod(1);
+    check->Set([&carrier, weak](double) {
+        auto shown = weak.lock();
+        if (!shown || shown->IsFinished()) carrier.Detach();
+    });
+}
+
+}  // namespace
+
 zun::ObjectPtr IBoardEH::MakeParticles(const std::string& model, zun::Object& parent) const {
     zun::ObjectPtr carrier = zun::Object::Create(model);
-    if (auto system = zun::CreateParticleSystem(ParticleModel(model)))
+    if (auto system = zun::CreateParticleSystem(ParticleModel(model))) {
         carrier->AddComponent<zun::ParticleEffect>("", system);
+        DetachWhenFinished(*carrier, system);
+    }
     carrier->InputSwitch().Set(false);
     carrier->AttachTo(parent);
     return carrier;
@@ -62,6 +80,7 @@ zun::ObjectPtr AddMaskSceneParticleSystem(zun::Object& obj, const std::string& p
         if (auto* sprite = obj.GetComponent<zun::Sprite>())
             system->SetMaskEmitter(sprite->GetPath(), obj.GetGlobalScale().x);
         carrier->AddComponent<zun::ParticleEffect>("", system);
+        DetachWhenFinished(*carrier, system);
     }
     carrier->InputSwitch().Set(false);
     carrier->SetRenderOrder(kEffectsLayer);

@@ -36,8 +36,10 @@ std::map<std::string, zun::SoundId>& LastPlayed() {
 }  // namespace
 
 bool random_bool(std::optional<double> probability) {
-    const double p = probability.value_or(0.5);
-    return zun::GetApplication().GetRandom().Real(0, 1) < p;
+    zun::Random& source = zun::GetApplication().GetRandom();
+    // Without a probability it is the engine's even coin.
+    if (!probability) return source.Bool();
+    return source.Real(0, 1) < *probability;
 }
 
 double random(double a, double b) {

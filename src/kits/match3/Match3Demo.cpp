@@ -5,6 +5,7 @@
 #include "kits/match3/KitSupplements.h"
 #include "toolbox/Bind.h"
 #include "zun/animation/CustomUpdate.h"
+#include "zun/animation/FrameAnimation.h"
 #include "zun/animation/KeyChanger.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
@@ -32,6 +33,11 @@ void Sway(zun::Object& object, double degrees) {
 }
 
 }  // namespace
+
+void DemoBoardHandler::SetUp() {
+    IBoardEH::SetUp();
+    orb_gold_effect_probability = 1;
+}
 
 void DemoBoardHandler::RegisterObjectsIdleStates(std::optional<IdlePeriod> /*period*/) {
     IBoardEH::RegisterObjectsIdleStates(IdlePeriod{.min = 2, .max = 4});
@@ -65,6 +71,9 @@ void Match3Demo::SetUpBoard() {
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j)
             board->AddCell({i, j}, kChips[(i + 2 * j) % 4], i == 4 && j == 0, i < 2, false);
+    // The first match takes a vampire and a gold chip with its red ones.
+    board->SetChip(*board->GetCell({1, 1}), "OrbVampire");
+    board->SetChip(*board->GetCell({1, 3}), "OrbGold");
     auto collect = level->AddWinCondition(
         {.kind = ConditionKind::CollectChips, .first = "Red", .second = "3", .position = {90, 60}});
     collect->icon_finished = area->GetChild("Conditions->Red");
@@ -107,16 +116,15 @@ void Match3Demo::SetUpButtons() {
             sphere->SetOnMouseUp([action](const zun::PointerEvent&) { action(); });
     };
     on("Match", [this] {
-        // The red chips of a row that has them: rows 1 and 3 in turn.
+        // The red chips of a row that has them, rows 1 and 3 in turn, with the vampire and gold chips among them.
         const int row = 1 + 2 * (matches_++ % 2);
         std::vector<CellCoord> cells;
-        for (int j = 0; j < kColumns; ++j)
-            if (auto cell = runner_->GetBoard().GetCell({row, j}); cell && cell->chip == "Red")
+        for (int j = 0; j < kColumns; ++j) {
+            CellPtr cell = runner_->GetBoard().GetCell({row, j});
+            if (cell && (cell->chip == "Red" || cell->chip == "OrbVampire" || cell->chip == "OrbGold"))
                 cells.push_back({row, j});
+        }
         runner_->RunMatch(Match{cells});
-        for (int j = 0; j < kColumns; ++j)
-            if (auto cell = runner_->GetBoard().GetCell({row, j}); cell && cell->chip == "OrbGold")
-                handler_->AddOrbGoldMatchEffect(*cell);
         zun::Log("Match-3 demo: match run");
     });
     on("VLine", [this] {
@@ -129,7 +137,11 @@ void Match3Demo::SetUpButtons() {
     });
     on("HLine", [this] {
         zun::ObjectPtr orb = zun::Object::Create("HLineOrb");
-        orb->AddComponent<zun::Sprite>("", "Kits/Match3/HLineOrb");
+        orb->AddComponent<zun::Sprite>("", "Kits/Match3/HLineOrb/0");
+        auto frames = orb->AddComponent<zun::FrameAnimation>("Frames");
+        frames->SetPath("Kits/Match3/HLineOrb");
+        frames->SetFPS(8);
+        frames->SetCyclic(true);
         orb->AttachTo(*runner_->GetLevel().GetObject());
         handler_->OnApplyHLineUnderMouse({512, 300}, orb);
         zun::Log("Match-3 demo: horizontal orb applied");

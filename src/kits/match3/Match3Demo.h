@@ -16,6 +16,12 @@ namespace kits::match3 {
 class DemoBoardHandler : public IBoardEH {
 public:
     using IBoardEH::IBoardEH;
+
+protected:
+    // Every matched gold chip sparkles on this level, so that the burst is seen at the first match.
+    void SetUp() override;
+
+public:
     void RegisterObjectsIdleStates(std::optional<IdlePeriod> period) override;
     void RegisterObjectsActionStates() override;
     void RegisterTriggers() override;
