@@ -262,8 +262,8 @@ void IBoardEH::FindObject(const std::string& name) {
 }
 
 void IBoardEH::Skip(zun::Object& sphere) {
-    toolbox::Verify(fot != nullptr, "a skip needs a find-objects task");
-    toolbox::Verify(objects_finding_enabled, "a skip needs finding enabled");
+    toolbox::Assert(fot != nullptr, "a skip needs a find-objects task");
+    toolbox::Assert(objects_finding_enabled, "a skip needs finding enabled");
     Level::MoveBy(sphere, {-100, 0}, 100);
     objects_finding_enabled = false;
     GetSound("Level_Skip").Play();
@@ -280,8 +280,10 @@ void IBoardEH::Skip(zun::Object& sphere) {
 }
 
 void IBoardEH::SkipHO() {
-    toolbox::Verify(fot != nullptr, "the solution needs a find-objects task");
-    toolbox::Verify(objects_finding_enabled, "the solution needs finding enabled");
+    toolbox::Assert(fot != nullptr, "the solution needs a find-objects task");
+    toolbox::Assert(objects_finding_enabled, "the solution needs finding enabled");
+    // Past a failed check outside the debug mode there is nothing to play.
+    if (!fot) return;
     objects_finding_enabled = false;
     skip_timer = std::make_shared<toolbox::Timer>();
     double delay = 1.0;
@@ -330,7 +332,7 @@ bool IBoardEH::IsAllObjectsFound() const {
 }
 
 int IBoardEH::GetNObjectsToFind() const {
-    toolbox::Verify(fot != nullptr, "there is no find-objects task");
+    toolbox::Assert(fot != nullptr, "there is no find-objects task");
     return fot ? fot->NumberOfObjectsLeft() : 0;
 }
 

@@ -91,14 +91,14 @@ double IBoardEH::OnApplyVLineUnderMouse(const std::vector<CellCoord>& vector_cel
             o->AddJob(*cell, hold);
         }
         const RoadArrowTiming timing = GetRoadArrowTiming(span, index);
-        toolbox::Verify(timing.t != timing.l && timing.k != timing.l, "a road arrow pulses before its end");
+        toolbox::Assert(timing.t != timing.l && timing.k != timing.l, "a road arrow pulses before its end");
         zun::ObjectPtr arrow = MakeSprite("MagicVFlyRoad", *board);
         arrow->SetPosition(cell->GetPosition());
         arrow->SetRenderOrder(cell->stone ? kRoadOnStoneLayer : kRoadLayer);
         arrow->AddComponent<zun::KeyChanger>("RoadPulses")->SetKeys(RoadArrowKeys(timing));
         if (!hold) continue;
         const double blow_time = (bottom_y - cell->GetPosition().y) / kOrbSpeed;
-        toolbox::Verify(blow_time > 0, "a cell is blown after the orb starts");
+        toolbox::Assert(blow_time > 0, "a cell is blown after the orb starts");
         std::weak_ptr<Cell> weak_cell = cell;
         timer->Add(
             [this, weak_cell, hold] {
