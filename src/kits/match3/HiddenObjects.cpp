@@ -37,7 +37,7 @@ std::string SpritePicture(const std::string& name) {
 }
 
 std::string ParticleModel(const std::string& name) {
-    return "Match3/Particles/" + name;
+    return "Kits/Match3/Particles/" + name;
 }
 
 zun::ObjectPtr IBoardEH::MakeSprite(const std::string& path, zun::Object& parent) const {

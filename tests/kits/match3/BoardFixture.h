@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         for (const char* name :
              {"HOHintTail", "HOHint", "HOTrigger", "MagicVFlySmoke", "MagicVFlySparkles", "MagicVFlyFire"})
-            WriteModel(std::string("Match3/Particles/") + name, R"(<Model Rate="10" Life="0.5"/>)");
+            WriteModel(std::string("Kits/Match3/Particles/") + name, R"(<Model Rate="10" Life="0.5"/>)");
         WriteModel(
             "Texts/Match3",
             R"(<Model HELP_LEVEL_PREVIEW="Press start"><Data _name="003_INTERACTIVE_ALTERNATIVE" _value="Click"/></Model>)");

@@ -1,4 +1,4 @@
-#include "kits/match3/Match3Demo.h"
+#include "kits/match3/demo/Match3Demo.h"
 
 #include <fmt/core.h>
 

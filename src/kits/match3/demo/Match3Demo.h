@@ -1,7 +1,8 @@
-// The match-3 kit's demo level ("Test/Match3"): a small board of six by five cells over a hidden-object picture, with
-// a collect-chips condition and a find-objects condition. Its buttons hand the stand-in board a match of red chips,
-// fly both line orbs and press the hint and skip spheres, so that the handler's effects and its hidden-object phase can
-// be played and looked at. The developer console opens it through OpenMatch3Demo.
+// The match-3 kit's demo level ("Kits/Match3/Demo"; the developer scene "Test/Match3" opens it too): a board of six by
+// five cells over a hidden-object room, with a collect-chips condition and a find-objects condition. Its buttons hand
+// the stand-in board a match of red chips, fly both line orbs and press the hint and skip spheres, so that the
+// handler's effects and its hidden-object phase can be played and looked at. The developer console opens it through
+// OpenMatch3Demo.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,7 @@ public:
 
 class Match3Demo : public zun::Script {
 public:
-    static constexpr const char* kModelPath = "Test/Match3";
+    static constexpr const char* kModelPath = "Kits/Match3/Demo";
 
     void Init(zun::Object& object) override;
     bool OnInputEvent(const zun::InputEvent& event) override;
