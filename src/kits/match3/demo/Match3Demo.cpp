@@ -90,12 +90,15 @@ void Match3Demo::SetUpBoard() {
     for (const char* name : {"Key", "Cup", "Ring", "Chest", "Lamp", "Picture"}) {
         zun::ObjectPtr item = board->GetNamedObject(name);
         if (!item) continue;
+        // Weakly: the item belongs to the level that the board holds.
         std::weak_ptr<DemoBoardHandler> weak = handler_;
-        item->SetOnMouseDown([weak, item = item.get(), board](const zun::PointerEvent& event) {
+        std::weak_ptr<Board> weak_board = board;
+        item->SetOnMouseDown([weak, weak_board, item = item.get()](const zun::PointerEvent& event) {
             auto handler = weak.lock();
-            if (!handler) return;
+            auto shown_board = weak_board.lock();
+            if (!handler || !shown_board) return;
             ClearPlayedSounds();
-            handler->OnObjectMouseDown(*item, 0, board->ToLevel(event.position));
+            handler->OnObjectMouseDown(*item, 0, shown_board->ToLevel(event.position));
             std::string heard;
             for (const std::string& sound : GetPlayedSounds()) heard += " " + sound;
             zun::Log(fmt::format("Match-3 demo: {} clicked,{} {} left", item->GetName(),
