@@ -46,8 +46,10 @@ bool System_SelectionByClick::IsCollectingTap(const UnitObject& object) const {
 
 void System_SelectionByClick::OnClick(IService* service, const UnitObject& unit) {
     if (!service || !unit || !GetUnit(unit)) return;
-    if (IsCollectingTap(unit)) return;
+    // A click reported for the mining service never selects, so only the selection service's click, which the
+    // release reports first, probes the extractor; the decision is taken on the amount before it is collected.
     if (service->GetName() != Service_SelectionByClick::kName) return;
+    if (IsCollectingTap(unit)) return;
     if (!AllowsInput(unit.get())) return;
     UnitSelect(*service, unit);
 }

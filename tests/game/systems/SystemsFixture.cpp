@@ -67,6 +67,10 @@ UnitObject SystemsTest::MakeExtractor(const std::string& resource, double speed,
     auto mining = std::make_shared<TestMining>(resource, speed);
     mining->ready = ready;
     UnitObject unit = MakeWithServices("Extractor", {mining, std::make_shared<Service_SelectionByClick>()});
+    // A footprint, which the collection's flight starts from.
+    zun::ObjectPtr footprint = zun::Object::Create("Footprint");
+    footprint->AddComponent<zun::SpatialGridElement>("", 2, 2, std::vector<std::string>{"##", "##"});
+    footprint->AttachTo(*GetUnit(unit)->GetMiddleLayer());
     return unit;
 }
 
