@@ -10,6 +10,8 @@
 
 #include "app/host/EmbeddedServer.h"
 #include "app/host/TestScene.h"
+#include "app/host/trim/TrimTool.h"
+#include "game/shell/StartUp.h"
 #include "zun/audio/SoundManager.h"
 #include "zun/core/Clock.h"
 #include "zun/core/Log.h"
@@ -145,11 +147,19 @@ void Host::StartGame() {
     const zun::GameStart& game = zun::GetRegisteredGameStart();
     game_started_ = true;
     const std::vector<std::string>& arguments = settings_.options.game_arguments;
+    auto trim = std::make_shared<TrimTool>(
+        TrimTool::Settings{.data_folder = (fs::path(settings_.program_folder) / "data").string()});
+    game::SetTrimTool([trim](const std::string& model_path) { trim->TrimAndSave(model_path); });
+    std::optional<std::string> trim_folder = FindTrimFolder(arguments);
     if (game.start) {
         zun::Guarded("the game's start", [&] { game.start(arguments); });
+    } else if (trim_folder) {
+        zun::Guarded("the asset trim tool", [&] { trim->TrimFolder(*trim_folder); });
     } else {
         zun::Guarded("the test scene's start", [&] { StartTestScene(arguments); });
     }
+    // The trim tool runs in place of the game and ends the program when it is done.
+    if (trim_folder) application_->Quit();
 }
 
 void Host::PollEvents() {
