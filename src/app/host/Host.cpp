@@ -12,6 +12,9 @@
 #include "app/host/TestScene.h"
 #include "app/host/trim/TrimTool.h"
 #include "game/shell/StartUp.h"
+#include "toolbox/console/Console.h"
+#include "toolbox/console/ConsoleInput.h"
+#include "toolbox/console/DeveloperCommands.h"
 #include "zun/audio/SoundManager.h"
 #include "zun/core/Clock.h"
 #include "zun/core/Log.h"
@@ -95,6 +98,7 @@ bool Host::Open() {
         [&models](std::string_view path) { return models.FindFile(path); }, settings_.audio));
     application.SetPhoneServices(std::make_unique<zun::DesktopPhoneServices>());
     if (!InstallWebClient()) return false;
+    if (settings_.options.debug) InstallConsole();
     StartGame();
     return true;
 }
@@ -141,6 +145,16 @@ bool Host::InstallWebClient() {
         if (zun::net::WebClient* web = application->GetWebClient()) web->Poll();
     });
     return true;
+}
+
+void Host::InstallConsole() {
+    console_ = std::make_unique<toolbox::Console>();
+    developer_commands_ = std::make_unique<toolbox::DeveloperCommands>(*console_);
+    if (!settings_.console_input) return;
+    console_input_ = std::make_unique<toolbox::ConsoleInput>(*console_);
+    // Typed commands run at the start of a frame, beside the server's answers.
+    toolbox::ConsoleInput* input = console_input_.get();
+    application_->GetScene().AddFrameStartHook([input] { input->Poll(); });
 }
 
 void Host::StartGame() {
@@ -223,6 +237,10 @@ void Host::Close() {
     // The renderer goes with the application, while the window's GL context is still there.
     application_.reset();
     window_.reset();
+    // After the application, whose frame hooks read the console's input.
+    console_input_.reset();
+    developer_commands_.reset();
+    console_.reset();
 }
 
 int RunProgram(int argc, char** argv) {
