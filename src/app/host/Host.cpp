@@ -12,6 +12,7 @@
 #include "app/host/TestScene.h"
 #include "app/host/trim/TrimTool.h"
 #include "game/shell/StartUp.h"
+#include "toolbox/bot/BotCommands.h"
 #include "toolbox/console/Console.h"
 #include "toolbox/console/ConsoleInput.h"
 #include "toolbox/console/DeveloperCommands.h"
@@ -150,6 +151,7 @@ bool Host::InstallWebClient() {
 void Host::InstallConsole() {
     console_ = std::make_unique<toolbox::Console>();
     developer_commands_ = std::make_unique<toolbox::DeveloperCommands>(*console_);
+    toolbox::RegisterBotCommands(*console_);
     if (!settings_.console_input) return;
     console_input_ = std::make_unique<toolbox::ConsoleInput>(*console_);
     // Typed commands run at the start of a frame, beside the server's answers.
@@ -235,12 +237,12 @@ void Host::Close() {
     if (zun::net::WebClient* web = application_->GetWebClient()) web->Flush(zun::net::WebClient::kExitFlushSeconds);
     if (zun::Profile* profile = application_->GetProfile()) profile->Flush();
     // The renderer goes with the application, while the window's GL context is still there.
-    application_.reset();
-    window_.reset();
-    // After the application, whose frame hooks read the console's input.
+    // Before the application: the console's commands hold objects of its scene. No frame runs its input from here.
     console_input_.reset();
     developer_commands_.reset();
     console_.reset();
+    application_.reset();
+    window_.reset();
 }
 
 int RunProgram(int argc, char** argv) {
