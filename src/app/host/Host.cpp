@@ -16,6 +16,7 @@
 #include "toolbox/console/Console.h"
 #include "toolbox/console/ConsoleInput.h"
 #include "toolbox/console/DeveloperCommands.h"
+#include "toolbox/debugger/DebuggerAttach.h"
 #include "zun/audio/SoundManager.h"
 #include "zun/core/Clock.h"
 #include "zun/core/Log.h"
@@ -152,6 +153,7 @@ void Host::InstallConsole() {
     console_ = std::make_unique<toolbox::Console>();
     developer_commands_ = std::make_unique<toolbox::DeveloperCommands>(*console_);
     toolbox::RegisterBotCommands(*console_);
+    toolbox::RegisterDebuggerCommands(*console_);
     if (!settings_.console_input) return;
     console_input_ = std::make_unique<toolbox::ConsoleInput>(*console_);
     // Typed commands run at the start of a frame, beside the server's answers.
