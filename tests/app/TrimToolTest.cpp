@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/host/Host.h"
 #include "zun/Fixture.h"
 #include "zun/data/Model.h"
 #include "zun/render/Png.h"
@@ -199,6 +200,43 @@ TEST_F(TrimToolTest, AnimationFramesShareOneCropBox) {
             for (int x = 0; x < 40; ++x) ASSERT_EQ(after.At(x, y), before.At(x + 10, y + 12)) << file;
     }
     EXPECT_EQ(ReadText(File("Art/Blast.xml")), model);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The program's own path: "-trim FOLDER" among the game's arguments trims that folder of the data beside the
+// program in place of the game, and ends the program.
+TEST(TrimFromTheHost, TrimsTheFolderAndQuits) {
+    zun::testing::LogCatcher log;
+    zun::testing::TemporaryFolder program;
+    fs::create_directory_symlink(fs::path(Host::ProgramFolder()) / "assets", fs::path(program.GetPath()) / "assets");
+    program.Write("data/Art/Tank.xml", "<Object Anchor=\"30 20\"><Sprite Path=\"Some/Picture\"/></Object>\n");
+    Picture picture = Block(100, 80, 10, 4, 50, 40);
+    fs::create_directories(program.GetPath() + "/data/Art/Tank");
+    ASSERT_TRUE(zun::WritePng(program.GetPath() + "/data/Art/Tank/_.png", picture.width, picture.height, picture.rgba));
+
+    // A server that is never asked: the tool sends nothing.
+    Host host({.options = {.profile_folder = program.GetPath() + "/profile",
+                           .server = ServerAddress{"127.0.0.1", 9},
+                           .debug = true,
+                           .game_arguments = {"-trim", "Art"}},
+               .program_folder = program.GetPath(),
+               .window = false,
+               .audio = false,
+               .seed = 3});
+    ASSERT_TRUE(host.Open()) << host.GetError();
+    EXPECT_TRUE(host.GetApplication().IsQuitRequested());
+    int width = 0, height = 0;
+    zun::DecodePng(program.GetPath() + "/data/Art/Tank/_.png", width, height);
+    EXPECT_EQ(width, 50);
+    EXPECT_EQ(height, 40);
+    EXPECT_NE(ReadText(program.GetPath() + "/data/Art/Tank.xml").find("Anchor=\"20 16\""), std::string::npos);
+    host.Close();
+    EXPECT_EQ(log.TakeErrors(), std::vector<std::string>{});
 }
 
 }  // namespace
