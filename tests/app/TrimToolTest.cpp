@@ -135,8 +135,10 @@ TEST_F(TrimToolTest, TrimmedSpriteDrawsWhereItDidAndItsModelKeepsTheRest) {
             ASSERT_EQ(after.At(x - static_cast<int>(shift.x), y - static_cast<int>(shift.y)), before.At(x, y))
                 << x << "," << y;
     std::string model_file = ReadText(File("Art/Tank.xml"));
-    EXPECT_NE(model_file.find("<!-- kept -->"), std::string::npos) << model_file;
-    EXPECT_NE(model_file.find("Anchor=\"20 16\""), std::string::npos) << model_file;
+    // Only the anchor changed in the file as written.
+    EXPECT_EQ(
+        model_file,
+        "<Object Name=\"Keep\" Anchor=\"20 16\">\n    <!-- kept -->\n    <Sprite Path=\"Some/Picture\"/>\n</Object>\n");
     EXPECT_NE(ReadText(File("Art/Bare.xml")).find("Anchor=\"-10 -4\""), std::string::npos);
     EXPECT_FALSE(fs::exists(File("Art/Tank/_.trimming.png")));
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -82,7 +83,10 @@ void RemoveQuietly(const std::string& file) {
 // The model file with its root element's "Anchor" set; written beside it. Everything else stays as written.
 std::optional<std::string> WriteAnchorBeside(const std::string& model_file, zun::Vector anchor) {
     pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load_file(model_file.c_str(), pugi::parse_default | pugi::parse_comments);
+    // Blanks, comments and the declaration are kept, so that the file changes only in its anchor.
+    constexpr unsigned kKeepAll = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata |
+                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi;
+    pugi::xml_parse_result parsed = document.load_file(model_file.c_str(), kKeepAll);
     if (!parsed || !document.document_element()) {
         zun::LogError(fmt::format("Trim: the model file {} does not read: {}", model_file, parsed.description()));
         return std::nullopt;
@@ -92,7 +96,15 @@ std::optional<std::string> WriteAnchorBeside(const std::string& model_file, zun:
     if (!attribute) attribute = root.append_attribute("Anchor");
     attribute.set_value(fmt::format("{} {}", zun::FormatNumber(anchor.x), zun::FormatNumber(anchor.y)).c_str());
     std::string beside = model_file + ".writing";
-    if (!document.save_file(beside.c_str(), "    ")) {
+    std::ostringstream text;
+    document.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+    // What follows the root element is not kept: the file ends with a line break, as written files do.
+    std::string written = text.str();
+    if (!written.ends_with('\n')) written += '\n';
+    std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+    out << written;
+    out.close();
+    if (!out) {
         zun::LogError(fmt::format("Trim: cannot write {}", beside));
         RemoveQuietly(beside);
         return std::nullopt;
