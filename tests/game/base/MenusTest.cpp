@@ -10,6 +10,9 @@
 #include "game/base/ConstructionFlows.h"
 #include "game/units/services/ContextMenu.h"
 #include "game/units/services/ProcessMenuActions.h"
+#include "game/world/grid/GridFixture.h"
+#include "zun/input/InputEvent.h"
+#include "zun/input/InputSystem.h"
 
 namespace game::testing {
 namespace {
@@ -171,6 +174,56 @@ TEST(ProcessMenuActionsTest, AWindowThatOutlivesItsProcessOnlyCloses) {
         EXPECT_EQ(cancel.refunds, ended ? 0 : 1);
         EXPECT_EQ(cancel.applied, ended ? 0 : 1);
     }
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+class ContextMenuTest : public GameTest {
+protected:
+    void Press(const zun::ObjectPtr& button) {
+        const zun::Vector at = button->GetGlobalPosition();
+        for (auto kind : {zun::InputEvent::Kind::MouseDown, zun::InputEvent::Kind::MouseUp}) {
+            app_->GetInputSystem().Push(zun::InputEvent{.kind = kind, .cursor = 0, .position = at});
+            Frames(1);
+        }
+    }
+};
+
+TEST_F(ContextMenuTest, TheRowIsBuiltFromTheListAndEachButtonKeepsItsOwnAction) {
+    Service_SelectionByClick service;
+    std::vector<std::string> pressed;
+    for (const char* name : {"InfoButton", "UnitDesignUI", "UnitRemove", "UpgradeUnitUI"}) {
+        // Each action empties the list, as a state change of the platform does.
+        service.AddInterfaceButton(name, [&, name] {
+            pressed.push_back(name);
+            service.ResetContextMenu();
+        });
+    }
+    service.AddInterfaceButton("InfoButton", [&] { pressed.push_back("second InfoButton"); });
+
+    zun::ObjectPtr menu = CreateInterfaceMenu(service);
+    ASSERT_TRUE(menu);
+    menu->AttachTo(Root());
+    zun::ObjectPtr container = menu->GetChild(kContextMenuContainer);
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->GetChildCount(), 4u);
+    EXPECT_EQ(container->GetChildren()[3]->GetName(), "UpgradeUnitUI");
+    EXPECT_DOUBLE_EQ(container->GetChildren()[3]->GetPosition().x, 800);
+    // Centred on the menu object, 20 below it.
+    const std::optional<zun::Rect> bounds = container->GetBoundsWithChildren();
+    ASSERT_TRUE(bounds);
+    EXPECT_DOUBLE_EQ(container->GetPosition().x, -bounds->w / 2);
+    EXPECT_DOUBLE_EQ(container->GetPosition().y, 20);
+
+    Frames(1);
+    Press(container->GetChildren()[3]);
+    Press(container->GetChildren()[1]);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"UpgradeUnitUI", "UnitDesignUI"}));
+    EXPECT_TRUE(service.GetButtons().empty());
 }
 
 }  // namespace

@@ -169,6 +169,39 @@ TEST_F(QuestTest, ACloseUpClosesItselfOnlyWhenItsLastTriggerWentAndItsModelAllow
     }
 }
 
+TEST_F(QuestTest, ACloseUpWaitsForTheLockOfItsLastActionAndADetacherCountsDown) {
+    Start();
+    PlainQuestScene& scene = SceneScript();
+    scene.SetZoom("One", Child("Zoom").get(), Child("Opener").get());
+    // The action keeps a lock of its own, as a found tool's information window does.
+    SaveLock window;
+    scene.SetTrigger(*Child("Zoom->Lock"), [&](zun::Object& lock) {
+        window = QuestScene::DelaySaving();
+        scene.SetTrigger(lock, {});
+        return true;
+    });
+    Click("Opener");
+    Click("Zoom->Lock");
+    // Its opener goes at once; the closing waits.
+    EXPECT_TRUE(scene.IsZoomVisible("One"));
+    EXPECT_FALSE(Child("Opener"));
+    window.Release();
+    EXPECT_FALSE(scene.IsZoomVisible("One"));
+    EXPECT_FALSE(Child("Zoom"));
+    EXPECT_TRUE(Quest().GetSaveLocks().empty());
+
+    scene.SetZoom("Two", Child("Zoom2").get(), Child("Opener2").get());
+    scene.SetZoomVisible("Two", true);
+    std::shared_ptr<toolbox::DelayedFunction> detacher = scene.GetZoomDetacher("Two", 2);
+    detacher->CallRequest();
+    EXPECT_TRUE(scene.IsZoomVisible("Two"));
+    detacher->CallRequest();
+    EXPECT_FALSE(Child("Zoom2"));
+    EXPECT_FALSE(QuestScene::GetFade()->IsRendered());
+    EXPECT_EQ(scene.GetZoomRoots().size(), 1U);  // "One" stays registered after closing itself
+    EXPECT_FALSE(scene.IsTrigger(*Child("Opener2")));
+}
+
 TEST_F(QuestTest, ToolsLastTheirApplicationsAndRecordTheirTargets) {
     Start();
     PlainQuestScene& scene = SceneScript();
