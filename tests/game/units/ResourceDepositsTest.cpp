@@ -148,7 +148,7 @@ TEST_F(ResourceDepositsTest, TheTurningCubeCastsItsShadowUnderItselfAndTapsReach
         Frames(10);
         EXPECT_NE(turning->GetFrame(), frame);
 
-        // The shadow projects the cube, lies on the deposit before the cube's branch and takes no taps.
+        // The shadow projects the cube, lies on the deposit under everything else and takes no taps.
         const zun::ObjectPtr& shadow = deposit->GetShadow();
         ASSERT_TRUE(shadow);
         EXPECT_EQ(shadow->GetParent(), &body);
@@ -160,6 +160,7 @@ TEST_F(ResourceDepositsTest, TheTurningCubeCastsItsShadowUnderItselfAndTapsReach
                 if (children[i].get() == child) return static_cast<int>(i);
             return -1;
         };
+        EXPECT_EQ(at(shadow.get()), 0);
         EXPECT_LT(at(shadow.get()), at(body.GetChild(animation).get()));
 
         // Press and release callbacks are added up on the deposit's picture.

@@ -1,5 +1,6 @@
 #include "game/units/platforms/ResourceDeposits.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -14,12 +15,20 @@
 #include "zun/core/Debug.h"
 #include "zun/data/Model.h"
 #include "zun/scene/Rectangle.h"
+#include "zun/scene/Sprite.h"
 
 namespace game {
 
 ZUN_SCRIPT(Component_BlueResource)
 ZUN_SCRIPT(Component_GreenResource)
 ZUN_SCRIPT(Component_RedResource)
+
+namespace {
+
+// Black at 0x60 of 0xFF, as every shadow of the base.
+constexpr zun::Color kShadowColor = zun::Color::FromArgb(0x60000000);
+
+}  // namespace
 
 Service_ResourceProvider::Service_ResourceProvider(std::function<std::string()> get_resource_name)
     : IService(std::string(kName)), get_resource_name_(std::move(get_resource_name)) {
@@ -51,16 +60,28 @@ void Component_Resource::Init(zun::Object& object) {
 void Component_Resource::MakeShadow(zun::Object& object) {
     zun::ObjectPtr cube = object.GetChild(cube_path_);
     if (!cube) return;
-    const zun::DataPtr& model = object.GetModel() ? object.GetModel()->GetData() : nullptr;
-    shadow_ = CreatePlatformProjection(
-        object, model ? model->GetFloat("ProjectionOffsetMultiplier", kDefaultProjectionOffsetMultiplier)
-                      : kDefaultProjectionOffsetMultiplier);
+    const zun::DataPtr model = object.GetModel() ? object.GetModel()->GetData() : nullptr;
+    shadow_ = CreatePlatformProjection(object, kDefaultProjectionOffsetMultiplier);
     shadow_->InputSwitch().Set(false);
-    // On the ground under the pool's cube: drawn before the cube's own branch.
-    zun::ObjectPtr branch = cube;
-    while (branch->GetParent() && branch->GetParent() != &object) branch = branch->GetParent()->GetPtr();
-    shadow_->AttachBefore(object, *branch);
-    if (auto* projection = shadow_->GetComponent<zun::Projection>()) projection->SetSource(cube);
+    // On the ground: drawn before the pool and the cube.
+    shadow_->AttachBefore(object, *object.GetChildren().front());
+    auto* projection = shadow_->GetComponent<zun::Projection>();
+    if (!projection) return;
+    projection->SetSource(cube);
+    // The cube floats over the pool, but its shadow lies on the ground: every corner goes down by the cube's height
+    // over its ground point, that is its lift over the deposit and the gap between its picture and its hot spot.
+    double drop = 0;
+    for (const zun::Object* part = cube.get(); part && part != &object; part = part->GetParent())
+        drop -= part->GetPosition().y;
+    if (const auto* sprite = cube->GetComponent<zun::Sprite>())
+        drop += std::max(0.0, sprite->GetHotSpot().y - sprite->GetDrawSize().y);
+    const double multiplier = model ? model->GetFloat("ProjectionOffsetMultiplier", kDefaultProjectionOffsetMultiplier)
+                                    : kDefaultProjectionOffsetMultiplier;
+    const zun::Vector lean{-14 * multiplier, 20 - 10 * multiplier};
+    const zun::Vector foot{20, 0};
+    const zun::Vector down{0, drop};
+    for (int corner = 0; corner < 4; ++corner)
+        projection->SetCorner(corner, (corner < 2 ? lean : foot) + down, kShadowColor);
 }
 
 void Component_Resource::Bind(const ComponentCallbacks& unit) {
