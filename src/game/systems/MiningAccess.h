@@ -1,6 +1,5 @@
-// What the resource and selection systems need of an extractor's "Mining" service. The service belongs to the
-// buildings below this layer; the base hands the systems these operations, each taking the service as found on the
-// unit, so that the systems never depend on how an extractor keeps its clock.
+// What the resource and selection systems need of an extractor's "Mining" service, each operation taking the service
+// as found on the unit. The extractors' own service answers by default; a test may stand in for it.
 #pragma once
 
 #include <functional>
@@ -22,5 +21,8 @@ struct MiningAccess {
     // Units per second.
     std::function<double(IService& mining)> GetMiningSpeed;
 };
+
+// The operations of the extractors' "Mining" service; a service of another type is left alone (nothing to collect).
+MiningAccess MakeServiceMiningAccess();
 
 }  // namespace game

@@ -48,7 +48,7 @@ public:
         std::function<double()> Now;
     };
 
-    System_Resource(Callbacks callbacks, MiningAccess mining, Effects effects = {});
+    System_Resource(Callbacks callbacks, MiningAccess mining = MakeServiceMiningAccess(), Effects effects = {});
 
     // The sum over the storages of that resource that are not being built; nothing when none holds it.
     std::optional<double> GetCapacity(const std::string& resource) const;

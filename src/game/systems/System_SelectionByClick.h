@@ -24,7 +24,7 @@ public:
         std::function<bool(const std::string& resource)> IsExistStoragesWithFreeAmount;
     };
 
-    System_SelectionByClick(Callbacks callbacks, MiningAccess mining);
+    System_SelectionByClick(Callbacks callbacks, MiningAccess mining = MakeServiceMiningAccess());
 
     UnitObject GetSelectedUnit() const { return selected_unit_.lock(); }
     void UnitDeselect();

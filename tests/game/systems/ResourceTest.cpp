@@ -5,8 +5,10 @@
 
 #include "game/systems/System_Resource.h"
 #include "game/systems/SystemsFixture.h"
+#include "game/units/services/Mining.h"
 #include "game/units/services/Storage.h"
 #include "game/world/components/TimedServices.h"
+#include "zun/grid/SpatialGrid.h"
 
 namespace game::testing {
 namespace {
@@ -175,6 +177,40 @@ TEST_F(ResourceSystemTest, AStorageUnderConstructionAddsNoCapacityUntilItStands)
     EXPECT_EQ(resources.GetCapacity("RedLiquid"), 2 * each);
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0], std::make_pair(std::string("RedLiquid"), std::optional<double>(2 * each)));
+}
+
+TEST_F(ResourceSystemTest, TheExtractorsOwnMiningServiceIsCollectedByDefault) {
+    MakeStorage("GreenLiquid", 100);
+    std::vector<double> starts;
+    auto mining = std::make_shared<Service_Mining>(Service_Mining::Extractor{
+        .Start = [&](double time) { starts.push_back(time); },
+        .Collect =
+            [] {
+                return MinedAmount{30, "GreenLiquid"};
+            },
+        .GetResourceName = [] { return std::string("GreenLiquid"); },
+        .GetMiningSpeed = [] { return 2.0; },
+        .GetCapacity = [] { return 100; },
+    });
+    UnitObject extractor = MakeWithServices("Extractor", {mining});
+    zun::ObjectPtr footprint = zun::Object::Create("Footprint");
+    footprint->AddComponent<zun::SpatialGridElement>("", 1, 1, std::vector<std::string>{"#"});
+    footprint->AttachTo(*GetUnit(extractor)->GetMiddleLayer());
+    amounts["GreenLiquid"] = 90;
+    System_Resource resources(
+        System_Resource::Callbacks{
+            .GetUnitsByService = [this](std::string_view service) { return UnitsByService(service); },
+            .GetResourceValue = [this](const std::string& resource) { return amounts[resource]; },
+            .SetResourceValue = {},
+            .ChangeResourceAmmountBy = [this](const std::string& resource,
+                                              double change) { amounts[resource] += change; },
+            .UpdateResourcePanel = {},
+            .AddResourceFlyingAnimation = {},
+        },
+        MakeServiceMiningAccess(), System_Resource::Effects{.Now = [] { return kNow; }});
+    resources.Receive(OnUnitClick{mining.get(), extractor});
+    EXPECT_EQ(amounts["GreenLiquid"], 100);
+    EXPECT_EQ(starts, (std::vector<double>{kNow, kNow - 10}));
 }
 
 }  // namespace
