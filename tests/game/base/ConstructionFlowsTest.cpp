@@ -41,8 +41,7 @@ protected:
         }
         return sum;
     }
-    void Press(const zun::ObjectPtr& target) {
-        const zun::Vector at = target->GetGlobalPosition();
+    void PressAt(zun::Vector at) {
         for (auto kind : {zun::InputEvent::Kind::MouseDown, zun::InputEvent::Kind::MouseUp}) {
             app_->GetInputSystem().Push(zun::InputEvent{.kind = kind, .cursor = 0, .position = at});
             Frames(1);
@@ -70,7 +69,8 @@ TEST_F(ConstructionFlowsTest, ACardIsBuiltAtOnceAndASecondOneWaitsForTheSurcharg
     EXPECT_TRUE(construction::IsConstructionOrUpgradeRunning(made));
     EXPECT_TRUE(windows.empty());
 
-    // A second card while the first is built: the window asks 2 gems; closing it gives the card's price back.
+    // A second card while the first is built: the window asks 2 gems; closing it (here by its shade) gives the card's
+    // price back.
     recorder->resources.clear();
     construction::ConfirmBuildMenuScheme(made, Scheme("Tower"), charged, {});
     ASSERT_EQ(windows.size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(ConstructionFlowsTest, ACardIsBuiltAtOnceAndASecondOneWaitsForTheSurcharg
     ASSERT_TRUE(windows[0]->GetChild("CloseButton"));
     auto* window = windows[0]->GetScript<ui::ConfirmGemSpendWindow>();
     ASSERT_NE(window, nullptr);
-    Press(windows[0]->GetChild("CloseButton"));
+    PressAt({60, 1480});
     Frames(40);
     EXPECT_EQ(UnitsNamed("Tower").size(), 1u);
     EXPECT_DOUBLE_EQ(Changed("RedLiquid"), 50);
