@@ -224,6 +224,14 @@ TEST_F(BuildMenuTest, NoSpaceChargesNothingAndAShortageGoesThroughTheGemOffer) {
     EXPECT_EQ(no_space_, 1);
     EXPECT_TRUE(spent_.empty());
     EXPECT_TRUE(orders_.empty());
+    menu_->DisplayMenu({});
+    Tap(*menu_object_->GetChild("Army->Default"));
+    Wait(2);
+    Tap(*Card("Hovercraft"));  // parks off the grid: no place needed
+    ASSERT_EQ(orders_.size(), 1u);
+    EXPECT_EQ(no_space_, 1);
+    orders_.clear();
+    spent_.clear();
 
     has_space_ = true;
     blue_ = 40;
@@ -237,6 +245,23 @@ TEST_F(BuildMenuTest, NoSpaceChargesNothingAndAShortageGoesThroughTheGemOffer) {
     EXPECT_EQ(spent_, (std::vector<BuildCostList>{{{"BlueLiquid", 40}}}));
     ASSERT_EQ(orders_.size(), 1u);
     EXPECT_EQ(orders_[0].charged, (BuildCostList{{"Gem", 3}, {"BlueLiquid", 40}}));
+}
+
+TEST_F(BuildMenuTest, TheDeveloperEditButtonBuysNothingAndAnOpeningDuringTheFadeAddsNoSecondFade) {
+    zun::ObjectPtr edit = Card("ExtractorBlue")->GetChild("ButtonEdit");
+    ASSERT_TRUE(edit) << "debug mode shows the edit button";
+    Tap(*edit);
+    EXPECT_TRUE(orders_.empty());
+    EXPECT_EQ(closed_, 0);
+
+    int first = 0, second = 0;
+    menu_->CloseMenu();
+    menu_->DisplayMenu([&] { ++first; });
+    menu_->DisplayMenu([&] { ++second; });
+    Wait(1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_DOUBLE_EQ(menu_object_->GetAlpha(), 1);
 }
 
 }  // namespace
