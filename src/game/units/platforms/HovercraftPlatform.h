@@ -1,7 +1,8 @@
 // The hovercraft holds the player's attack troops on the home base and flies them into battle. It runs the troop
 // production (a progress bar over it and a deploy menu while a batch runs), draws the troops aboard on its deck and
 // offers "ReinforceTroops" when there is room for more. It cannot be dragged and is no building: no health bar, no
-// no-landing zone, no remove button.
+// no-landing zone, no remove button. It bobs on its air cushion for ever; the four whirls of air under its engines show
+// only when the battle lands one.
 #pragma once
 
 #include <functional>
@@ -31,7 +32,15 @@ class Component_Hovercraft : public ObjectPlatform {
 public:
     static constexpr const char* kUpdateName = "RealtimeTimerUpdate";
     static constexpr const char* kBarModel = "Common/ProgressBarWithText";
+    static constexpr const char* kWhirlModel = "Units/_Animations/Whirl";
+    static constexpr const char* kFloatingName = "Floating";
+    static constexpr const char* kEngineWindName = "EngineWindVisibility";
+    // How far the body bobs, and how far below the body its shadow lies.
+    static constexpr zun::Vector kFloatingOffset{0, 25};
+    static constexpr zun::Vector kShadowDrop{0, 90};
 
+    // The platform's Init, then the floating and the four whirls, hidden and still.
+    void Init(zun::Object& object) override;
     void Bind(const PlatformCallbacks& unit) override;
     using ObjectPlatform::Bind;
 
@@ -42,6 +51,12 @@ public:
     // Whether "ReinforceTroops" may be offered now.
     bool CanReinforce() const;
 
+    // Fades the engines' whirls in (to 0.8) or out over 0.9 s; they turn while shown. Needs the whirls of Init.
+    void SetEngineWindAnimationsVisible(bool visible);
+    // Stops the bobbing where it stands.
+    void DisableFloatingAnimation();
+    const std::vector<zun::ObjectPtr>& GetEngineWhirls() const { return whirls_; }
+
     void ClearUnitsGroupPresentation();
     void UpdateUnitsGroupPresentation(int quantity, int maximum, const UnitScheme& scheme);
     std::vector<UnitObject> CreateUnitsGroupPresentation(int quantity, int maximum, const UnitScheme& scheme);
@@ -49,10 +64,14 @@ public:
     void ReinitializeServicesOnUpgradeComplete(const std::vector<std::shared_ptr<IService>>& old) override;
 
 private:
+    void StartFloatingAnimation();
+    void CreateEngineWhirls();
     void AddProductionService();
     Service_AttackUnitProduction::Production StartProduction(double start_time, int batch_size, double duration,
                                                              Service_AttackUnitProduction::UnitsProduced produced,
                                                              std::function<void()> natural_end);
+
+    std::vector<zun::ObjectPtr> whirls_;
 };
 
 // Restores a loaded hovercraft's production from its record; the design takes the player's current level of its
