@@ -3,6 +3,16 @@
 #include <memory>
 #include <utility>
 
+#include "game/base/Base.h"
+#include "game/base/BaseMenus.h"
+#include "game/base/Sounds.h"
+#include "game/common/Camera.h"
+#include "game/world/components/TimedServices.h"
+#include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitSchemes.h"
+#include "game/world/grid/Grid.h"
+#include "zun/core/Log.h"
+
 namespace game {
 
 std::vector<CandidateUnit> FindSelectCandidates(const std::vector<CandidateUnit>& units,
@@ -61,4 +71,158 @@ void DeclineConstruction(const ConstructionFlowCallbacks& callbacks, const CostL
     if (callbacks.Refund && !charged.empty()) callbacks.Refund(charged);
 }
 
+namespace construction {
+namespace {
+
+constexpr CellIndex kSearchStart{50, 50};
+
+std::vector<CandidateUnit> DescribeUnits(Base& base, std::vector<UnitObject>& objects) {
+    std::vector<CandidateUnit> units;
+    base.GetUnits().ForEachUnit([&](const UnitObject& object) {
+        Unit* unit = GetUnit(object);
+        if (!unit) return;
+        const CellIndex cell = unit->GetCellIndex();
+        units.push_back(
+            {object.get(), unit->GetNameToDisplay(), cell.i, cell.j, unit->GetCategory() == UnitCategory::Island});
+        objects.push_back(object);
+    });
+    return units;
+}
+
+}  // namespace
+
+std::vector<UnitObject> GetSelectCandidates(Base& base, const std::string& platform) {
+    std::vector<UnitObject> objects;
+    const std::vector<CandidateUnit> units = DescribeUnits(base, objects);
+    std::vector<UnitObject> found;
+    for (const CandidateUnit& candidate :
+         FindSelectCandidates(units, ReadSelectCandidateNames(base.GetPlatformData(platform)))) {
+        for (const UnitObject& object : objects) {
+            if (object.get() == candidate.id) found.push_back(object);
+        }
+    }
+    return found;
+}
+
+bool CheckIfConstructionRequirementsMet(Base& base, const std::string& platform) {
+    if (ReadSelectCandidateNames(base.GetPlatformData(platform)).empty()) return true;
+    const bool met = !GetSelectCandidates(base, platform).empty();
+    zun::Log(std::string(met ? "true" : "false") + " CheckIfConstructionRequirementsMet");
+    return met;
+}
+
+bool IsConstructionOrUpgradeRunning(Base& base) {
+    bool running = false;
+    base.GetUnits().ForEachUnit([&](const UnitObject& object) {
+        Unit* unit = GetUnit(object);
+        std::shared_ptr<IPlatform> platform = unit ? unit->GetPlatform() : nullptr;
+        if (!platform) return;
+        auto* construction = platform->GetService<Service_Construction>();
+        auto* upgrading = platform->GetService<Service_Upgrading>();
+        running = running || (construction && construction->IsInProgress()) || (upgrading && upgrading->IsInProgress());
+    });
+    return running;
+}
+
+UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
+    zun::Assert(scheme.platform.has_value(), "a build menu scheme names its platform");
+    const std::string path = "Units/_Components/Platforms/" + *scheme.platform + "/" + std::to_string(scheme.level);
+    zun::Log("Add unit via build menu " + path);
+    if (!scheme.cell_index) {
+        Grid* grid = base.GetGridScript();
+        const std::optional<GridSize> size = GetUnitSize(path);
+        if (!grid || !size) return nullptr;
+        scheme.cell_index =
+            grid->GetFreeCellIndexForObjectWithSize(CellIndex{size->i, size->j}, kSearchStart, {}, true);
+        if (!scheme.cell_index) return nullptr;
+    }
+    UnitObject unit = base.GetUnits().CreatePlatformWithModulesInCellIndex(scheme, *scheme.cell_index);
+    if (!unit) return nullptr;
+    if (SavedStateManager* saved = base.GetSavedStateManager()) saved->AddUnit(unit, CreateUnitDataByScheme(scheme));
+    return unit;
+}
+
+void StartUnitConstruction(Base& base, const UnitObject& unit) {
+    PlayAudio("Sounds/construction_started.ogg");
+    Unit* held = GetUnit(unit);
+    std::shared_ptr<IPlatform> platform = held ? held->GetPlatform() : nullptr;
+    const std::string name = held ? held->GetNameToDisplay() : std::string();
+    zun::WeakObject weak_base = base.GetObject()->GetPtr();
+    zun::WeakObject weak_unit = unit;
+    if (auto* construction = platform ? platform->GetService<Service_Construction>() : nullptr) {
+        construction->SetOnFinish([weak_base, weak_unit, name](std::optional<ProcessTime> finish_time) {
+            zun::ObjectPtr base_object = weak_base.lock();
+            Base* found = base_object ? Base::Of(*base_object) : nullptr;
+            zun::ObjectPtr unit_object = weak_unit.lock();
+            if (!found || !unit_object) return;
+            std::shared_ptr<IPlatform> finished = GetUnit(unit_object) ? GetUnit(unit_object)->GetPlatform() : nullptr;
+            if (finished) {
+                found->GetSystems().Broadcast(ComponentConstructionComplete{
+                    finished,
+                    finish_time ? std::optional<TimeStamp>(static_cast<TimeStamp>(*finish_time)) : std::nullopt});
+            }
+            found->GetSystems().Broadcast(UnitConstructionFinished{unit_object});
+            zun::Log("Unit construction finished " + name);
+        });
+        construction->Start();
+    }
+    base.GetSystems().Broadcast(UnitConstructionStarted{unit});
+    zun::Log("Unit construction started " + name);
+}
+
+ConstructionFlowCallbacks MakeCallbacks(Base& base) {
+    zun::WeakObject weak = base.GetObject()->GetPtr();
+    auto with_base = [weak](auto action) {
+        return [weak, action](auto&&... args) {
+            zun::ObjectPtr object = weak.lock();
+            if (Base* found = object ? Base::Of(*object) : nullptr) action(*found, args...);
+        };
+    };
+    ConstructionFlowCallbacks callbacks;
+    callbacks.IsConstructionOrUpgradeRunning = [weak] {
+        zun::ObjectPtr object = weak.lock();
+        Base* found = object ? Base::Of(*object) : nullptr;
+        return found && IsConstructionOrUpgradeRunning(*found);
+    };
+    callbacks.ShowGemWindow = with_base([](Base& found, const std::string& type, const GemPrice& price,
+                                           std::function<void()> on_paid, std::function<void()> on_dismissed) {
+        auto menus = std::make_shared<BaseMenus>(found);
+        menus->ShowConfirmGemSpendWindow(type, price, std::move(on_paid), std::move(on_dismissed));
+    });
+    callbacks.CreateAndStart = with_base([](Base& found, const UnitScheme& scheme) {
+        UnitScheme placed = scheme;
+        if (UnitObject unit = CreateUnitFromBuildMenu(found, placed)) StartUnitConstruction(found, unit);
+    });
+    callbacks.Refund = with_base([](Base& found, const CostList& cost) {
+        if (found.GetResourceManager())
+            found.GetResourceManager()->RollbackResourceSpend(cost, [](double v) { return v; });
+    });
+    return callbacks;
+}
+
+void ConfirmBuildMenuScheme(Base& base, UnitScheme scheme, CostList charged, const CandidateChooser& choose) {
+    ConstructionFlowCallbacks callbacks = MakeCallbacks(base);
+    zun::Assert(scheme.platform.has_value(), "a build menu scheme names its platform");
+    if (ReadSelectCandidateNames(base.GetPlatformData(*scheme.platform)).empty()) {
+        ConfirmConstruction(callbacks, scheme, std::move(charged));
+        return;
+    }
+    std::vector<UnitObject> candidates = GetSelectCandidates(base, *scheme.platform);
+    if (candidates.empty() || !choose) {
+        zun::Log("NoPlace for " + *scheme.platform);
+        DeclineConstruction(callbacks, charged);
+        return;
+    }
+    choose(candidates, [callbacks, scheme, charged](UnitObject chosen) mutable {
+        Unit* unit = chosen ? GetUnit(chosen) : nullptr;
+        if (!unit) {
+            DeclineConstruction(callbacks, charged);
+            return;
+        }
+        scheme.cell_index = unit->GetCellIndex();
+        ConfirmConstruction(callbacks, scheme, std::move(charged));
+    });
+}
+
+}  // namespace construction
 }  // namespace game

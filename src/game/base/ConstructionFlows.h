@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/base/Economy.h"
+#include "game/world/entity/Events.h"
 #include "game/world/entity/UnitScheme.h"
 #include "zun/data/DataStorage.h"
 
@@ -55,5 +56,32 @@ void ConfirmConstruction(const ConstructionFlowCallbacks& callbacks, const UnitS
 
 // The decline of the requirements step ("NoPlace", or a choice without unit): the charged price goes back.
 void DeclineConstruction(const ConstructionFlowCallbacks& callbacks, const CostList& charged);
+
+// ---- The same flows on a base.
+class Base;
+
+namespace construction {
+
+// Whether the platform can be offered: no requirement, or a free unit of a named kind to stand on.
+bool CheckIfConstructionRequirementsMet(Base& base, const std::string& platform);
+// The free units of the platform's requirement, by the one search above.
+std::vector<UnitObject> GetSelectCandidates(Base& base, const std::string& platform);
+// Whether a construction or an upgrade runs on any unit of the base.
+bool IsConstructionOrUpgradeRunning(Base& base);
+// Places the unit of the scheme: at its cell when given, else at the first free cell searched from (50, 50) near the
+// last placed unit, written into the scheme. Its first record joins the saved state (no save). Nothing when the
+// grid has no room.
+UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme);
+// Starts the construction of a new unit: its sound, the service's start (saved, notified) and the base's events.
+void StartUnitConstruction(Base& base, const UnitObject& unit);
+// The callbacks of a confirmation on this base, with the base's gem window.
+ConstructionFlowCallbacks MakeCallbacks(Base& base);
+// The whole confirmation of a card charged `charged`: the requirement (a unit to stand on: `choose` picks one of the
+// candidates, or none), then the surcharge of a second process, then the unit; every end without one refunds.
+using CandidateChooser =
+    std::function<void(const std::vector<UnitObject>& candidates, std::function<void(UnitObject chosen)> on_choice)>;
+void ConfirmBuildMenuScheme(Base& base, UnitScheme scheme, CostList charged, const CandidateChooser& choose);
+
+}  // namespace construction
 
 }  // namespace game
