@@ -14,7 +14,7 @@
 #include "zun/scene/Object.h"
 
 #ifndef TESSARON_SHELL_STARTS_GAME
-#define TESSARON_SHELL_STARTS_GAME 0
+#define TESSARON_SHELL_STARTS_GAME 1
 #endif
 
 namespace game {
