@@ -68,7 +68,12 @@ GameLobby::GameLobby() {
     (void)kLobbyRegistered;
 }
 
-GameLobby::~GameLobby() = default;
+GameLobby::~GameLobby() {
+    std::shared_ptr<tutorial::TutorialManager> tutorials = tutorial_manager_.lock();
+    if (tutorials && tutorial::GetTutorialManager() == tutorials.get()) tutorial::SetTutorialManager(nullptr);
+    std::shared_ptr<InputHandler> gate = input_handler_.lock();
+    if (gate && GetInputHandler() == gate.get()) SetInputHandler(nullptr);
+}
 
 void GameLobby::Init(zun::Object& object) {
     zun::Script::Init(object);
@@ -131,8 +136,12 @@ void GameLobby::ReplaceModel(const std::string& action, const char* model_path, 
 void GameLobby::Setup(LobbySetup setup) {
     zun::Log("Lobby setup start");
     server_ = &Shell::Get().GetServer();
-    SetInputHandler(std::make_shared<InputHandler>());
-    tutorial::SetTutorialManager(std::make_shared<tutorial::TutorialManager>(object_, MakeTutorialServices(*server_)));
+    auto gate = std::make_shared<InputHandler>();
+    input_handler_ = gate;
+    SetInputHandler(gate);
+    auto tutorials = std::make_shared<tutorial::TutorialManager>(object_, MakeTutorialServices(*server_));
+    tutorial_manager_ = tutorials;
+    tutorial::SetTutorialManager(tutorials);
     setup_ = std::move(setup);
 
     if (zun::ObjectPtr container = object_->GetChild(kHUDContainer)) {

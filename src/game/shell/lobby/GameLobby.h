@@ -23,7 +23,12 @@ namespace game {
 
 class AttributesManager;
 class Base;
+class InputHandler;
 class Server;
+
+namespace tutorial {
+class TutorialManager;
+}
 
 namespace ui {
 class HUD;
@@ -91,6 +96,9 @@ private:
     std::vector<zun::WeakObject> map_list_;
     std::vector<zun::WeakObject> home_list_;
     std::vector<zun::WeakObject> battle_list_;
+    // The game-wide gate and tutorial manager of this lobby: unbound when it goes, unless a newer lobby rebound them.
+    std::weak_ptr<InputHandler> input_handler_;
+    std::weak_ptr<tutorial::TutorialManager> tutorial_manager_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
