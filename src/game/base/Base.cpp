@@ -1,6 +1,7 @@
 #include "game/base/Base.h"
 
 #include "game/base/BaseInput.h"
+#include "game/base/BaseMenus.h"
 #include "game/base/BaseScenery.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
@@ -91,6 +92,7 @@ void Base::Init(zun::Object& object) {
     WireHomeButtons();
     systems_.AddUpdateComponent(object);
     FillUnitMenuHandlers();
+    BaseMenus::Install(*this);
     CreateIslandManager();
 }
 

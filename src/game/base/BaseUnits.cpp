@@ -296,7 +296,7 @@ void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStor
     if (auto* construction = platform->GetService<Service_Construction>()) {
         if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kConstructionStartTime)) {
             if (zun::DataPtr previous = record.GetData(unit_data::kConstructionPreviousScheme)) {
-                construction->SetConstructionScheme(ReadSchemeRecord(*previous, /*with_level=*/false));
+                construction->SetPreviousScheme(ReadSchemeRecord(*previous, /*with_level=*/false));
             } else {
                 systems_.Broadcast(UnitConstructionStarted{.unit = unit});
             }

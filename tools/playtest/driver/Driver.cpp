@@ -14,6 +14,7 @@
 
 #include "app/host/Host.h"
 #include "playtest/driver/ShownObjects.h"
+#include "toolbox/console/Console.h"
 #include "zun/core/Clock.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Format.h"
@@ -126,6 +127,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
         {"shot", "w", &Driver::Shot},
         {"monkey", "n", &Driver::Monkey},
         {"stats", "", &Driver::Stats},
+        {"console", "t", &Driver::RunConsole},
         {"include", "w", nullptr},
     };
     return commands;
@@ -323,6 +325,7 @@ void Driver::StartGame() {
             .audio = false,
             .clock = clock_,
             .seed = options_.seed,
+            .console_input = false,
         });
     }
     if (!host_->Open()) throw CommandFailed(fmt::format("the game cannot start: {}", host_->GetError()));
@@ -538,6 +541,14 @@ void Driver::ExpectLog(const ScenarioLine& line) {
     for (const std::string& logged : logged_)
         if (Contains(logged, wanted)) return;
     throw CommandFailed(fmt::format("no line logged holds \"{}\"", wanted));
+}
+
+void Driver::RunConsole(const ScenarioLine& line) {
+    toolbox::Console* console = host_ && host_->IsOpen() ? host_->GetConsole() : nullptr;
+    if (!console) throw CommandFailed("the game has no developer console");
+    // The line as written: the console splits it by its own rules.
+    std::string text = line.text.substr(line.text.find(line.words[0]) + line.words[0].size());
+    if (!console->Execute(text)) throw CommandFailed(fmt::format("the console did not run \"{}\"", line.RestFrom(1)));
 }
 
 void Driver::AllowError(const ScenarioLine& line) {

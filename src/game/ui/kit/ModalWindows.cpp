@@ -82,12 +82,12 @@ void YesNoWindow::Setup(const std::string& title_text, const std::string& messag
 }
 
 void ConfirmGemSpendWindow::Setup(const std::string& spend_type, double gem_value,
-                                  std::function<void()> on_resources_buy) {
+                                  std::function<void()> on_resources_buy, std::function<void()> on_dismiss) {
     SetChildText("GemsButton->TextObject->Count", zun::FormatNumber(gem_value));
     SetChildText("Description", toolbox::L(spend_type + "_Description"));
     SetOnChildClick("GemsButton", CloseThen(GetWeakObject(), std::move(on_resources_buy)));
-    SetOnChildClick("Fade", CloseOnly(GetWeakObject()));
-    SetOnChildClick("CloseButton", CloseOnly(GetWeakObject()));
+    SetOnChildClick("Fade", CloseThen(GetWeakObject(), on_dismiss));
+    SetOnChildClick("CloseButton", CloseThen(GetWeakObject(), std::move(on_dismiss)));
 }
 
 void NotEnoughGemsWindow::Setup(std::function<void()> open_shop_window) {

@@ -44,8 +44,9 @@ class ConfirmGemSpendWindow : public BasicModalWindow {
 public:
     // Shows `gem_value` and the text of the key `spend_type` + "_Description" ("GemSpend", "NotEnoughResources",
     // "ProcessRunning"). "GemsButton" starts the close and calls `on_resources_buy` at once; the backdrop "Fade" and
-    // "CloseButton" only close.
-    void Setup(const std::string& spend_type, double gem_value, std::function<void()> on_resources_buy = {});
+    // "CloseButton" start the close and call `on_dismiss`, for an opener that must undo a charge made beforehand.
+    void Setup(const std::string& spend_type, double gem_value, std::function<void()> on_resources_buy = {},
+               std::function<void()> on_dismiss = {});
 };
 
 class NotEnoughGemsWindow : public BasicModalWindow {

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kits/match3/BoardFixture.h"
+#include "kits/match3/KitSupplements.h"
+#include "zun/animation/KeyChanger.h"
+#include "zun/scene/Audio.h"
+#include "zun/scene/Sprite.h"
+
+namespace kits::match3 {
+namespace {
+
+bool Played(const std::string& name) {
+    const auto& played = GetPlayedSounds();
+    return std::find(played.begin(), played.end(), name) != played.end();
+}
+
+TEST_F(BoardHandlerTest, MatchesRequestOrbsInOrderAndScheduleOneVampireEffectPerVampireChip) {
+    Make({"OrbHint", "OrbHeavy", "OrbWater", "OrbBackKiller", "OrbKing"});
+    board_->AddCell({0, 0}, "OrbVampire");
+    board_->AddCell({0, 1}, "Red");
+    board_->AddCell({0, 2}, "OrbVampire");
+    const Match match{{{0, 0}, {0, 1}, {0, 2}}};
+    struct Answering : Mechanism {
+        int calls = 0;
+        void ProceedMatchRequest(const Match&) override { ++calls; }
+    };
+    auto mechanism = std::make_shared<Answering>();
+    handler_->mechanism = mechanism;
+    EXPECT_TRUE(handler_->ProceedMatchRequest(match));
+    EXPECT_EQ(mechanism->calls, 1);
+    handler_->OnProceedMatch(match, {});
+    std::vector<std::string> kinds;
+    for (const OrbRequest& request : board_->GetRequests()) kinds.push_back(request.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"OrbHint", "OrbHeavy", "OrbWater", "OrbBackKiller"}));
+    EXPECT_DOUBLE_EQ(*board_->GetRequests()[0].probability, 0.325);
+    EXPECT_DOUBLE_EQ(*board_->GetRequests()[2].probability, 1.0) << "water is never scaled";
+    EXPECT_EQ(handler_->timer->GetActions().size(), 2u);
+    Step(0.35);
+    EXPECT_EQ(board_->CountTemporaryObjects(), 28u) << "fourteen sprites for each vampire chip";
+    Frames(static_cast<int>(2.5 / kFrame));
+    EXPECT_EQ(board_->CountTemporaryObjects(), 0u) << "the board lets them go after 2 s";
+}
+
+TEST_F(BoardHandlerTest, MatchedCellsResetTheirIdleClocksAndGoldSparklesCarryTheirSound) {
+    Make({});
+    board_->AddCell({0, 0}, "Red", true, true);
+    board_->AddCell({0, 1}, "Red", false, true, true);
+    board_->AddCell({0, 2}, "Red", false, true);
+    CellPtr gold = board_->AddCell({1, 0}, "OrbGold");
+    struct Case {
+        CellCoord coord;
+        bool stone_reset, back_reset;
+    };
+    for (const Case& c : {Case{{0, 0}, true, false}, Case{{0, 1}, false, false}, Case{{0, 2}, false, true}}) {
+        handler_->last_stone_match_delay = 10;
+        handler_->last_back_match_delay = 10;
+        handler_->OnCellMatchBefore(c.coord);
+        EXPECT_EQ(handler_->last_stone_match_delay == 0, c.stone_reset) << c.coord.j;
+        EXPECT_EQ(handler_->last_back_match_delay == 0, c.back_reset) << c.coord.j;
+    }
+    ClearPlayedSounds();
+    handler_->AddOrbGoldMatchEffect(*gold);
+    ASSERT_EQ(gold->object->GetChildCount(), 6u) << "the chip and five sparkles";
+    EXPECT_TRUE(gold->object->GetChildren().back()->HasComponent<zun::Audio>());
+    EXPECT_TRUE(Played("Level_OrbGold"));
+    Frames(static_cast<int>(3.2 / kFrame));
+    EXPECT_EQ(gold->object->GetChildCount(), 1u);
+}
+
+TEST_F(BoardHandlerTest, ChipPuffsNeedAChip) {
+    WriteModel("Match3/EffectOnChipSpawn", "<Object/>");
+    WriteModel("Match3/EffectOnChipFallDown", "<Object/>");
+    Make({});
+    CellPtr full = board_->AddCell({0, 0}, "Red");
+    CellPtr empty = board_->AddCell({0, 1}, "");
+    handler_->OnCellNewChip({0, 0});
+    handler_->OnChipFallDown({0, 0});
+    handler_->OnCellNewChip({0, 1});
+    handler_->OnChipFallDown({5, 5});
+    EXPECT_EQ(full->chip_object->GetChildCount(), 2u);
+    EXPECT_EQ(empty->object->GetChildCount(), 0u);
+}
+
+TEST_F(BoardHandlerTest, OnlyTheLastFinishedOtherConditionOpensTheHiddenObjectPhase) {
+    Make({});
+    zun::ObjectPtr skip = zun::Object::Create("Spheres");
+    skip->AttachTo(*level_object_);
+    zun::ObjectPtr sphere = zun::Object::Create("Skip");
+    sphere->SetPosition({-60, 600});
+    sphere->AttachTo(*skip);
+    zun::ObjectPtr corner = zun::Object::Create("Bg_UL_01");
+    corner->AttachTo(*level_object_);
+    auto red = level_->AddWinCondition(
+        {.kind = ConditionKind::CollectChips, .first = "Red", .second = "3", .position = {90, 60}});
+    auto blue = level_->AddWinCondition(
+        {.kind = ConditionKind::CollectChips, .first = "OrbElectric", .second = "3", .position = {120, 60}});
+    auto find = level_->AddWinCondition({.kind = ConditionKind::FindObjects, .second = "2", .position = {160, 60}});
+    find->icon_in_progress = zun::Object::Create("FindIcon");
+    find->icon_in_progress->AttachTo(*level_object_);
+    handler_->CreateFindObjectsTask({"Key"});
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{}) << "the mismatch is logged, not an error";
+    auto mechanism = std::make_shared<Mechanism>();
+    handler_->mechanism = mechanism;
+
+    red->finished = true;
+    handler_->OnLevelWinConditionFinish(*level_, ConditionKind::CollectChips, "Red", "3");
+    EXPECT_FALSE(handler_->objects_finding_enabled);
+    EXPECT_FALSE(mechanism->ignore_electric_matches);
+    blue->finished = true;
+    handler_->OnLevelWinConditionFinish(*level_, ConditionKind::CollectChips, "OrbElectric", "3");
+    EXPECT_TRUE(mechanism->ignore_electric_matches);
+    EXPECT_TRUE(handler_->left_only_find_objects_condition);
+    EXPECT_TRUE(handler_->objects_finding_enabled);
+    EXPECT_DOUBLE_EQ(level_->GetTimeLeft(), 999);
+    EXPECT_FALSE(level_->IsTimeUpdating());
+    Frames(static_cast<int>(2.0 / kFrame));
+    EXPECT_NEAR(sphere->GetPosition().x, 97, 1e-6) << "without triggers the skip sphere comes in by 157";
+    EXPECT_NEAR(corner->GetPosition().x, -75, 1e-6);
+    EXPECT_NEAR(find->icon_in_progress->GetPosition().x, 90, 1e-6) << "the icons end on the first condition";
+
+    find->finished = true;
+    handler_->OnLevelWinConditionFinish(*level_, ConditionKind::FindObjects, "", "2");
+    EXPECT_TRUE(handler_->all_wcs_finished);
+    EXPECT_FALSE(handler_->objects_finding_enabled);
+}
+
+TEST_F(BoardHandlerTest, CheatKeysWorkOnlyWhileFindingAndAClickHidesTheHelp) {
+    MakeHiddenObjectPhase();
+    zun::InputEvent tab{.kind = zun::InputEvent::Kind::KeyDown, .key = "Tab"};
+    zun::InputEvent other{.kind = zun::InputEvent::Kind::KeyDown, .key = "H"};
+    EXPECT_FALSE(handler_->OnInputEvent(other));
+    EXPECT_TRUE(handler_->OnInputEvent(tab));
+    EXPECT_EQ(scene_->GetChild("Chest")->GetColor(), (zun::Color{1, 1, 0, 0}));
+    EXPECT_TRUE(handler_->OnInputEvent(tab));
+    EXPECT_EQ(scene_->GetChild("Chest")->GetColor(), zun::Color{});
+
+    handler_->ShowHelp();
+    ASSERT_TRUE(handler_->ho_hint);
+    auto first = handler_->ho_hint;
+    handler_->ShowHelp();
+    EXPECT_EQ(handler_->ho_hint, first) << "a help bubble is never replaced";
+    Frames(static_cast<int>(0.3 / kFrame));
+    zun::InputEvent click{.kind = zun::InputEvent::Kind::MouseDown};
+    EXPECT_FALSE(handler_->OnInputEvent(click));
+    Step(0.35);
+    EXPECT_FALSE(handler_->ho_hint) << "forgotten 0.3 s after the click";
+
+    handler_->OnInputEvent({.kind = zun::InputEvent::Kind::KeyDown, .key = "T"});
+    EXPECT_FALSE(handler_->objects_finding_enabled);
+    EXPECT_FALSE(handler_->OnInputEvent(tab)) << "nothing to do once finding is off";
+}
+
+TEST_F(BoardHandlerTest, ThePreviewShowsItsHelpEveryTwentyFiveSecondsAndNoTitle) {
+    Make({});
+    zun::ObjectPtr button = zun::Object::Create("Button");
+    int changers = 0;
+    handler_ = IBoardEH::Create(IBoardEH::Host{
+        .o = board_, .level = level_, .InitChangers = [&](zun::Object&, zun::Object&, zun::Object&, zun::Object&) {
+            ++changers;
+        }});
+    handler_->MakePreview(*button, *button, *button, *button);
+    EXPECT_TRUE(handler_->is_in_preview_mode);
+    EXPECT_EQ(changers, 1);
+    Step(24.9, 0.1);
+    EXPECT_FALSE(handler_->hint);
+    Step(0.2, 0.1);
+    ASSERT_TRUE(handler_->hint);
+    auto first = handler_->hint;
+    Frames(static_cast<int>(0.3 / kFrame));
+    Step(25, 0.1);
+    EXPECT_EQ(handler_->hint, first) << "a visible bubble stays";
+    handler_->OnTimeEnd();
+    Frames(static_cast<int>(0.5 / kFrame));
+    EXPECT_FALSE(first->IsVisible());
+
+    handler_->ShowTitle("Level 1", 0.5);
+    Step(0.6);
+    EXPECT_FALSE(handler_->title);
+    handler_->OnDestroy();
+    EXPECT_FALSE(handler_->hint);
+}
+
+TEST_F(BoardHandlerTest, FollowersCopyTheirParentUntilTheyLeaveBelowTheLevel) {
+    Make({});
+    zun::ObjectPtr parent = AddSceneObject("Parent");
+    zun::ObjectPtr follower = AddSceneObject("Follower");
+    handler_->AttachObjectToCopyparentsPosition(follower, parent);
+    parent->SetPosition({10, 1000});
+    handler_->Update(0.1);
+    EXPECT_EQ(follower->GetPosition(), (zun::Vector{10, 1000}));
+    EXPECT_EQ(handler_->attached_to_copy_position.size(), 1u) << "y 1000 stays";
+    parent->SetPosition({10, 1000.5});
+    handler_->Update(0.1);
+    EXPECT_TRUE(handler_->attached_to_copy_position.empty());
+    EXPECT_FALSE(follower->RenderSwitch().Get());
+}
+
+TEST_F(BoardHandlerTest, TheRandomIdleCycleSkipsBusyAndActivatedObjectsAndEndsForGood) {
+    Make({});
+    AddSceneObject("Lamp");
+    AddSceneObject("Clock");
+    int lamp = 0;
+    int clock = 0;
+    handler_->objects_states.emplace();
+    handler_->RegisterObjectsIdleStates(IdlePeriod{.min = 1, .max = 1});
+    handler_->RegisterObjectIdleState(
+        "Lamp", [&](zun::Object&) { ++lamp; }, true);
+    handler_->RegisterObjectIdleState(
+        "Clock",
+        [&](zun::Object& object) {
+            ++clock;
+            object.AddComponent<zun::KeyChanger>("Busy")->SetKey({.time = 100, .alpha = 1.0});
+        },
+        true);
+    (*handler_->objects_states)["Lamp"]->action_triggered = true;
+    handler_->RandomIdleStateStartWithRandomPeriodIteration();
+    EXPECT_EQ(clock, 1);
+    Step(1.05);
+    EXPECT_EQ(clock, 1) << "the clock still runs its animation, and the lamp was activated";
+    EXPECT_TRUE(handler_->timer->GetActions().empty()) << "the cycle ended";
+    EXPECT_EQ(lamp, 0);
+}
+
+TEST_F(BoardHandlerTest, TheHorizontalOrbSendsTwentyTwoWeavesThatHideAfterFiveSeconds) {
+    Make({});
+    zun::ObjectPtr orb = zun::Object::Create("Orb");
+    orb->AttachTo(*level_object_);
+    handler_->OnApplyHLineUnderMouse({512, 300}, orb);
+    EXPECT_EQ(orb->GetPosition(), (zun::Vector{509, 298.5})) << "the first offset shows at once";
+    std::vector<zun::ObjectPtr> weaves;
+    for (const zun::ObjectPtr& child : level_object_->GetChildren())
+        if (child->GetName().find("Weave") != std::string::npos) weaves.push_back(child);
+    ASSERT_EQ(weaves.size(), 22u);
+    Frames(static_cast<int>(1.0 / kFrame));
+    EXPECT_GT(weaves[0]->GetPosition().x, 512 + 300) << "right";
+    EXPECT_LT(weaves[6]->GetPosition().x, 512 - 300) << "left, mirrored";
+    EXPECT_EQ(weaves[6]->GetChildren().front()->GetScale().x, -1);
+    EXPECT_GT(weaves[6]->GetScale().x, 0) << "the table's scale offsets keep their direction";
+    Step(5.05);
+    for (const zun::ObjectPtr& weave : weaves) EXPECT_FALSE(weave->RenderSwitch().Get());
+}
+
+}  // namespace
+}  // namespace kits::match3
