@@ -37,6 +37,8 @@ public:
             if (!out || !std::freopen((output.string() + ".out").c_str(), "w", stdout)) ::_exit(127);
             std::vector<char*> argv = {const_cast<char*>(program.c_str())};
             for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            // The engine's test scene, by name now that the game starts by itself.
+            for (const char* argument : {"-e", "Scene"}) argv.push_back(const_cast<char*>(argument));
             argv.push_back(nullptr);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);

@@ -23,7 +23,8 @@ class TestSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        HostOptions options{.profile_folder = profile_.GetPath() + "/profile", .debug = true};
+        HostOptions options{
+            .profile_folder = profile_.GetPath() + "/profile", .debug = true, .game_arguments = {"-e", "Scene"}};
         host_ = std::make_unique<Host>(Host::Settings{.options = options,
                                                       .hidden_window = true,
                                                       .audio = false,

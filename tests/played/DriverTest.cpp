@@ -40,6 +40,8 @@ protected:
     Played Play(const std::string& text, Hook hook = {}, DriverOptions options = {}) {
         folder_.Write("scenario.play", text);
         options.file = File("scenario.play");
+        // These runs play the engine's test scene, by name now that the game starts by itself.
+        if (options.environment == kDefaultEnvironment) options.environment = "Scene";
         std::ostringstream out, err;
         Driver driver(options, out, err);
         driver.SetOnStarted(std::move(hook));
@@ -238,7 +240,7 @@ TEST_F(DriverTest, TheProgramExitsWithTheRunsStatus) {
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    EXPECT_EQ(run(File("good.play")), 0);
+    EXPECT_EQ(run("-e Scene " + File("good.play")), 0);
     EXPECT_EQ(run(File("bad.play")), 1);
     EXPECT_EQ(run("--seed 0 " + File("good.play")), 2);
     EXPECT_EQ(run(""), 2);

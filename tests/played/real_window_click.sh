@@ -9,7 +9,7 @@ program=${1:?the game program}
 inner() {
     local work=$1
     local log=$work/log
-    SDL_VIDEODRIVER=x11 "$program" --profile "$work/profile" 2>"$log" &
+    SDL_VIDEODRIVER=x11 "$program" --profile "$work/profile" -e Scene 2>"$log" &
     local pid=$!
     wait_for() {  # wait_for TEXT SECONDS
         for ((i = 0; i < $2 * 10; i++)); do

@@ -28,7 +28,7 @@ class ShellPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        app::HostOptions options{.profile_folder = profile_.GetPath() + "/profile"};
+        app::HostOptions options{.profile_folder = profile_.GetPath() + "/profile", .game_arguments = {"-e", "Scene"}};
         host_ = std::make_unique<app::Host>(app::Host::Settings{.options = options,
                                                                 .hidden_window = true,
                                                                 .audio = false,

@@ -1,0 +1,105 @@
+// The script of the model "Lobby": while an environment runs, it owns everything on screen. It makes the input gate
+// and the tutorial manager of this run, the HUD, one observable value per player resource and a screen state machine
+// (Map, Home, Battle), asks the base manager for the player's home base and, once the base is there, shows it with the
+// HUD. Every base it loads gets the same hooks into the resource values, the HUD and the modal windows.
+//
+// The bases hang under "ScreenContainer" as "HomeBase" and "EnemyBase": tutorials and screens reach them by those
+// paths. Battles are started from here once battle mode exists; until then the Battle state only shows what it is
+// handed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/shell/Lobby.h"
+#include "game/shell/ResourceValues.h"
+#include "toolbox/StateMachine.h"
+#include "zun/scene/Script.h"
+
+namespace game {
+
+class AttributesManager;
+class Base;
+class InputHandler;
+class Server;
+
+namespace tutorial {
+class TutorialManager;
+}
+
+namespace ui {
+class HUD;
+}
+
+class GameLobby : public zun::Script, public ILobby {
+public:
+    static constexpr const char* kScriptName = "Lobby";
+    static constexpr const char* kScreenContainer = "ScreenContainer";
+    static constexpr const char* kHUDContainer = "HUDContainer";
+    static constexpr const char* kModalRoot = "ModalGUIRoot";
+    // Before the home base exists, nothing caps a resource and the HUD shows this as the capacity.
+    static constexpr double kCapacityBeforeBase = 1000000000;
+
+    struct States {
+        static constexpr const char* kMap = "Map";
+        static constexpr const char* kHome = "Home";
+        static constexpr const char* kBattle = "Battle";
+    };
+
+    GameLobby();
+    ~GameLobby() override;
+
+    void Init(zun::Object& object) override;
+    void ReplacePlayerProgressModels(std::function<void()> on_success) override;
+    void Setup(LobbySetup setup) override;
+
+    // Recorded for the developer environments; leaving the Battle state clears it.
+    void SetDefaultEnemyBase(std::string name) { default_enemy_base_ = std::move(name); }
+    // The enemy base that the Battle state shows; battle mode hands it over.
+    void SetEnemyBase(const zun::ObjectPtr& enemy_base);
+
+    toolbox::StateMachine& GetStateMachine() { return sm_; }
+    ui::HUD* GetHUD() const;
+    zun::ObjectPtr GetHomeBase() const { return home_base_.lock(); }
+    ResourceValues* GetResourceValues() const { return resource_values_.get(); }
+    zun::Object* GetModalRoot() const { return modal_root_.get(); }
+
+private:
+    void ReplaceModel(const std::string& action, const char* model_path, std::function<void()> next);
+    void LoadPlayerResources();
+    void BuildStateMachine();
+    void PresetupAction(zun::Object& base_object);
+    void OnPlayerBaseLoaded(const zun::ObjectPtr& base_object);
+    void ReplaceBattleScoreWithValueFromDB();
+    void SetHUDEnabled(bool enabled, zun::Object& base_object);
+    void DisplayDailyRewardMenuIfRewardExists();
+    Base* GetHomeBaseScript() const;
+    std::optional<double> GetHomeCapacity(const std::string& resource) const;
+    static void ShowList(const std::vector<zun::WeakObject>& list, bool visible);
+    // Wraps a callback so that it does nothing once this lobby has gone (answers outlive their askers).
+    std::function<void()> WhileAlive(std::function<void()> callback) const;
+
+    zun::Object* object_ = nullptr;
+    Server* server_ = nullptr;
+    LobbySetup setup_;
+    zun::ObjectPtr hud_;
+    zun::ObjectPtr modal_root_;
+    std::shared_ptr<ResourceValues> resource_values_;
+    std::shared_ptr<AttributesManager> attributes_manager_;
+    toolbox::StateMachine sm_;
+    zun::WeakObject home_base_;
+    zun::WeakObject enemy_base_;
+    std::optional<std::string> default_enemy_base_;
+    std::vector<zun::WeakObject> map_list_;
+    std::vector<zun::WeakObject> home_list_;
+    std::vector<zun::WeakObject> battle_list_;
+    // The game-wide gate and tutorial manager of this lobby: unbound when it goes, unless a newer lobby rebound them.
+    std::weak_ptr<InputHandler> input_handler_;
+    std::weak_ptr<tutorial::TutorialManager> tutorial_manager_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace game
