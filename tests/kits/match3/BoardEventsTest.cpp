@@ -201,7 +201,7 @@ TEST_F(BoardHandlerTest, FollowersCopyTheirParentUntilTheyLeaveBelowTheLevel) {
 TEST_F(BoardHandlerTest, TheRandomIdleCycleSkipsBusyAndActivatedObjectsAndEndsForGood) {
     Make({});
     AddSceneObject("Lamp");
-    AddSceneObject("Clock");
+    zun::ObjectPtr clock_object = AddSceneObject("Clock");
     int lamp = 0;
     int clock = 0;
     handler_->objects_states.emplace();
@@ -216,11 +216,17 @@ TEST_F(BoardHandlerTest, TheRandomIdleCycleSkipsBusyAndActivatedObjectsAndEndsFo
         },
         true);
     (*handler_->objects_states)["Lamp"]->action_triggered = true;
+    // A changer that has played to its end does not make the clock busy.
+    clock_object->AddComponent<zun::KeyChanger>("Done")->SetKey({.time = 0, .alpha = 1.0});
+    Frames(2);
     handler_->RandomIdleStateStartWithRandomPeriodIteration();
     EXPECT_EQ(clock, 1);
     Step(1.05);
     EXPECT_EQ(clock, 1) << "the clock still runs its animation, and the lamp was activated";
     EXPECT_TRUE(handler_->timer->GetActions().empty()) << "the cycle ended";
+    clock_object->RemoveComponent("Busy");
+    Step(3);
+    EXPECT_EQ(clock, 1) << "for good";
     EXPECT_EQ(lamp, 0);
 }
 
