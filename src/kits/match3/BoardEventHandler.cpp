@@ -178,7 +178,6 @@ void IBoardEH::Update(double dt) {
 }
 
 void IBoardEH::OnDestroy() {
-    destroyed_ = true;
     if (hint) {
         hint->on_show = nullptr;
         hint->on_hide = nullptr;

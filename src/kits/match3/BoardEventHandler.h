@@ -260,7 +260,6 @@ private:
     zun::Object& EffectsParent() const;
 
     std::function<void(zun::Object&, zun::Object&, zun::Object&, zun::Object&)> init_changers_;
-    bool destroyed_ = false;
 };
 
 // When a vertical orb's road arrow lights up: t, k and l of its three pulses, in seconds before stretching.
@@ -270,11 +269,6 @@ struct RoadArrowTiming {
 RoadArrowTiming GetRoadArrowTiming(int span, int index);
 std::vector<zun::ChangerKey> RoadArrowKeys(const RoadArrowTiming& timing);
 bool HasDoNothingJobWithoutLifetime(const Cell& cell);
-
-// The picture of a named sprite of the board ("HandRelaxing").
-std::string SpritePicture(const std::string& name);
-// The particle model of a named particle system of the board ("HOHint").
-std::string ParticleModel(const std::string& name);
 
 // Puts a particle system shaped after the object's picture over the object, which takes ownership of it.
 zun::ObjectPtr AddMaskSceneParticleSystem(zun::Object& obj, const std::string& ps_name);

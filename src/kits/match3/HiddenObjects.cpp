@@ -41,14 +41,6 @@ bool HasRunningChanger(const zun::Object& object) {
 
 }  // namespace
 
-std::string SpritePicture(const std::string& name) {
-    return "Kits/Match3/Sprites/" + name;
-}
-
-std::string ParticleModel(const std::string& name) {
-    return "Kits/Match3/Particles/" + name;
-}
-
 zun::ObjectPtr IBoardEH::MakeSprite(const std::string& path, zun::Object& parent) const {
     zun::ObjectPtr sprite = zun::Object::Create(path);
     sprite->AddComponent<zun::Sprite>("", SpritePicture(path));

@@ -58,6 +58,14 @@ std::string SoundPath(std::string_view name) {
     return "Sounds/" + std::string(name) + ".ogg";
 }
 
+std::string SpritePicture(std::string_view name) {
+    return "Kits/Match3/Sprites/" + std::string(name);
+}
+
+std::string ParticleModel(std::string_view name) {
+    return "Kits/Match3/Particles/" + std::string(name);
+}
+
 Sound GetSound(std::string_view name) {
     return Sound(std::string(name));
 }
