@@ -18,7 +18,7 @@ std::vector<std::string>& PlayedSounds() {
     return played;
 }
 
-// Enough to tell a scenario what was heard, without growing for a whole session.
+// Enough to tell a scenario what was heard, without growing all through a long game.
 constexpr std::size_t kPlayedSoundsKept = 200;
 
 void Remember(const std::string& name) {
