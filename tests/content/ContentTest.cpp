@@ -1084,8 +1084,16 @@ TEST_F(ContentTest, TheStartingBaseAndTheFirstBattleFitTheTutorials) {
 
 // Every name and description that a menu shows, every notification and every text key that a model gives.
 TEST_F(ContentTest, EveryTextKeyHasAnEnglishText) {
-    zun::DataPtr texts = Data("Texts/English");
-    ASSERT_NE(texts, nullptr);
+    // Every file of data/Texts/ is English (each developer keeps one); the first that has a key gives its text.
+    zun::DataPtr texts = zun::DataStorage::Create();
+    for (const std::string& path : models_.ListModels("Texts")) {
+        zun::DataPtr file = Data(path);
+        if (!file) continue;
+        for (const std::string& key : file->GetValueKeys()) {
+            if (!texts->HasValue(key)) texts->Set(key, file->Get(key));
+        }
+    }
+    ASSERT_TRUE(texts->HasValue("OK"));
     std::vector<std::string> keys{"StorageIsFull"};
     for (const char* notice :
          {"PlatformConstructed", "PlatformUpgraded", "TroopsConstructed", "ResourseStorageIsFull"}) {

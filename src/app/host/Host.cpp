@@ -10,6 +10,13 @@
 
 #include "app/host/EmbeddedServer.h"
 #include "app/host/TestScene.h"
+#include "app/host/trim/TrimTool.h"
+#include "game/shell/StartUp.h"
+#include "toolbox/bot/BotCommands.h"
+#include "toolbox/console/Console.h"
+#include "toolbox/console/ConsoleInput.h"
+#include "toolbox/console/DeveloperCommands.h"
+#include "toolbox/debugger/DebuggerAttach.h"
 #include "zun/audio/SoundManager.h"
 #include "zun/core/Clock.h"
 #include "zun/core/Log.h"
@@ -93,6 +100,7 @@ bool Host::Open() {
         [&models](std::string_view path) { return models.FindFile(path); }, settings_.audio));
     application.SetPhoneServices(std::make_unique<zun::DesktopPhoneServices>());
     if (!InstallWebClient()) return false;
+    if (settings_.options.debug) InstallConsole();
     StartGame();
     return true;
 }
@@ -141,15 +149,35 @@ bool Host::InstallWebClient() {
     return true;
 }
 
+void Host::InstallConsole() {
+    console_ = std::make_unique<toolbox::Console>();
+    developer_commands_ = std::make_unique<toolbox::DeveloperCommands>(*console_);
+    toolbox::RegisterBotCommands(*console_);
+    toolbox::RegisterDebuggerCommands(*console_);
+    if (!settings_.console_input) return;
+    console_input_ = std::make_unique<toolbox::ConsoleInput>(*console_);
+    // Typed commands run at the start of a frame, beside the server's answers.
+    toolbox::ConsoleInput* input = console_input_.get();
+    application_->GetScene().AddFrameStartHook([input] { input->Poll(); });
+}
+
 void Host::StartGame() {
     const zun::GameStart& game = zun::GetRegisteredGameStart();
     game_started_ = true;
     const std::vector<std::string>& arguments = settings_.options.game_arguments;
+    auto trim = std::make_shared<TrimTool>(
+        TrimTool::Settings{.data_folder = (fs::path(settings_.program_folder) / "data").string()});
+    game::SetTrimTool([trim](const std::string& model_path) { trim->TrimAndSave(model_path); });
+    std::optional<std::string> trim_folder = FindTrimFolder(arguments);
     if (game.start) {
         zun::Guarded("the game's start", [&] { game.start(arguments); });
+    } else if (trim_folder) {
+        zun::Guarded("the asset trim tool", [&] { trim->TrimFolder(*trim_folder); });
     } else {
         zun::Guarded("the test scene's start", [&] { StartTestScene(arguments); });
     }
+    // The trim tool runs in place of the game and ends the program when it is done.
+    if (trim_folder) application_->Quit();
 }
 
 void Host::PollEvents() {
@@ -211,6 +239,10 @@ void Host::Close() {
     if (zun::net::WebClient* web = application_->GetWebClient()) web->Flush(zun::net::WebClient::kExitFlushSeconds);
     if (zun::Profile* profile = application_->GetProfile()) profile->Flush();
     // The renderer goes with the application, while the window's GL context is still there.
+    // Before the application: the console's commands hold objects of its scene. No frame runs its input from here.
+    console_input_.reset();
+    developer_commands_.reset();
+    console_.reset();
     application_.reset();
     window_.reset();
 }

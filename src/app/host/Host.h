@@ -20,6 +20,12 @@ class Profile;
 class Window;
 }  // namespace zun
 
+namespace toolbox {
+class Console;
+class ConsoleInput;
+class DeveloperCommands;
+}  // namespace toolbox
+
 namespace app {
 
 class Host {
@@ -33,6 +39,8 @@ public:
         bool audio = true;
         std::shared_ptr<zun::Clock> clock;  // the machine's clock when empty
         std::uint64_t seed = 0;             // 0: from the clock
+        // In the debug mode the developer console reads standard input; the test driver passes its lines itself.
+        bool console_input = true;
     };
 
     explicit Host(Settings settings);
@@ -61,6 +69,8 @@ public:
     zun::Application& GetApplication() { return *application_; }
     zun::Window* GetWindow() { return window_.get(); }
     const Settings& GetSettings() const { return settings_; }
+    // The developer console: there in the debug mode only.
+    toolbox::Console* GetConsole() { return console_.get(); }
 
     // The folder of the running program.
     static std::string ProgramFolder();
@@ -71,12 +81,16 @@ private:
     bool InstallWindow();
     bool InstallWebClient();
     void StartGame();
+    void InstallConsole();
 
     Settings settings_;
     std::string error_;
     std::unique_ptr<zun::Window> window_;
     std::unique_ptr<zun::Application> application_;
     bool game_started_ = false;
+    std::unique_ptr<toolbox::Console> console_;
+    std::unique_ptr<toolbox::DeveloperCommands> developer_commands_;
+    std::unique_ptr<toolbox::ConsoleInput> console_input_;
 };
 
 // main(): parses the flags, runs the host, and gives the exit status (0, 1 when it cannot start, 2 for wrong flags).

@@ -1,8 +1,11 @@
 #include "game/base/Base.h"
 
 #include "game/base/BaseInput.h"
+#include "game/base/BaseMenus.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
+#include "game/base/UnitMenuButtons.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/world/components/ObjectPlatform.h"
@@ -43,6 +46,16 @@ zun::ObjectPtr Base::CreateFromTemplate(std::string_view name, const std::vector
     return object;
 }
 
+zun::ObjectPtr Base::CreateFromModel(std::string_view name, std::string_view model_path) {
+    zun::ModelManager& models = zun::GetApplication().GetModelManager();
+    if (!zun::IsSafeResourcePath(model_path) || !models.HasModel(model_path)) {
+        zun::LogError("Base: no base model " + std::string(model_path));
+        return nullptr;
+    }
+    zun::ModelPtr model = models.GetModel(model_path);
+    return CreateFromTemplate(name, model->GetData()->GetDataArray(kUnitsElement));
+}
+
 Base* Base::Of(const zun::Object& object) {
     return object.GetScript<Base>();
 }
@@ -75,9 +88,26 @@ void Base::Init(zun::Object& object) {
         });
     input_ = std::make_unique<BaseInput>(*this);
     scenery_ = std::make_unique<BaseScenery>(*this);
+    selection_ = std::make_unique<SelectionInterface>(*this);
     WireHomeButtons();
     systems_.AddUpdateComponent(object);
+    FillUnitMenuHandlers();
+    BaseMenus::Install(*this);
     CreateIslandManager();
+}
+
+void Base::FillUnitMenuHandlers() {
+    std::function<Base*()> self = BaseGetter(*object_);
+    for (std::string_view button : kUnitMenuButtons) {
+        // Copies of the map go to the platforms, which keep the handlers: they reach the base weakly.
+        unit_menu_buttons_handlers_.Add(std::string(button), [self, button](const UnitObject& unit) {
+            PlayAudio(kClickSound);
+            Base* base = self();
+            if (!base) return;
+            if (base->slots_.DeselectUnit) base->slots_.DeselectUnit();
+            if (base->slots_.OnUnitMenuButton) base->slots_.OnUnitMenuButton(button, unit);
+        });
+    }
 }
 
 void Base::WireHomeButtons() {
@@ -265,7 +295,11 @@ void Base::CreateSaving() {
         [this](const SharedRecords& records, std::function<void()> on_complete) {
             save_queue_->Save(records, std::move(on_complete));
         },
-        [](const UnitObject& unit) { return CreateUnitData(*GetUnit(unit)); });
+        [this](const UnitObject& unit) {
+            zun::DataPtr record = CreateUnitData(*GetUnit(unit));
+            if (slots_.WriteServiceRecords) slots_.WriteServiceRecords(*GetUnit(unit), *record);
+            return record;
+        });
 }
 
 void Base::CreateHomeSystems() {
@@ -285,6 +319,7 @@ void Base::CreateHomeSystems() {
                 return units;
             },
     }));
+    if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }
 
 void Base::ReadUnits() {
@@ -330,6 +365,7 @@ void Base::Setup(BaseSetup setup) {
         },
         [this](const std::string& resource, double amount) { ChangeResourceAmmountBy(resource, amount); });
     ReadUnits();
+    if (slots_.SetupPower) slots_.SetupPower(*this);
     std::function<Base*()> self = BaseGetter(*object_);
     scenery_->PlayZoomInAnimation([self] {
         Base* base = self();
@@ -388,6 +424,26 @@ void Base::SaveUnitIfSavingEnabled(const UnitObject& unit) {
 
 std::optional<double> Base::GetResourceCapacity(const std::string& resource) const {
     return slots_.GetResourceCapacity ? slots_.GetResourceCapacity(resource) : std::nullopt;
+}
+
+IslandStagingCallbacks Base::GetIslandStagingCallbacks() {
+    std::function<Base*()> self = BaseGetter(*object_);
+    return IslandStagingCallbacks{
+        .GetCamera = [self]() -> Camera* {
+            Base* base = self();
+            return base ? base->GetCamera() : nullptr;
+        },
+        .GetGrid = [self]() -> Grid* {
+            Base* base = self();
+            return base ? base->GetGridScript() : nullptr;
+        },
+        .AttachToBaseCamera =
+            [self](const zun::ObjectPtr& object) {
+                Base* base = self();
+                zun::ObjectPtr camera = base ? base->object_->GetChild(kCamera) : nullptr;
+                if (camera) object->AttachTo(*camera);
+            },
+    };
 }
 
 }  // namespace game

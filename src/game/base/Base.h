@@ -20,6 +20,7 @@
 #include "game/base/BaseSystems.h"
 #include "game/base/BaseUnits.h"
 #include "game/base/Economy.h"
+#include "game/base/IslandStaging.h"
 #include "game/base/PlayerHoldings.h"
 #include "game/base/SaveQueue.h"
 #include "game/base/SavedStateManager.h"
@@ -31,6 +32,7 @@ namespace game {
 
 class BaseInput;
 class BaseScenery;
+class SelectionInterface;
 class Camera;
 class Grid;
 class IslandManager;
@@ -55,6 +57,9 @@ public:
     // The lobby's way to a base from the server's answer: the records of "Units" (deep copies) go into the shipped
     // base template, of which the base object is made and named. Nothing else of the answer is used.
     static zun::ObjectPtr CreateFromTemplate(std::string_view name, const std::vector<zun::DataPtr>& units);
+    // The same for a base shipped with the game ("Bases/NPC/<name>"): its "Units" in the template's scene. Nothing
+    // when no such model exists.
+    static zun::ObjectPtr CreateFromModel(std::string_view name, std::string_view model_path);
     // The base script of an object, or nothing.
     static Base* Of(const zun::Object& object);
 
@@ -100,6 +105,18 @@ public:
         std::function<std::optional<double>(const std::string& resource)> GetResourceCapacity;
         // Hands an input event to battle mode, while there is one.
         std::function<void(const zun::InputEvent& event)> BattleModeInput;
+        // The systems of steps to come, added after the hovercraft parking during Setup; then the power balance, once
+        // every unit is on the base.
+        std::function<void(Base& base)> CreateHomeSystems;
+        std::function<void(Base& base)> SetupPower;
+        // Adds the keys of services that a unit's record carries beyond its platform's (mining times, production).
+        std::function<void(const Unit& unit, zun::DataStorage& record)> WriteServiceRecords;
+        // Ends the current selection (the "SelectionByClick" system's deselection).
+        std::function<void()> DeselectUnit;
+        // The action of a context-menu button, after the click and the deselection.
+        std::function<void(std::string_view button, const UnitObject& unit)> OnUnitMenuButton;
+        // The context menu that a selected unit's "SelectionByClick" service builds.
+        std::function<zun::ObjectPtr(const UnitObject& unit)> MakeContextMenu;
     };
     Slots& GetSlots() { return slots_; }
 
@@ -116,6 +133,7 @@ public:
     BaseUnits& GetUnits() { return *units_; }
     BaseInput& GetInput() { return *input_; }
     BaseScenery& GetScenery() { return *scenery_; }
+    SelectionInterface& GetSelectionInterface() { return *selection_; }
     Camera* GetCamera() const;
     Grid* GetGridScript() const;
     UnitFactory* GetUnitFactory() const { return unit_factory_.get(); }
@@ -144,9 +162,12 @@ public:
     ModalWindow CreateModalWindow(const std::string& path);
     void SaveUnitIfSavingEnabled(const UnitObject& unit);
     std::optional<double> GetResourceCapacity(const std::string& resource) const;
+    // What the island staging needs of this base; it reaches the base weakly.
+    IslandStagingCallbacks GetIslandStagingCallbacks();
 
 private:
     void WireHomeButtons();
+    void FillUnitMenuHandlers();
     void CreateIslandManager();
     UnitOwnerCallbacks MakeUnitCallbacks();
     void CreateUnitFactory();
@@ -166,6 +187,7 @@ private:
     std::unique_ptr<BaseUnits> units_;
     std::unique_ptr<BaseInput> input_;
     std::unique_ptr<BaseScenery> scenery_;
+    std::unique_ptr<SelectionInterface> selection_;
     std::unique_ptr<IslandManager> island_manager_;
     std::unique_ptr<UnitFactory> unit_factory_;
     std::unique_ptr<SavedStateManager> saved_state_manager_;

@@ -6,6 +6,8 @@
 #include "game/base/SavedStateManager.h"
 #include "game/base/UnitFactory.h"
 #include "game/common/Camera.h"
+#include "game/common/ReusablesMap.h"
+#include "game/common/ReusablesPool.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitAnimations.h"
 #include "game/world/entity/UnitSchemes.h"
@@ -19,6 +21,8 @@ namespace game {
 namespace {
 
 constexpr std::string_view kAttackUnitProduction = "AttackUnitProduction";
+constexpr const char* kProgressBar = "ProgressBar";
+constexpr const char* kProgressBarPool = "Common/ProgressBar";
 
 void LogSkipped(const zun::DataStorage& record, const std::string& problem) {
     std::string what =
@@ -186,6 +190,7 @@ void BaseUnits::DestroyUnit(const UnitObject& unit) {
     systems_.Broadcast(UnitDestroyed{.unit = unit});
     RemoveUnitFromUnitsByServicesMap(unit);
     if (callbacks_.DisableUnitAsTarget) callbacks_.DisableUnitAsTarget(unit);
+    ReturnProgressBars(*GetUnit(unit));
     auto platform = GetUnit(unit)->GetPlatform();
     if (Camera* camera = callbacks_.GetCamera ? callbacks_.GetCamera() : nullptr) {
         const Shake& shake = platform && platform->GetName() == kHeadquarters ? kHeadquartersShake : kUnitShake;
@@ -209,6 +214,17 @@ void BaseUnits::DestroyUnit(const UnitObject& unit) {
                                             if (zun::ObjectPtr held = weak_unit.lock()) held->Detach();
                                         },
                                 });
+}
+
+void BaseUnits::ReturnProgressBars(Unit& unit) {
+    ReusablesPool* pool = FindReusablesPool(kProgressBarPool);
+    unit.GetComponents().ForEach([pool](IComponent& component) {
+        zun::Object* object = component.GetObject();
+        zun::ObjectPtr bar = object ? object->GetChild(kProgressBar) : nullptr;
+        if (!bar) return;
+        bar->Detach();
+        if (pool) pool->Reuse(bar);
+    });
 }
 
 // ---- Loading
@@ -280,7 +296,7 @@ void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStor
     if (auto* construction = platform->GetService<Service_Construction>()) {
         if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kConstructionStartTime)) {
             if (zun::DataPtr previous = record.GetData(unit_data::kConstructionPreviousScheme)) {
-                construction->SetConstructionScheme(ReadSchemeRecord(*previous, /*with_level=*/false));
+                construction->SetPreviousScheme(ReadSchemeRecord(*previous, /*with_level=*/false));
             } else {
                 systems_.Broadcast(UnitConstructionStarted{.unit = unit});
             }

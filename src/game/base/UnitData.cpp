@@ -91,7 +91,7 @@ zun::DataPtr CreateUnitData(const Unit& unit) {
             }
             if (auto* construction = platform->GetService<Service_Construction>()) {
                 if (auto start = construction->GetStartTime()) WriteTime(*record, kConstructionStartTime, *start);
-                if (const auto& previous = construction->GetConstructionScheme()) {
+                if (const auto& previous = construction->GetPreviousScheme()) {
                     record->SetData(kConstructionPreviousScheme, WriteSchemeRecord(*previous, false));
                 }
             }

@@ -32,9 +32,9 @@ UnitObject UnitFactory::Create(const std::string& model_path) const {
     zun::ObjectPtr object = CreateOrThrow(model_path);
     Unit& unit = UnitOf(object, model_path);
     zun::ObjectPtr own_child = object->GetChild(object->GetName());
-    auto component = own_child ? GetScriptComponent<IComponent>(*own_child) : nullptr;
-    if (!component) throw UnitAssemblyError(model_path + " has no child named like itself with a component");
-    unit.GetComponents().Add(component);
+    if (!own_child) throw UnitAssemblyError(model_path + " has no child named like itself");
+    // A piece of scenery may be a picture with cells and nothing more yet (the deposits until their services).
+    if (auto component = GetScriptComponent<IComponent>(*own_child)) unit.GetComponents().Add(component);
     unit.Bind(callbacks_->unit_bind_args);
     if (zun::ObjectPtr element = unit.GetChildWithGridElementComponent()) {
         if (auto element_component = GetScriptComponent<IComponent>(*element)) unit.SetupComponent(element_component);

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "zun/core/Clock.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
+#include "zun/scene/Application.h"
 
 namespace game {
 
@@ -82,6 +84,13 @@ void DailyRewardProgressManager::LoadProgress(const std::vector<std::string>& st
 std::optional<DailyReward> DailyRewardProgressManager::GetCurrentReward() const {
     if (progress_.empty() || progress_.size() > kStreakLength) return std::nullopt;
     return kRewardByDays[progress_.size() - 1];
+}
+
+DailyRewardProgressManager DailyRewardProgressManager::FromPlayerAttributes(const SavedState& saved_state,
+                                                                            const zun::Model& player_attributes) {
+    int today = UtcDayOfYear(zun::GetApplication().GetClock().UnixTime());
+    return DailyRewardProgressManager(saved_state.GetArray(player_attributes, "DailyReward"), today,
+                                      saved_state.GetInt(player_attributes, "SuccessShareRewardDay"));
 }
 
 int DailyRewardProgressManager::UtcDayOfYear(double unix_time) {

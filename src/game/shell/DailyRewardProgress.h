@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/SavedState.h"
+
 namespace game {
 
 struct DailyReward {
@@ -33,6 +35,11 @@ public:
     const std::array<DailyReward, kStreakLength>& GetRewardByDays() const { return kRewardByDays; }
     // The row at the position of the progress's length; nothing when there is no progress.
     std::optional<DailyReward> GetCurrentReward() const;
+
+    // The lobby's manager: "DailyReward" and "SuccessShareRewardDay" of the player's holdings model, and today by the
+    // application's clock.
+    static DailyRewardProgressManager FromPlayerAttributes(const SavedState& saved_state,
+                                                           const zun::Model& player_attributes);
 
     // The UTC day of the year of a moment, from 1.
     static int UtcDayOfYear(double unix_time);

@@ -3,6 +3,7 @@
 #include "zun/animation/Timeline.h"
 #include "zun/scene/Button.h"
 #include "zun/scene/Object.h"
+#include "zun/scene/Sprite.h"
 #include "zun/scene/Text.h"
 
 namespace game {
@@ -37,6 +38,11 @@ void ServerWindow::Setup(const std::string& title_text, const std::string& messa
 void ServerWindow::SetOkButtonText(const std::string& text) {
     zun::ObjectPtr button = object_->GetChild("OkButton");
     if (zun::Button* component = button ? button->GetComponent<zun::Button>() : nullptr) component->SetCaption(text);
+}
+
+void ServerWindow::SetIcon(const std::string& picture) {
+    zun::ObjectPtr icon = object_->GetChild("Icon");
+    if (zun::Sprite* sprite = icon ? icon->GetComponent<zun::Sprite>() : nullptr) sprite->SetPath(picture);
 }
 
 void ServerWindow::SetButtonEnabled(bool enabled) {

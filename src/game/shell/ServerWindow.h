@@ -3,8 +3,8 @@
 // stopping the environment leaves it open. It starts invisible and without input; the show animation fades it in over
 // half a second and only then takes input.
 //
-// The script of the model "UI/Shell/ServerWindow", whose children are "TitleText", "MessageText" and "OkButton" (a
-// button whose caption is its child "Caption").
+// The script of the model "UI/Shell/ServerWindow", whose children are "Icon", "TitleText", "MessageText" and "OkButton"
+// (a button whose caption is its child "Caption").
 #pragma once
 
 #include <functional>
@@ -26,6 +26,8 @@ public:
     void Setup(const std::string& title_text, const std::string& message_text, std::function<void()> on_accept_press,
                const std::optional<std::string>& accept_button_text = std::nullopt);
     void SetOkButtonText(const std::string& text);
+    // The picture above the title.
+    void SetIcon(const std::string& picture);
     void SetButtonEnabled(bool enabled);
     bool IsButtonEnabled() const;
 

@@ -37,8 +37,9 @@ ServerWindow* ServerWindows::GetVersionWindow() const {
     return ScriptOf(version_window_);
 }
 
-ServerWindow* ServerWindows::OpenWindow(zun::WeakObject& slot, const char* title_key, const char* message_key,
-                                        const char* button_key, std::function<void()> on_press) {
+ServerWindow* ServerWindows::OpenWindow(zun::WeakObject& slot, const char* icon, const char* title_key,
+                                        const char* message_key, const char* button_key,
+                                        std::function<void()> on_press) {
     if (ServerWindow* open = ScriptOf(slot)) return open;
     zun::ObjectPtr window = zun::CreateObject(ServerWindow::kModelPath);
     ServerWindow* script = window ? window->GetScript<ServerWindow>() : nullptr;
@@ -46,6 +47,7 @@ ServerWindow* ServerWindows::OpenWindow(zun::WeakObject& slot, const char* title
         zun::LogError("The server window cannot be made");
         return nullptr;
     }
+    script->SetIcon(icon);
     script->Setup(Text(title_key), Text(message_key), std::move(on_press), Text(button_key));
     window->AttachTo(zun::GetApplication().GetScene().GetRoot());
     script->StartWindowShowAnimation();
@@ -54,15 +56,16 @@ ServerWindow* ServerWindows::OpenWindow(zun::WeakObject& slot, const char* title
 }
 
 void ServerWindows::ShowNoInternetConnectionWindow() {
-    OpenWindow(no_connection_window_, "NoConnectionHeader", "TryToReconnectText", "TryToConnectButtonText",
-               [this] { Retry(); });
+    OpenWindow(no_connection_window_, "UI/Shell/NoConnection", "NoConnectionHeader", "TryToReconnectText",
+               "TryToConnectButtonText", [this] { Retry(); });
 }
 
 void ServerWindows::ShowVersionMismatchWindow() {
-    OpenWindow(version_window_, "OldVersionHeader", "OldVersionMessage", "UpdateVersionButton", [this] {
-        if (zun::PhoneServices* services = zun::GetApplication().FindPhoneServices())
-            services->OpenUrl(store_page_url_);
-    });
+    OpenWindow(version_window_, "UI/Shell/Update", "OldVersionHeader", "OldVersionMessage", "UpdateVersionButton",
+               [this] {
+                   if (zun::PhoneServices* services = zun::GetApplication().FindPhoneServices())
+                       services->OpenUrl(store_page_url_);
+               });
 }
 
 void ServerWindows::Retry() {

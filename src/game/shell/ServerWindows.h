@@ -27,7 +27,7 @@ public:
     ServerWindow* GetVersionWindow() const;
 
 private:
-    ServerWindow* OpenWindow(zun::WeakObject& slot, const char* title_key, const char* message_key,
+    ServerWindow* OpenWindow(zun::WeakObject& slot, const char* icon, const char* title_key, const char* message_key,
                              const char* button_key, std::function<void()> on_press);
     void Retry();
 

@@ -3,6 +3,8 @@
 #include "game/shell/Analytics.h"
 #include "zun/core/Debug.h"
 
+#include <stdexcept>
+
 namespace game {
 
 namespace {
@@ -23,7 +25,8 @@ Shell::~Shell() {
 }
 
 Shell& Shell::Get() {
-    zun::Assert(current_shell != nullptr, "there is no shell");
+    // Without the shell nothing of the game can go on, whatever the debug mode.
+    if (!current_shell) throw std::logic_error("there is no shell");
     return *current_shell;
 }
 

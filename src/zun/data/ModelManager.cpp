@@ -53,6 +53,14 @@ void ModelManager::ReloadModels() {
     owner.Refill("");
 }
 
+void ModelManager::SaveModels() {
+    // A snapshot, since saving may make the registry read more models.
+    std::vector<ModelPtr> models;
+    for (const auto& [path, model] : impl_->owner->models) models.push_back(model);
+    for (const ModelPtr& model : models)
+        if (model) model->Save();
+}
+
 std::optional<std::string> ModelManager::FindFile(std::string_view resource_path) const {
     if (!IsSafeResourcePath(resource_path)) return std::nullopt;
     const Folders& folders = impl_->owner->folders;

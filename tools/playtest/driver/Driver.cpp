@@ -14,6 +14,7 @@
 
 #include "app/host/Host.h"
 #include "playtest/driver/ShownObjects.h"
+#include "toolbox/console/Console.h"
 #include "zun/core/Clock.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Format.h"
@@ -126,6 +127,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
         {"shot", "w", &Driver::Shot},
         {"monkey", "n", &Driver::Monkey},
         {"stats", "", &Driver::Stats},
+        {"console", "t", &Driver::RunConsole},
         {"include", "w", nullptr},
     };
     return commands;
@@ -144,21 +146,21 @@ std::string Driver::CheckScenario(const ScenarioFile& scenario, bool top) {
         if (!command) return fmt::format("{}: no command \"{}\"", line.Where(), line.words[0]);
         if (line.words[0] == "given" && (i > 0 || !top))
             return fmt::format("{}: given comes on the first line of the file that is played", line.Where());
-        std::string_view spec = command->arguments;
-        std::size_t bar = spec.find('|');
-        std::string_view required = spec.substr(0, bar);
-        std::string_view optional = bar == std::string_view::npos ? std::string_view{} : spec.substr(bar + 1);
+        std::string_view arity = command->arguments;
+        std::size_t bar = arity.find('|');
+        std::string_view required = arity.substr(0, bar);
+        std::string_view optional = bar == std::string_view::npos ? std::string_view{} : arity.substr(bar + 1);
         std::size_t given = line.words.size() - 1;
-        bool rest = spec.ends_with('t');
+        bool rest = arity.ends_with('t');
         auto fits = [&](std::size_t count) { return rest ? given >= count : given == count; };
         std::string_view used = required;
         if (!fits(required.size())) {
             if (optional.empty() || !fits(required.size() + optional.size())) {
                 return fmt::format("{}: {} takes {}", line.Where(), command->name,
-                                   spec.empty() ? std::string("nothing") : fmt::format("the arguments \"{}\"", spec));
+                                   arity.empty() ? std::string("nothing") : fmt::format("the arguments \"{}\"", arity));
             }
         }
-        if (given > required.size()) used = spec;
+        if (given > required.size()) used = arity;
         std::size_t word = 1;
         for (char kind : used) {
             if (kind == '|') continue;
@@ -323,6 +325,7 @@ void Driver::StartGame() {
             .audio = false,
             .clock = clock_,
             .seed = options_.seed,
+            .console_input = false,
         });
     }
     if (!host_->Open()) throw CommandFailed(fmt::format("the game cannot start: {}", host_->GetError()));
@@ -538,6 +541,14 @@ void Driver::ExpectLog(const ScenarioLine& line) {
     for (const std::string& logged : logged_)
         if (Contains(logged, wanted)) return;
     throw CommandFailed(fmt::format("no line logged holds \"{}\"", wanted));
+}
+
+void Driver::RunConsole(const ScenarioLine& line) {
+    toolbox::Console* console = host_ && host_->IsOpen() ? host_->GetConsole() : nullptr;
+    if (!console) throw CommandFailed("the game has no developer console");
+    // The line as written: the console splits it by its own rules.
+    std::string text = line.text.substr(line.text.find(line.words[0]) + line.words[0].size());
+    if (!console->Execute(text)) throw CommandFailed(fmt::format("the console did not run \"{}\"", line.RestFrom(1)));
 }
 
 void Driver::AllowError(const ScenarioLine& line) {

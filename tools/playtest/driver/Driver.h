@@ -96,6 +96,7 @@ private:
     void ExpectNo(const ScenarioLine& line);
     void ExpectLog(const ScenarioLine& line);
     void AllowError(const ScenarioLine& line);
+    void RunConsole(const ScenarioLine& line);
     void Tree(const ScenarioLine& line);
     void Shot(const ScenarioLine& line);
     void Monkey(const ScenarioLine& line);

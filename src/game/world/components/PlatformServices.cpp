@@ -38,6 +38,24 @@ double Service_PowerConsumption::GetConsumedPowerAmount() const {
     return std::ceil(get_amount_() * input_rate_);
 }
 
+void Service_PowerConsumption::SetEnabled(bool enabled) {
+    zun::Assert(enabled != on_, "a power consumer switched to the state it has");
+    on_ = enabled;
+}
+
+void Service_PowerConsumption::SetInputRate(double rate) {
+    zun::Assert(rate >= 0 && rate <= 1, "an input rate outside 0 to 1");
+    input_rate_ = rate;
+}
+
+void Service_SelectionByClick::Select() {
+    if (auto select = select_) select();
+}
+
+void Service_SelectionByClick::Deselect() {
+    if (auto deselect = deselect_) deselect();
+}
+
 void Service_SelectionByClick::AddInterfaceButton(std::string name, std::function<void()> on_mouse_up, bool enabled) {
     if (HasButton(name)) return;
     buttons_.push_back(Button{.name = std::move(name), .on_mouse_up = std::move(on_mouse_up), .enabled = enabled});

@@ -62,7 +62,8 @@ private:
     double value_ = 0;
 };
 
-// The power a building draws from the base's plants.
+// The power a building draws from the base's plants. The base's power system switches it off when power is short
+// (the unit then stands under the shutdown effect) and on again when there is room.
 class Service_PowerConsumption : public IService {
 public:
     static constexpr std::string_view kName = "PowerConsumption";
@@ -72,7 +73,12 @@ public:
 
     // The amount times the input rate, rounded up to a whole number.
     double GetConsumedPowerAmount() const;
-    void SetInputRate(double rate) { input_rate_ = rate; }
+    // Its own on/off flag, with no change callback. Switching to the state it already has breaks the power
+    // system's contract (asserted).
+    void SetEnabled(bool enabled) override;
+    bool IsEnabled() const override { return on_; }
+    // From 0 to 1 (asserted).
+    void SetInputRate(double rate);
     double GetInputRate() const { return input_rate_; }
     zun::ObjectPtr GetUnit() const { return unit_.lock(); }
 
@@ -80,6 +86,7 @@ private:
     std::function<double()> get_amount_;
     zun::WeakObject unit_;
     double input_rate_ = 1;
+    bool on_ = true;
 };
 
 // The buttons of a clickable unit's context menu, in the order added; the menu is built from them when the unit is
@@ -94,6 +101,12 @@ public:
     };
 
     Service_SelectionByClick() : IService(std::string(kName)) {}
+    // With what selecting and deselecting the unit shows (a building's scale pulse, and nothing).
+    Service_SelectionByClick(std::function<void()> select, std::function<void()> deselect)
+        : IService(std::string(kName)), select_(std::move(select)), deselect_(std::move(deselect)) {}
+
+    void Select();
+    void Deselect();
 
     void ResetContextMenu() { buttons_.clear(); }
     // A second button of a listed name is ignored.
@@ -102,6 +115,8 @@ public:
     bool HasButton(std::string_view name) const;
 
 private:
+    std::function<void()> select_;
+    std::function<void()> deselect_;
     std::vector<Button> buttons_;
 };
 

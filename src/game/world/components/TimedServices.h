@@ -11,9 +11,13 @@
 #include <string>
 
 #include "game/world/entity/CommonServices.h"
+#include "game/world/entity/IPlatform.h"
 #include "game/world/entity/UnitScheme.h"
+#include "zun/data/DataStorage.h"
 
 namespace game {
+
+class Unit;
 
 // Whole seconds of the game's clock (GetTimeInSeconds).
 using ProcessTime = std::int64_t;
@@ -25,15 +29,18 @@ using ProcessStop = std::function<void()>;
 using ProcessStart =
     std::function<ProcessStop(std::optional<ProcessTime> start_time, double duration, ProcessFinished finish)>;
 
-// A local notification of a process's end, withdrawn when the process ends otherwise.
+// A local notification of a process's end, withdrawn when the process ends otherwise. Its id is the clock second at
+// which it was scheduled, so two processes started in one second share it; the last id stays held after a withdrawal.
 class ProcessNotification {
 public:
     ProcessNotification(std::string header_key, std::string description_key);
     void Schedule(double seconds_from_now);
+    // Withdraws the notification of the held id; nothing when none was ever scheduled.
     void Cancel();
+    const std::optional<std::string>& GetId() const { return id_; }
 
 private:
-    std::string id_;
+    std::optional<std::string> id_;
     std::string header_key_;
     std::string description_key_;
 };
@@ -62,10 +69,18 @@ public:
     void SetOnFinish(ProcessFinished on_finish) { on_finish_ = std::move(on_finish); }
     // Absent while no construction runs.
     std::optional<ProcessTime> GetStartTime() const { return start_time_; }
-    // What is being built, when it is not the unit as it stands (a redesign charges its difference).
+    void SetStartTime(std::optional<ProcessTime> start_time) { start_time_ = start_time; }
+    // What is being built. Taken from the unit on first need and then held, so the first start fixes the duration;
+    // a redesign sets the modules it builds.
     void SetConstructionScheme(std::optional<UnitScheme> scheme) { scheme_ = std::move(scheme); }
     const std::optional<UnitScheme>& GetConstructionScheme() const { return scheme_; }
-    double GetDuration() const;
+    // The unit as it was before a modules rebuild (no level), to roll back to on a cancel; the saved record carries
+    // it while it is held. Only an instant finish clears it.
+    void SetPreviousScheme(std::optional<UnitScheme> scheme) { previous_scheme_ = std::move(scheme); }
+    const std::optional<UnitScheme>& GetPreviousScheme() const { return previous_scheme_; }
+    // Seconds, of the construction scheme (taken from the unit first when none is held).
+    double GetDuration();
+    const std::optional<std::string>& GetNotificationId() const { return notification_.GetId(); }
 
 private:
     void OnTimerFinish(std::optional<ProcessTime> finish_time);
@@ -75,6 +90,7 @@ private:
     ProcessStop stop_;
     std::optional<ProcessTime> start_time_;
     std::optional<UnitScheme> scheme_;
+    std::optional<UnitScheme> previous_scheme_;
     ProcessNotification notification_;
     // The finish handed to the platform checks it: the platform may outlive this service.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -104,7 +120,9 @@ public:
     void Cancel();
     void SetOnFinish(ProcessFinished on_finish) { on_finish_ = std::move(on_finish); }
     std::optional<ProcessTime> GetStartTime() const { return start_time_; }
+    void SetStartTime(std::optional<ProcessTime> start_time) { start_time_ = start_time; }
     int GetCurrentLevel() const { return current_level_; }
+    const std::optional<std::string>& GetNotificationId() const { return notification_.GetId(); }
     int GetTargetLevel() const { return current_level_ + 1; }
     std::optional<double> GetDuration() const;
 
@@ -119,5 +137,20 @@ private:
     ProcessNotification notification_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// What the base does when a saved unit's construction resumes (it decides which events go out).
+struct ConstructionResume {
+    std::function<void(IPlatform& platform, ProcessTime start_time)> ResumeComponentConstruction;
+    // A modules rebuild: the scheme of the unit before it, without a level.
+    std::function<void(IPlatform& platform, const UnitScheme& previous)> InitConstructionPreviousScheme;
+    // The unit's first construction.
+    std::function<void()> UnitConstructionResumed;
+};
+// Once per loaded unit: resumes a construction that its record ("ConstructionStartTime", with
+// "ConstructionPreviousScheme" for a rebuild) holds. The elapsed time is the timer's business, not this one's.
+void TryResumeComponentsConstruction(const Unit& unit, const zun::DataStorage& record, const ConstructionResume& base);
+// Once per loaded unit: resumes an upgrade that its record ("UpgradeStartTime") holds.
+void TryResumeComponentsUpgrading(const Unit& unit, const zun::DataStorage& record,
+                                  const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume);
 
 }  // namespace game

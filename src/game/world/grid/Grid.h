@@ -61,7 +61,8 @@ struct UnitByPath {
 class Grid : public zun::Script {
 public:
     static constexpr std::string_view kModelPath = "CameraAttachments/Grid";
-    // The children that Init and the debug mode make.
+    // Children of the grid object: the land mask that Init makes, the model's tile and no-landing containers, and the
+    // debug mode's objects.
     static constexpr std::string_view kEnabledCellsMap = "EnabledCellsMap";
     static constexpr std::string_view kCellsTiles = "CellsTiles";
     static constexpr std::string_view kSpecialArea = "SpecialArea";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
 #include "zun/core/Debug.h"
 #include "zun/grid/SpatialGrid.h"
@@ -25,10 +26,8 @@ void AddOnce(std::vector<T*>& items, T* item) {
 }  // namespace
 
 Unit* Grid::FindOwnerUnit(const zun::Object& object) const {
-    for (zun::Object* parent = object.GetParent(); parent && parent != object_; parent = parent->GetParent()) {
-        if (Unit* unit = GetUnit(*parent)) return unit;
-    }
-    return nullptr;
+    UnitObject owner = game::FindOwnerUnit(object, *object_);
+    return owner ? GetUnit(*owner) : nullptr;
 }
 
 zun::Object* Grid::GetElementObject(const Unit& unit) const {

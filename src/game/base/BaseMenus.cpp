@@ -1,0 +1,231 @@
+#include "game/base/BaseMenus.h"
+
+#include <memory>
+#include <utility>
+
+#include "game/base/Base.h"
+#include "game/base/Sounds.h"
+#include "game/ui/kit/ModalWindows.h"
+#include "game/units/services/ContextMenu.h"
+#include "game/units/services/ProcessMenuActions.h"
+#include "game/world/components/TimedServices.h"
+#include "game/world/entity/Unit.h"
+#include "toolbox/TextFunctions.h"
+#include "zun/core/Log.h"
+
+namespace game {
+namespace {
+
+constexpr double Half(double value) {
+    return value / 2;
+}
+
+// The service of type S on the unit's platform now, or nothing.
+template <class S>
+std::function<Service_TimeDependent*()> ServiceLookup(const UnitObject& unit) {
+    return [weak = zun::WeakObject(unit)]() -> Service_TimeDependent* {
+        zun::ObjectPtr held = weak.lock();
+        Unit* found = held ? GetUnit(held) : nullptr;
+        std::shared_ptr<IPlatform> platform = found ? found->GetPlatform() : nullptr;
+        return platform ? platform->GetService<S>() : nullptr;
+    };
+}
+
+std::shared_ptr<IPlatform> PlatformOf(const UnitObject& unit) {
+    Unit* found = unit ? GetUnit(unit) : nullptr;
+    return found ? found->GetPlatform() : nullptr;
+}
+
+std::string DisplayName(const UnitObject& unit) {
+    Unit* found = unit ? GetUnit(unit) : nullptr;
+    return found ? found->GetNameToDisplay() : std::string();
+}
+
+}  // namespace
+
+BaseMenus::BaseMenus(Base& base) : base_object_(base.GetObject() ? base.GetObject()->GetPtr() : nullptr) {}
+
+void BaseMenus::Install(Base& base) {
+    auto menus = std::make_shared<BaseMenus>(base);
+    Base::Slots& slots = base.GetSlots();
+    slots.OnUnitMenuButton = [menus](std::string_view button, const UnitObject& unit) {
+        // Held for the dispatch: a handler may replace the slots it was called through.
+        std::shared_ptr<BaseMenus> held = menus;
+        held->OnUnitMenuButton(button, unit);
+    };
+    slots.MakeContextMenu = [](const UnitObject& unit) -> zun::ObjectPtr {
+        Unit* found = unit ? GetUnit(unit) : nullptr;
+        if (!found) return nullptr;
+        auto service =
+            std::dynamic_pointer_cast<Service_SelectionByClick>(found->GetService(Service_SelectionByClick::kName));
+        return service ? CreateInterfaceMenu(*service) : nullptr;
+    };
+}
+
+Base* BaseMenus::GetBase() const {
+    zun::ObjectPtr object = base_object_.lock();
+    return object ? Base::Of(*object) : nullptr;
+}
+
+void BaseMenus::ShowConfirmGemSpendWindow(const std::string& spend_type, const GemPrice& price,
+                                          std::function<void()> on_paid, std::function<void()> on_dismissed,
+                                          std::function<bool()> still_wanted) {
+    if (price.gems <= 0) return;
+    Base* base = GetBase();
+    if (!base) return;
+    ModalWindow window = base->CreateModalWindow(ui::kConfirmGemSpendWindowModel);
+    auto* script = dynamic_cast<ui::ConfirmGemSpendWindow*>(window.script);
+    if (!script) {
+        if (on_dismissed) on_dismissed();
+        return;
+    }
+    auto buy = [this, self = shared_from_this(), weak = base_object_, cost = price.cost, on_paid, on_dismissed,
+                still_wanted] {
+        zun::ObjectPtr object = weak.lock();
+        Base* held = object ? Base::Of(*object) : nullptr;
+        if (!held || !held->GetResourceManager()) return;
+        if (still_wanted && !still_wanted()) return;
+        if (!held->GetResourceManager()->CheckIfEnoughResources(cost).enough) {
+            ShowNotEnoughGemsWindow();
+            if (on_dismissed) on_dismissed();
+            return;
+        }
+        held->GetResourceManager()->SpendResources(cost);
+        if (on_paid) on_paid();
+    };
+    script->Setup(spend_type, price.gems, std::move(buy), std::move(on_dismissed));
+}
+
+void BaseMenus::ShowNotEnoughGemsWindow() {
+    Base* base = GetBase();
+    if (!base) return;
+    ModalWindow window = base->CreateModalWindow(ui::kNotEnoughGemsWindowModel);
+    if (auto* script = dynamic_cast<ui::NotEnoughGemsWindow*>(window.script)) script->Setup();
+}
+
+void BaseMenus::ShowYesNoWindow(const std::string& title, const std::string& text,
+                                std::function<void(const std::function<void()>& close)> on_accept) {
+    Base* base = GetBase();
+    if (!base) return;
+    ModalWindow window = base->CreateModalWindow(ui::kYesNoWindowModel);
+    auto* script = dynamic_cast<ui::YesNoWindow*>(window.script);
+    if (!script) return;
+    zun::WeakObject weak_window = window.object;
+    std::function<void()> close = [weak_window] {
+        zun::ObjectPtr object = weak_window.lock();
+        if (auto* held = object ? object->GetScript<ui::BasicModalWindow>() : nullptr) held->HideAndDetachWindow();
+    };
+    script->Setup(title, text, [on_accept = std::move(on_accept), close] {
+        PlayAudio(kClickSound);
+        if (on_accept) on_accept(close);
+    });
+}
+
+void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit) {
+    Base* base = GetBase();
+    std::shared_ptr<IPlatform> platform = PlatformOf(unit);
+    if (!base || !platform) return;
+    const std::string name = DisplayName(unit);
+    const int level = platform->GetLevel();
+    if (button == "InstantConstruction") {
+        zun::DataPtr record = base->GetPlatformLevelData(name, level);
+        FinishForGems(unit, Service_Construction::kName, record ? record->GetFloat("ConstructionDuration") : 0);
+    } else if (button == "InstantUpgrade") {
+        zun::DataPtr record = base->GetPlatformLevelData(name, level + 1);
+        FinishForGems(unit, Service_Upgrading::kName, record ? record->GetFloat("UpgradingDuration") : 0);
+    } else if (button == "CancelConstruction") {
+        CancelConstruction(unit);
+    } else if (button == "CancelUpgrade") {
+        CancelUpgrade(unit);
+    } else if (button == "UnitRemove") {
+        RemoveUnit(unit);
+    }
+}
+
+void BaseMenus::FinishForGems(const UnitObject& unit, std::string_view service, double duration) {
+    const bool construction = service == Service_Construction::kName;
+    ProcessMenuCallbacks callbacks;
+    callbacks.FindService =
+        construction ? ServiceLookup<Service_Construction>(unit) : ServiceLookup<Service_Upgrading>(unit);
+    const GemPrice price = CostManager::GetGemCostByDuration(duration);
+    callbacks.ShowConfirmGemSpendWindow = [this, self = shared_from_this(), price](std::function<bool()> still_wanted,
+                                                                                   std::function<void()> on_paid) {
+        ShowConfirmGemSpendWindow("GemSpend", price, std::move(on_paid), {}, std::move(still_wanted));
+    };
+    callbacks.Apply = [find = callbacks.FindService, construction] {
+        Service_TimeDependent* found = find();
+        if (auto* held = construction ? dynamic_cast<Service_Construction*>(found) : nullptr) held->Finish();
+        if (auto* held = !construction ? dynamic_cast<Service_Upgrading*>(found) : nullptr) held->Finish();
+    };
+    FinishProcessForGems(callbacks);
+}
+
+void BaseMenus::CancelConstruction(const UnitObject& unit) {
+    Base* base = GetBase();
+    zun::DataPtr record = base->GetPlatformLevelData(DisplayName(unit), PlatformOf(unit)->GetLevel());
+    const CostList cost = record ? ReadCost(record->GetData("ConstructionCost")) : CostList{};
+    ProcessMenuCallbacks callbacks;
+    callbacks.FindService = ServiceLookup<Service_Construction>(unit);
+    callbacks.RefundHalf = [this, self = shared_from_this(), cost] {
+        if (Base* held = GetBase(); held && held->GetResourceManager())
+            held->GetResourceManager()->RollbackResourceSpend(cost, Half);
+    };
+    callbacks.Apply = [this, self = shared_from_this(), find = callbacks.FindService, weak = zun::WeakObject(unit)] {
+        auto* service = dynamic_cast<Service_Construction*>(find());
+        if (!service) return;
+        // A rebuild of modules keeps its unit; a new unit goes when its construction is called off.
+        const bool modules = service->GetConstructionScheme() && !service->GetConstructionScheme()->modules.empty();
+        service->Cancel();
+        zun::ObjectPtr held_unit = weak.lock();
+        Base* held = GetBase();
+        if (modules || !held_unit || !held) return;
+        held->GetUnits().RemoveUnitsFromBase({held_unit});
+        zun::Log("Cancel unit construction " + DisplayName(held_unit));
+    };
+    callbacks.ShowConfirmWindow =
+        [this, self = shared_from_this()](std::function<void(const std::function<void()>& close)> on_accept) {
+            ShowYesNoWindow("Construction Cancellation", "Are you sure?", std::move(on_accept));
+        };
+    CancelProcessWithRefund(callbacks);
+}
+
+void BaseMenus::CancelUpgrade(const UnitObject& unit) {
+    Base* base = GetBase();
+    zun::DataPtr record = base->GetPlatformLevelData(DisplayName(unit), PlatformOf(unit)->GetLevel() + 1);
+    const CostList cost = record ? ReadCost(record->GetData("UpgradeCost")) : CostList{};
+    ProcessMenuCallbacks callbacks;
+    callbacks.FindService = ServiceLookup<Service_Upgrading>(unit);
+    callbacks.RefundHalf = [this, self = shared_from_this(), cost] {
+        if (Base* held = GetBase(); held && held->GetResourceManager())
+            held->GetResourceManager()->RollbackResourceSpend(cost, Half);
+    };
+    callbacks.Apply = [this, self = shared_from_this(), find = callbacks.FindService, weak = zun::WeakObject(unit)] {
+        if (auto* service = dynamic_cast<Service_Upgrading*>(find())) service->Cancel();
+        zun::ObjectPtr held_unit = weak.lock();
+        if (Base* held = GetBase(); held && held_unit)
+            held->GetSystems().Broadcast(
+                UnitUpgradeCanceled{held_unit, static_cast<TimeStamp>(toolbox::GetTimeInSeconds())});
+    };
+    callbacks.ShowConfirmWindow =
+        [this, self = shared_from_this()](std::function<void(const std::function<void()>& close)> on_accept) {
+            ShowYesNoWindow("Upgrade Cancellation", "Are you sure?", std::move(on_accept));
+        };
+    CancelProcessWithRefund(callbacks);
+}
+
+void BaseMenus::RemoveUnit(const UnitObject& unit) {
+    ShowYesNoWindow(
+        "Unit removal", "Do you confirm unit removal?",
+        [this, self = shared_from_this(), weak = zun::WeakObject(unit)](const std::function<void()>& close) {
+            zun::ObjectPtr held_unit = weak.lock();
+            Base* held = GetBase();
+            if (held && held_unit) {
+                const std::string name = DisplayName(held_unit);
+                held->GetUnits().RemoveUnitsFromBase({held_unit});
+                zun::Log("Remove unit " + name);
+            }
+            if (close) close();
+        });
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+// The base's small windows and the handlers behind a unit's context-menu buttons. The gem-spend window confirms every
+// payment in gems and reports a dismissal, so that a flow that charged beforehand can give the charge back; the yes/no
+// windows confirm cancellations and removals. The handlers of the process buttons (finish for gems, cancel for half
+// the price) guard against a menu or window that outlives its process: when the process no longer runs at the press
+// or at the confirmation, they only close.
+//
+// The menus never hold the base: they reach it through its object, and do nothing once it is gone.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/base/Economy.h"
+#include "game/world/entity/Events.h"
+#include "zun/scene/Object.h"
+
+namespace game {
+
+class Base;
+
+// Shared: the windows it opens keep it while they are open.
+class BaseMenus : public std::enable_shared_from_this<BaseMenus> {
+public:
+    static constexpr const char* kClickSound = "Sounds/button_click.ogg";
+
+    explicit BaseMenus(Base& base);
+
+    // Fills the base's slots for the context menu and its buttons.
+    static void Install(Base& base);
+
+    // Nothing opens and nothing runs for a price of 0 or less. `still_wanted`, when given, is asked at the payment
+    // before the gems are tested; a no only closes. `on_dismissed` runs when the window closes unpaid or the gems
+    // were short.
+    void ShowConfirmGemSpendWindow(const std::string& spend_type, const GemPrice& price, std::function<void()> on_paid,
+                                   std::function<void()> on_dismissed = {}, std::function<bool()> still_wanted = {});
+    void ShowNotEnoughGemsWindow();
+    // The accept step gets the window's close; the refuse button only closes.
+    void ShowYesNoWindow(const std::string& title, const std::string& text,
+                         std::function<void(const std::function<void()>& close)> on_accept);
+
+    // The action of a context-menu button, after the click and the deselection.
+    void OnUnitMenuButton(std::string_view button, const UnitObject& unit);
+
+private:
+    Base* GetBase() const;
+    void FinishForGems(const UnitObject& unit, std::string_view service, double duration);
+    void CancelConstruction(const UnitObject& unit);
+    void CancelUpgrade(const UnitObject& unit);
+    void RemoveUnit(const UnitObject& unit);
+
+    zun::WeakObject base_object_;
+};
+
+}  // namespace game

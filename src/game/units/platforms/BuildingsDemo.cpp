@@ -1,0 +1,127 @@
+#include "game/units/platforms/BuildingsDemo.h"
+
+#include "game/units/platforms/BuildingPlatform.h"
+#include "game/world/components/PlatformServices.h"
+#include "game/world/components/TimedServices.h"
+#include "game/world/entity/CommonServices.h"
+#include "zun/core/Log.h"
+#include "zun/data/Model.h"
+#include "zun/scene/Application.h"
+
+namespace game {
+
+ZUN_SCRIPT(BuildingsDemo)
+
+namespace {
+
+zun::DataPtr LevelRecord(const char* table_model, const char* table, const std::string& name, int level) {
+    zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(table_model);
+    zun::DataPtr levels = model ? model->GetData()->GetData(table) : nullptr;
+    zun::DataPtr entry = levels ? levels->GetData(name) : nullptr;
+    return entry ? entry->GetData("Level_" + std::to_string(level)) : nullptr;
+}
+
+}  // namespace
+
+void BuildingsDemo::Init(zun::Object& object) {
+    Script::Init(object);
+    world_ = object.GetChild("World");
+    if (!world_) return;
+    // The island's picture is centred on its position; the buildings stand around its middle.
+    PlaceTerrain("GrassIsland1", 0, 0);
+    PlaceBuilding("HQ", 3, 0, 0);
+    PlaceBuilding("StorageRed", 2, -5, 1);
+    PlaceBuilding("StorageGreen", 2, -5, 4);
+    PlaceBuilding("StorageBlue", 4, -2, 6);
+    PlaceBuilding("Engineer", 2, 5, -4);
+    UnitObject plant = PlaceBuilding("PowerPlant", 1, 4, 4);
+    UnitObject hover = PlaceBuilding("HoverTower", 2, -3, -9, {{1, "YellowGun"}});
+    PlaceBuilding("Tower", 3, 8, 2, {{1, "YellowGun"}});
+    UnitObject dark = PlaceBuilding("Tower", 1, 2, 10, {{1, "YellowGun"}});
+    PlaceTerrain("Pillars", -6, -6);
+    if (plant)
+        if (auto* construction = GetUnit(plant)->GetPlatform()->GetService<Service_Construction>())
+            construction->Start();
+    if (hover)
+        if (auto* hp = GetUnit(hover)->GetPlatform()->GetService<Service_HP>()) hp->SetHPBy(-hp->GetMaxHP() * 0.6);
+    if (dark)
+        if (auto platform = std::dynamic_pointer_cast<ObjectPlatform>(GetUnit(dark)->GetPlatform()))
+            platform->ShowBlackoutEffect(true);
+    zun::Log("Buildings demo started");
+}
+
+zun::Vector BuildingsDemo::CellPosition(int i, int j) {
+    return zun::Vector{-30, 18} * i + zun::Vector{30, 18} * j;
+}
+
+UnitOwnerCallbacks BuildingsDemo::MakeOwner() const {
+    UnitMenuHandlers handlers;
+    for (const char* name :
+         {menu_buttons::kInfoButton, menu_buttons::kUnitRemove, menu_buttons::kRollingUI, menu_buttons::kUpgradeUnitUI,
+          menu_buttons::kUnitDesignUI, menu_buttons::kEngineerUI, menu_buttons::kCancelConstruction,
+          menu_buttons::kInstantConstruction, menu_buttons::kCancelUpgrade, menu_buttons::kInstantUpgrade}) {
+        handlers.Add(name, [name](const UnitObject&) { zun::Log(std::string("Buildings demo: ") + name); });
+    }
+    return UnitOwnerCallbacks{
+        .DestroyUnit = [](const UnitObject& unit) { unit->Detach(); },
+        .OnUnitChangeState = [](const UnitObject&) {},
+        .GetPlatformLevelData =
+            [](const std::string& platform, int level) {
+                return LevelRecord("Units/PlatformLevelData", "PlatformLevels", platform, level);
+            },
+        .GetModuleLevel = [](const std::string&) { return 1; },
+        .GetModuleLevelData =
+            [](const std::string& module, int level) {
+                return LevelRecord("Units/ModuleLevelData", "ModuleLevels", module, level);
+            },
+        .GetUnitMenuButtonsHandlers = [handlers] { return handlers; },
+        .GetSchemeConstructionDuration =
+            [](const UnitScheme& scheme, int quantity) {
+                zun::DataPtr record = scheme.platform ? LevelRecord("Units/PlatformLevelData", "PlatformLevels",
+                                                                    *scheme.platform, scheme.level)
+                                                      : nullptr;
+                return record ? record->GetFloat("ConstructionDuration") * quantity : 0.0;
+            },
+    };
+}
+
+UnitObject BuildingsDemo::PlaceBuilding(const std::string& platform, int level, int i, int j,
+                                        const MountedNames& modules) {
+    UnitObject object = zun::CreateObject("Units/EmptyUnit");
+    zun::ObjectPtr platform_object =
+        zun::CreateObject("Units/_Components/Platforms/" + platform + "/" + std::to_string(level));
+    Unit* unit = object ? GetUnit(object) : nullptr;
+    auto component = platform_object ? GetScriptComponent<IPlatform>(*platform_object) : nullptr;
+    if (!unit || !component) return nullptr;
+    object->AttachTo(*world_);
+    object->SetPosition(CellPosition(i, j));
+    unit->Bind(MakeOwner());
+    platform_object->AttachTo(*unit->GetMiddleLayer());
+    component->SetLevel(level);
+    unit->AddPlatform(component);
+    auto* mounting = component->GetService<Service_ModuleMounting>();
+    for (const auto& [index, name] : modules) {
+        zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);
+        auto module = module_object ? GetScriptComponent<IModule>(*module_object) : nullptr;
+        if (!module || !mounting) continue;
+        module->SetLevel(1);
+        mounting->Mount(index, module);
+    }
+    return object;
+}
+
+UnitObject BuildingsDemo::PlaceTerrain(const std::string& name, int i, int j) {
+    UnitObject object = zun::CreateObject("Units/TerrainObjects/" + name);
+    Unit* unit = object ? GetUnit(object) : nullptr;
+    zun::ObjectPtr child = object ? object->GetChild(name) : nullptr;
+    auto component = child ? GetScriptComponent<IComponent>(*child) : nullptr;
+    if (!unit || !component) return nullptr;
+    object->AttachTo(*world_);
+    object->SetPosition(CellPosition(i, j));
+    unit->GetComponents().Add(component);
+    unit->Bind(MakeOwner());
+    unit->SetupComponent(component);
+    return object;
+}
+
+}  // namespace game

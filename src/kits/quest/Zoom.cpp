@@ -1,0 +1,5 @@
+#include "kits/quest/Zoom.h"
+
+namespace kits {
+ZUN_SCRIPT(Zoom)
+}  // namespace kits

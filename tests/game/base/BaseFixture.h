@@ -1,0 +1,62 @@
+// A base test stands on the game's own data and baked assets: a base made from the shipped template with records of
+// the test's choosing, the real level tables and holdings, a server channel whose answers the test gives by hand,
+// and a system that records every event the base broadcasts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/base/Base.h"
+#include "game/world/grid/GridFixture.h"
+#include "zun/data/Model.h"
+
+namespace game::testing {
+
+// Hears the events of the vocabulary that the tests look at, in order.
+class RecordingSystem : public ISystem {
+public:
+    RecordingSystem();
+    std::vector<std::string> events;
+    std::vector<UnitObject> created;
+    std::vector<UnitObject> removed;
+    std::vector<ResourceAmountChanged> resources;
+    int updates = 0;
+};
+
+// One request that reached the server channel.
+struct SentRequest {
+    std::string action;
+    BaseServerChannel::Fields fields;
+    BaseServerChannel::OnAnswer answer;
+};
+
+class BaseTest : public GameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Records as XML items ("<Item PlatformName=.../>"), inside a "Units" array.
+    static std::vector<zun::DataPtr> Records(const std::string& items);
+    // A base made from the template with those records, set up; home saves, an enemy does not.
+    Base& MakeBase(const std::vector<zun::DataPtr>& records, bool home = true);
+    // The units on the grid by platform or object name.
+    std::vector<UnitObject> UnitsNamed(const std::string& name) const;
+    // The records of the last request's "base_model", read back from Base64.
+    std::vector<zun::DataPtr> TempUnits() const;
+
+    zun::ObjectPtr base_object;
+    Base* base = nullptr;
+    std::shared_ptr<RecordingSystem> recorder;
+    std::vector<SentRequest> sent;
+    bool policy_goes_on = true;
+    int connection_policy_calls = 0;
+    int profile_saves = 0;
+    bool fail_encoding = false;
+    zun::DataPtr attributes;
+    int attribute_saves = 0;
+};
+
+}  // namespace game::testing

@@ -1,0 +1,124 @@
+// The start: the profile settled against the build's version, the command line, the memory line, and the local
+// notifications handed over at focus loss.
+#include <gtest/gtest.h>
+
+#include "game/common/ReusablesMap.h"
+#include "game/shell/PushNotificationManager.h"
+#include "game/shell/ShellFixture.h"
+#include "game/shell/StartUp.h"
+#include "game/shell/UserIdentity.h"
+#include "toolbox/TextFunctions.h"
+
+namespace game::testing {
+namespace {
+
+using StartUpTest = ShellTest;
+
+TEST_F(StartUpTest, AProfileWithoutVersionLosesItsIdentityAndAnOldVersionIsLoggedAndKeepsIt) {
+    App();
+    UserIdentity::SaveUIDToProfile("a");
+    UserIdentity::SaveStoreIDToProfile("b");
+    UserIdentity::SaveStoreNicknameToProfile("c");
+    SettleProfile();
+    EXPECT_EQ(GetProfile().GetString("Version"), "1.0.11");
+    EXPECT_FALSE(UserIdentity::GetUID());
+    EXPECT_FALSE(UserIdentity::GetStoreID());
+    EXPECT_FALSE(UserIdentity::GetStoreNickname());
+
+    UserIdentity::SaveUIDToProfile("a");
+    GetProfile().SetString("Version", "1.0.10");
+    SettleProfile();
+    EXPECT_TRUE(Logged("Version on profile was updated to 1.0.11 from 1.0.10"));
+    EXPECT_EQ(UserIdentity::GetUID(), "a");
+    EXPECT_EQ(GetProfile().GetString("Version"), "1.0.11");
+}
+
+TEST(StartArgumentsTest, TheLastTrimAndTheFirstEnvironmentWinAndTheDebugModeChoosesTheDefault) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool debug;
+        std::optional<std::string> trim;
+        std::string environment;
+    };
+    const Case cases[] = {
+        {{}, false, std::nullopt, "Default"},
+        {{}, true, std::nullopt, "Dev"},
+        {{"-e", "Sandbox", "-e", "Dev"}, false, std::nullopt, "Sandbox"},
+        {{"-trim", "A", "-trim", "B"}, false, "B", "Default"},
+        {{"-e"}, false, std::nullopt, "Default"},
+    };
+    for (const Case& c : cases) {
+        StartArguments parsed = ParseStartArguments(c.arguments);
+        EXPECT_EQ(parsed.trim_folder, c.trim);
+        EXPECT_EQ(ChooseEnvironmentName(parsed, c.debug), c.environment);
+    }
+}
+
+TEST(StartUpLinesTest, TheMemoryLineHasFourFiguresOfThreeDecimals) {
+    EXPECT_EQ(FormatMemoryLine(12, 0, 3.5, 0.0001),
+              "Memory (Total/Script/Available/Collector): 12.000 / 0.000 / 3.500 / 0.000s");
+}
+
+TEST_F(StartUpTest, AnUnknownEnvironmentIsAnError) {
+    App();
+    EXPECT_FALSE(MakeEnvironment("Nowhere"));
+    EXPECT_FALSE(RegisterEnvironment("Nowhere", [] { return nullptr; }));
+    EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
+TEST_F(StartUpTest, NotificationsReachTheSchedulerOnlyAtFocusLossAndCanBeWithdrawnEitherSide) {
+    TheShell();
+    PushNotificationManager& manager = TheShell().GetPushNotificationManager();
+    auto& phone = dynamic_cast<zun::DesktopPhoneServices&>(App().GetPhoneServices());
+    double now = static_cast<double>(toolbox::GetLocalTimeInSeconds());
+    manager.SchedulePushNotification("Built", "The storage is ready", "1", now + 60);
+    manager.SchedulePushNotification("Mined", "Full", "2", now + 90);
+    manager.SchedulePushNotification("Late", "Passed", "3", now - 5);
+    manager.SchedulePushNotification("Cancelled", "Never", "4", now + 30);
+    manager.UnschedulePushNotification("4");
+    EXPECT_TRUE(phone.ListNotifications().empty());
+    EXPECT_FALSE(Logged("Notification Unscheduled"));
+
+    App().NotifyFocus(false);
+    std::vector<std::string> ids;
+    for (const zun::Notification& notification : phone.ListNotifications()) ids.push_back(notification.command_data);
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(manager.GetQueue().empty());
+    int scheduled = 0;
+    for (const std::string& line : log_.GetLines()) scheduled += line == "Notification Scheduled";
+    EXPECT_EQ(scheduled, 2);
+
+    manager.UnschedulePushNotification("1");
+    EXPECT_TRUE(Logged("Notification Unscheduled"));
+    ASSERT_EQ(phone.ListNotifications().size(), 1u);
+    EXPECT_EQ(phone.ListNotifications()[0].command_data, "2");
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(StartUpTest, StartGameFillsThePoolsStartsTheNamedEnvironmentAndPingsOnFocusGain) {
+    CopyShipped("Units/_Components/Platforms/Common/Tile.xml");
+    TheShell();
+    StartGame({"-e", "Dev"});
+    EXPECT_TRUE(Logged("Setting environment: Dev"));
+    EXPECT_TRUE(FindReusablesPool("SpecialAreaTiles"));
+    ASSERT_TRUE(RunUntil([] { return TestLobby::setups == 1; }));
+    Settle();
+    std::size_t sent = Transport().Sent().size();
+    App().NotifyFocus(true);
+    Settle();
+    auto requests = Transport().Sent();
+    ASSERT_EQ(requests.size(), sent + 1);
+    EXPECT_EQ(requests.back().first, "Ping");
+    EXPECT_EQ(requests.back().second.size(), 2u) << "only the envelope: version and uid";
+    StopGame();
+    Frames(1);
+    EXPECT_FALSE(FindReusablesPool("SpecialAreaTiles"));
+}
+
+}  // namespace
+}  // namespace game::testing
