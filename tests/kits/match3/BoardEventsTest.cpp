@@ -5,6 +5,7 @@
 
 #include "kits/match3/BoardFixture.h"
 #include "kits/match3/KitSupplements.h"
+#include "kits/preview/LevelPreview.h"
 #include "zun/animation/KeyChanger.h"
 #include "zun/scene/Audio.h"
 #include "zun/scene/Sprite.h"
@@ -247,6 +248,48 @@ TEST_F(BoardHandlerTest, TheHorizontalOrbSendsTwentyTwoWeavesThatHideAfterFiveSe
     EXPECT_GT(weaves[6]->GetScale().x, 0) << "the table's scale offsets keep their direction";
     Step(5.05);
     for (const zun::ObjectPtr& weave : weaves) EXPECT_FALSE(weave->RenderSwitch().Get());
+}
+
+}  // namespace
+}  // namespace kits::match3
+
+namespace kits::match3 {
+namespace {
+
+int CountChangers(const zun::Object& object) {
+    int count = 0;
+    for (const zun::ComponentPtr& component : object.GetComponents())
+        if (dynamic_cast<const zun::KeyChanger*>(component.get())) ++count;
+    return count;
+}
+
+TEST_F(BoardHandlerTest, ALevelPreviewTurnsItsBoardIntoAPreviewThroughTheHandler) {
+    std::string xml = R"(<Object Script="LevelPreview"><Object Name="Board"/>)";
+    for (const char* name :
+         {"Glow1", "Glow2", "Glow3", "Glow4", "Dust1", "Dust2", "Dust3", "Dust4", "Sparkles1", "Sparkles2"})
+        xml += std::string(R"(<Object Name=")") + name + R"("/>)";
+    xml += R"(<Object Name="Anchor" Position="40 24"><Object Name="Start"/><Object Name="Cancel"/>)";
+    xml += R"(<Object Name="Auto"/><Object Name="Help"/></Object></Object>)";
+    WriteModel("Test/Preview", xml);
+    Make({});
+    zun::ObjectPtr preview = zun::CreateObject("Test/Preview");
+    preview->AttachTo(Root());
+    auto* level_preview = preview->GetScript<kits::LevelPreview>();
+    ASSERT_NE(level_preview, nullptr);
+    auto shown = IBoardEH::Create(IBoardEH::Host{.o = board_, .level = level_, .board = preview->GetChild("Board")});
+    zun::Object& glow = *preview->GetChild("Glow1");
+    const int before = CountChangers(glow);
+    kits::IPreviewBoard& asked = *shown;
+    asked.MakePreview(level_preview->GetButtons());
+    EXPECT_TRUE(shown->is_in_preview_mode);
+    EXPECT_EQ(CountChangers(glow), before + 1) << "the intro";
+    shown->UpdateTimers(2.9);
+    EXPECT_EQ(CountChangers(glow), before + 1);
+    shown->UpdateTimers(0.2);
+    EXPECT_EQ(CountChangers(glow), before + 2) << "the idle loop, 3 s later";
+
+    // A board that no preview shows has no preview to animate.
+    EXPECT_THROW(handler_->InitChangers(level_preview->GetButtons()), std::runtime_error);
 }
 
 }  // namespace
