@@ -294,3 +294,55 @@ TEST_F(BoardHandlerTest, ALevelPreviewTurnsItsBoardIntoAPreviewThroughTheHandler
 
 }  // namespace
 }  // namespace kits::match3
+
+namespace kits::match3 {
+namespace {
+
+// Writes down the callbacks that the stand-in board makes, in order.
+class RecordingHandler : public IBoardEH {
+public:
+    using IBoardEH::IBoardEH;
+    bool ProceedMatchRequest(const Match& match) override {
+        calls.push_back("ProceedMatchRequest");
+        return IBoardEH::ProceedMatchRequest(match);
+    }
+    void OnCellMatchBefore(CellCoord coord) override {
+        calls.push_back("OnCellMatchBefore " + std::to_string(coord.j));
+    }
+    void OnCellMatch(CellCoord coord) override { calls.push_back("OnCellMatch " + std::to_string(coord.j)); }
+    void OnProceedMatch(const Match&, const FallingChips&) override { calls.push_back("OnProceedMatch"); }
+    void OnCellNewChip(CellCoord coord) override { calls.push_back("OnCellNewChip " + std::to_string(coord.j)); }
+    void OnLevelWinConditionFinish(Level& finished, ConditionKind kind, const std::string& first,
+                                   const std::string& second) override {
+        const auto& conditions = finished.GetWinConditions();
+        calls.push_back(std::string("finished ") + first + (conditions.front()->finished ? " flagged" : ""));
+        IBoardEH::OnLevelWinConditionFinish(finished, kind, first, second);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(BoardHandlerTest, TheStandInRunsAMatchThroughTheCallbacksAndReportsAConditionOnce) {
+    Make({});
+    board_->AddCell({0, 0}, "Red");
+    board_->AddCell({0, 1}, "Red");
+    board_->AddCell({0, 2}, "");
+    level_->AddWinCondition({.kind = ConditionKind::CollectChips, .first = "Red", .second = "2"});
+    auto recording = IBoardEH::Create<RecordingHandler>(IBoardEH::Host{.o = board_, .level = level_});
+    BoardRunner runner(board_, level_, recording);
+    EXPECT_FALSE(runner.RunMatch(Match{{{0, 1}, {0, 2}}})) << "every matched cell holds a chip";
+    EXPECT_TRUE(recording->calls.empty());
+    EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
+    EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
+    const std::vector<std::string> one_match = {"ProceedMatchRequest", "OnCellMatchBefore 0", "OnCellMatch 0",
+                                                "OnCellMatchBefore 1",  "OnCellMatch 1",       "OnProceedMatch",
+                                                "OnCellNewChip 0",      "OnCellNewChip 1"};
+    std::vector<std::string> expected = one_match;
+    expected.push_back("finished Red flagged");
+    expected.insert(expected.end(), one_match.begin(), one_match.end());
+    EXPECT_EQ(recording->calls, expected);
+    runner.Destroy();
+    runner.Update(1);
+}
+
+}  // namespace
+}  // namespace kits::match3
