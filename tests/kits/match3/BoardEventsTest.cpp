@@ -334,8 +334,8 @@ TEST_F(BoardHandlerTest, TheStandInRunsAMatchThroughTheCallbacksAndReportsACondi
     EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
     EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
     const std::vector<std::string> one_match = {"ProceedMatchRequest", "OnCellMatchBefore 0", "OnCellMatch 0",
-                                                "OnCellMatchBefore 1",  "OnCellMatch 1",       "OnProceedMatch",
-                                                "OnCellNewChip 0",      "OnCellNewChip 1"};
+                                                "OnCellMatchBefore 1", "OnCellMatch 1",       "OnProceedMatch",
+                                                "OnCellNewChip 0",     "OnCellNewChip 1"};
     std::vector<std::string> expected = one_match;
     expected.push_back("finished Red flagged");
     expected.insert(expected.end(), one_match.begin(), one_match.end());
