@@ -3,7 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include <stdexcept>
+
 #include "kits/match3/KitSupplements.h"
+#include "kits/preview/LevelPreview.h"
+#include "kits/preview/PreviewChangers.h"
+#include "kits/preview/PreviewRows.h"
+#include "toolbox/Assertions.h"
 #include "toolbox/Bind.h"
 #include "toolbox/Helpers.h"
 #include "zun/animation/KeyChanger.h"
@@ -121,7 +127,34 @@ void IBoardEH::MakePreview(zun::Object& start_button, zun::Object& cancel_button
                            zun::Object& help_button) {
     is_in_preview_mode = true;
     timer->Add(toolbox::Timer::Action(toolbox::bind(&IBoardEH::ShowPreviewHelp, this)), kPreviewHelpPeriod, true);
-    if (init_changers_) init_changers_(start_button, cancel_button, auto_button, help_button);
+    if (init_changers_) {
+        init_changers_(start_button, cancel_button, auto_button, help_button);
+        return;
+    }
+    InitChangers({start_button.GetPtr(), cancel_button.GetPtr(), auto_button.GetPtr(), help_button.GetPtr()});
+}
+
+void IBoardEH::MakePreview(const kits::PreviewButtons& buttons) {
+    for (const zun::ObjectPtr& button :
+         {buttons.start_button, buttons.cancel_button, buttons.auto_button, buttons.help_button})
+        toolbox::Verify(button != nullptr, "a level preview hands over all four buttons");
+    MakePreview(*buttons.start_button, *buttons.cancel_button, *buttons.auto_button, *buttons.help_button);
+}
+
+const kits::LevelPreview& IBoardEH::GetLevelPreview() const {
+    const kits::LevelPreview* preview = board ? kits::LevelPreview::CastToLevelPreview(*board) : nullptr;
+    if (!preview) throw std::runtime_error("the board is shown by no level preview");
+    return *preview;
+}
+
+void IBoardEH::InitChangers(const kits::PreviewButtons& buttons) {
+    kits::LayPreviewIntro(GetLevelPreview(), buttons);
+    timer->Add(toolbox::Timer::Action(toolbox::bind(&IBoardEH::InitChangersStatic, this, buttons)),
+               kits::kIdleLoopDelay);
+}
+
+void IBoardEH::InitChangersStatic(const kits::PreviewButtons& buttons) {
+    kits::LayPreviewIdle(GetLevelPreview(), buttons);
 }
 
 void IBoardEH::ShowPreviewHelp() {
@@ -178,7 +211,6 @@ void IBoardEH::Update(double dt) {
 }
 
 void IBoardEH::OnDestroy() {
-    destroyed_ = true;
     if (hint) {
         hint->on_show = nullptr;
         hint->on_hide = nullptr;

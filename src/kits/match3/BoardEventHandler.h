@@ -19,11 +19,16 @@
 #include "kits/match3/Board.h"
 #include "kits/match3/FindObjectsTask.h"
 #include "kits/match3/HintBubble.h"
+#include "kits/preview/PreviewButtons.h"
 #include "toolbox/Timer.h"
 #include "zun/animation/KeyChanger.h"
 #include "zun/input/InputEvent.h"
 #include "zun/math/Color.h"
 #include "zun/scene/Object.h"
+
+namespace kits {
+class LevelPreview;
+}
 
 namespace kits::match3 {
 
@@ -65,7 +70,7 @@ struct IdlePeriod {
     int max = 0;
 };
 
-class IBoardEH {
+class IBoardEH : public kits::IPreviewBoard {
 public:
     // What the host hands over before the handler is made.
     struct Host {
@@ -77,7 +82,8 @@ public:
         std::optional<bool> fast_clicking_allowed;
         // Whether Update does anything this frame; always when empty.
         std::function<bool()> IsUpdatable;
-        // The level preview's animation of its four buttons and ten decorations (started by MakePreview).
+        // The level preview's animation of its four buttons and ten decorations, started by MakePreview; when empty,
+        // that of the level preview that shows the board (InitChangers).
         std::function<void(zun::Object& start, zun::Object& cancel, zun::Object& automatic, zun::Object& help)>
             InitChangers;
     };
@@ -92,7 +98,7 @@ public:
     }
 
     explicit IBoardEH(Host host);
-    virtual ~IBoardEH();
+    ~IBoardEH() override;
     IBoardEH(const IBoardEH&) = delete;
     IBoardEH& operator=(const IBoardEH&) = delete;
 
@@ -102,6 +108,12 @@ public:
     // Turns the board into a level preview for good: the help bubble every 25 s and the preview's animation.
     void MakePreview(zun::Object& start_button, zun::Object& cancel_button, zun::Object& auto_button,
                      zun::Object& help_button);
+    // The same, as the level preview that shows the board asks it (all four buttons present).
+    void MakePreview(const kits::PreviewButtons& buttons) override;
+    // The preview's intro on its buttons and decorations, and 3 s later its idle loop (InitChangersStatic) as a bound
+    // call on the timer. The board must lie in a level preview.
+    void InitChangers(const kits::PreviewButtons& buttons);
+    void InitChangersStatic(const kits::PreviewButtons& buttons);
     // The preview's help bubble, unless one is visible; a preview that keeps its own 25-s clock calls it.
     void ShowPreviewHelp();
     virtual void OnRebuildBorder() {}
@@ -250,6 +262,8 @@ protected:
     virtual void SetUp();
 
 private:
+    // The level preview that shows the board; throws when there is none.
+    const kits::LevelPreview& GetLevelPreview() const;
     // The point at which the find-objects condition's icons end their move.
     zun::Vector GetIconsTarget() const;
     void StartHiddenObjectPhase(Level& level);
@@ -260,7 +274,6 @@ private:
     zun::Object& EffectsParent() const;
 
     std::function<void(zun::Object&, zun::Object&, zun::Object&, zun::Object&)> init_changers_;
-    bool destroyed_ = false;
 };
 
 // When a vertical orb's road arrow lights up: t, k and l of its three pulses, in seconds before stretching.
@@ -270,11 +283,6 @@ struct RoadArrowTiming {
 RoadArrowTiming GetRoadArrowTiming(int span, int index);
 std::vector<zun::ChangerKey> RoadArrowKeys(const RoadArrowTiming& timing);
 bool HasDoNothingJobWithoutLifetime(const Cell& cell);
-
-// The picture of a named sprite of the board ("HandRelaxing").
-std::string SpritePicture(const std::string& name);
-// The particle model of a named particle system of the board ("HOHint").
-std::string ParticleModel(const std::string& name);
 
 // Puts a particle system shaped after the object's picture over the object, which takes ownership of it.
 zun::ObjectPtr AddMaskSceneParticleSystem(zun::Object& obj, const std::string& ps_name);

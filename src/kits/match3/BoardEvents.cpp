@@ -22,6 +22,8 @@ constexpr std::size_t kWrongClicksKept = 5;
 constexpr double kPunishingClicksTime = 3;
 constexpr double kHintFade = 0.3;
 constexpr double kIconsMoveTime = 1;
+// Above the chips and the stones.
+constexpr int kChipEffectsLayer = 190;
 
 struct HudMove {
     const char* name;
@@ -106,6 +108,7 @@ void IBoardEH::AddVampireEffect(CellCoord coord) {
     const zun::Vector position = o->GetCellPosition(coord);
     for (const EffectSprite& effect : VampireEffect(position)) {
         zun::ObjectPtr sprite = MakeSprite(effect.sprite, *o->GetObject());
+        sprite->SetRenderOrder(kChipEffectsLayer);
         sprite->SetAlpha(0);
         sprite->SetPosition(position);
         sprite->AddComponent<zun::KeyChanger>("Vampire")->SetKeys(effect.keys);

@@ -10,6 +10,8 @@ namespace kits::match3 {
 namespace {
 
 constexpr double kGoldLifetime = 3;
+// Above the chips and the stones.
+constexpr int kChipEffectsLayer = 190;
 
 }  // namespace
 
@@ -17,6 +19,7 @@ void IBoardEH::AddOrbGoldMatchEffect(Cell& cell) {
     zun::ObjectPtr last;
     for (const EffectSprite& effect : GoldSparkles()) {
         last = MakeSprite(effect.sprite, *cell.object);
+        last->SetRenderOrder(kChipEffectsLayer);
         last->AddComponent<zun::KeyChanger>("GoldSparkle")->SetKeys(effect.keys);
         o->AddTemporaryObject(last, kGoldLifetime);
     }

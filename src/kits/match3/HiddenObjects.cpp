@@ -30,15 +30,16 @@ constexpr int kEffectsLayer = 200;
 constexpr int kTitleLayer = 199;
 constexpr double kSkipDelay = 0.5;
 
+// A changer that has played to its end and stays is no longer running.
+bool HasRunningChanger(const zun::Object& object) {
+    for (const zun::ComponentPtr& component : object.ComponentsRef()) {
+        auto* changer = dynamic_cast<const zun::KeyChanger*>(component.get());
+        if (changer && !changer->IsRemoved() && !changer->IsFinished()) return true;
+    }
+    return false;
+}
+
 }  // namespace
-
-std::string SpritePicture(const std::string& name) {
-    return "Kits/Match3/Sprites/" + name;
-}
-
-std::string ParticleModel(const std::string& name) {
-    return "Kits/Match3/Particles/" + name;
-}
 
 zun::ObjectPtr IBoardEH::MakeSprite(const std::string& path, zun::Object& parent) const {
     zun::ObjectPtr sprite = zun::Object::Create(path);
@@ -130,7 +131,7 @@ void IBoardEH::RandomIdleStateStartWithRandomPeriodIteration() {
     for (const auto& [name, state] : *objects_states) {
         if (!state->on_start_idle || !state->start_with_random_delay || state->action_triggered) continue;
         zun::ObjectPtr object = O(name);
-        if (!object || object->HasComponent<zun::KeyChanger>()) continue;
+        if (!object || HasRunningChanger(*object)) continue;
         candidates.emplace_back(name, state);
     }
     // The cycle ends for good the first time nothing qualifies.

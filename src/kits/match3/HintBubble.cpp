@@ -1,5 +1,6 @@
 #include "kits/match3/HintBubble.h"
 
+#include "kits/match3/KitSupplements.h"
 #include "toolbox/VisibilityPolicies.h"
 #include "zun/scene/Sprite.h"
 #include "zun/scene/Text.h"
@@ -62,7 +63,7 @@ Hint::~Hint() {
 
 void Hint::AddSprite(const std::string& path, double distance, Side side) {
     zun::ObjectPtr character = zun::Object::Create(path);
-    auto sprite = character->AddComponent<zun::Sprite>("", "Kits/Match3/Sprites/" + path);
+    auto sprite = character->AddComponent<zun::Sprite>("", SpritePicture(path));
     const double half = sprite->GetDrawSize().x / 2;
     const double x = side == Side::left_side ? -distance - half : size_.x + distance + half;
     character->SetPosition(zun::Vector{x, size_.y / 2});

@@ -18,7 +18,7 @@ std::vector<std::string>& PlayedSounds() {
     return played;
 }
 
-// Enough to tell a scenario what was heard, without growing for a whole session.
+// Enough to tell a scenario what was heard, without growing all through a long game.
 constexpr std::size_t kPlayedSoundsKept = 200;
 
 void Remember(const std::string& name) {
@@ -56,6 +56,14 @@ void SetEditorMode(bool on) {
 
 std::string SoundPath(std::string_view name) {
     return "Sounds/" + std::string(name) + ".ogg";
+}
+
+std::string SpritePicture(std::string_view name) {
+    return "Kits/Match3/Sprites/" + std::string(name);
+}
+
+std::string ParticleModel(std::string_view name) {
+    return "Kits/Match3/Particles/" + std::string(name);
 }
 
 Sound GetSound(std::string_view name) {

@@ -44,8 +44,10 @@ private:
 };
 
 Sound GetSound(std::string_view name);
-// The baked resource of a bare sound name.
+// The resources of bare names: a sound, a sprite's picture ("HandRelaxing"), a particle system's model ("HOHint").
 std::string SoundPath(std::string_view name);
+std::string SpritePicture(std::string_view name);
+std::string ParticleModel(std::string_view name);
 
 // The names of the sounds played since the last clearing, for the developer console and the tests.
 const std::vector<std::string>& GetPlayedSounds();

@@ -5,6 +5,7 @@
 
 #include "kits/match3/BoardFixture.h"
 #include "kits/match3/KitSupplements.h"
+#include "kits/preview/LevelPreview.h"
 #include "zun/animation/KeyChanger.h"
 #include "zun/scene/Audio.h"
 #include "zun/scene/Sprite.h"
@@ -201,7 +202,7 @@ TEST_F(BoardHandlerTest, FollowersCopyTheirParentUntilTheyLeaveBelowTheLevel) {
 TEST_F(BoardHandlerTest, TheRandomIdleCycleSkipsBusyAndActivatedObjectsAndEndsForGood) {
     Make({});
     AddSceneObject("Lamp");
-    AddSceneObject("Clock");
+    zun::ObjectPtr clock_object = AddSceneObject("Clock");
     int lamp = 0;
     int clock = 0;
     handler_->objects_states.emplace();
@@ -216,11 +217,17 @@ TEST_F(BoardHandlerTest, TheRandomIdleCycleSkipsBusyAndActivatedObjectsAndEndsFo
         },
         true);
     (*handler_->objects_states)["Lamp"]->action_triggered = true;
+    // A changer that has played to its end does not make the clock busy.
+    clock_object->AddComponent<zun::KeyChanger>("Done")->SetKey({.time = 0, .alpha = 1.0});
+    Frames(2);
     handler_->RandomIdleStateStartWithRandomPeriodIteration();
     EXPECT_EQ(clock, 1);
     Step(1.05);
     EXPECT_EQ(clock, 1) << "the clock still runs its animation, and the lamp was activated";
     EXPECT_TRUE(handler_->timer->GetActions().empty()) << "the cycle ended";
+    clock_object->RemoveComponent("Busy");
+    Step(3);
+    EXPECT_EQ(clock, 1) << "for good";
     EXPECT_EQ(lamp, 0);
 }
 
@@ -241,6 +248,100 @@ TEST_F(BoardHandlerTest, TheHorizontalOrbSendsTwentyTwoWeavesThatHideAfterFiveSe
     EXPECT_GT(weaves[6]->GetScale().x, 0) << "the table's scale offsets keep their direction";
     Step(5.05);
     for (const zun::ObjectPtr& weave : weaves) EXPECT_FALSE(weave->RenderSwitch().Get());
+}
+
+}  // namespace
+}  // namespace kits::match3
+
+namespace kits::match3 {
+namespace {
+
+int CountChangers(const zun::Object& object) {
+    int count = 0;
+    for (const zun::ComponentPtr& component : object.GetComponents())
+        if (dynamic_cast<const zun::KeyChanger*>(component.get())) ++count;
+    return count;
+}
+
+TEST_F(BoardHandlerTest, ALevelPreviewTurnsItsBoardIntoAPreviewThroughTheHandler) {
+    std::string xml = R"(<Object Script="LevelPreview"><Object Name="Board"/>)";
+    for (const char* name :
+         {"Glow1", "Glow2", "Glow3", "Glow4", "Dust1", "Dust2", "Dust3", "Dust4", "Sparkles1", "Sparkles2"})
+        xml += std::string(R"(<Object Name=")") + name + R"("/>)";
+    xml += R"(<Object Name="Anchor" Position="40 24"><Object Name="Start"/><Object Name="Cancel"/>)";
+    xml += R"(<Object Name="Auto"/><Object Name="Help"/></Object></Object>)";
+    WriteModel("Test/Preview", xml);
+    Make({});
+    zun::ObjectPtr preview = zun::CreateObject("Test/Preview");
+    preview->AttachTo(Root());
+    auto* level_preview = preview->GetScript<kits::LevelPreview>();
+    ASSERT_NE(level_preview, nullptr);
+    auto shown = IBoardEH::Create(IBoardEH::Host{.o = board_, .level = level_, .board = preview->GetChild("Board")});
+    zun::Object& glow = *preview->GetChild("Glow1");
+    const int before = CountChangers(glow);
+    kits::IPreviewBoard& asked = *shown;
+    asked.MakePreview(level_preview->GetButtons());
+    EXPECT_TRUE(shown->is_in_preview_mode);
+    EXPECT_EQ(CountChangers(glow), before + 1) << "the intro";
+    shown->UpdateTimers(2.9);
+    EXPECT_EQ(CountChangers(glow), before + 1);
+    shown->UpdateTimers(0.2);
+    EXPECT_EQ(CountChangers(glow), before + 2) << "the idle loop, 3 s later";
+
+    // A board that no preview shows has no preview to animate.
+    EXPECT_THROW(handler_->InitChangers(level_preview->GetButtons()), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace kits::match3
+
+namespace kits::match3 {
+namespace {
+
+// Writes down the callbacks that the stand-in board makes, in order.
+class RecordingHandler : public IBoardEH {
+public:
+    using IBoardEH::IBoardEH;
+    bool ProceedMatchRequest(const Match& match) override {
+        calls.push_back("ProceedMatchRequest");
+        return IBoardEH::ProceedMatchRequest(match);
+    }
+    void OnCellMatchBefore(CellCoord coord) override {
+        calls.push_back("OnCellMatchBefore " + std::to_string(coord.j));
+    }
+    void OnCellMatch(CellCoord coord) override { calls.push_back("OnCellMatch " + std::to_string(coord.j)); }
+    void OnProceedMatch(const Match&, const FallingChips&) override { calls.push_back("OnProceedMatch"); }
+    void OnCellNewChip(CellCoord coord) override { calls.push_back("OnCellNewChip " + std::to_string(coord.j)); }
+    void OnLevelWinConditionFinish(Level& finished, ConditionKind kind, const std::string& first,
+                                   const std::string& second) override {
+        const auto& conditions = finished.GetWinConditions();
+        calls.push_back(std::string("finished ") + first + (conditions.front()->finished ? " flagged" : ""));
+        IBoardEH::OnLevelWinConditionFinish(finished, kind, first, second);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(BoardHandlerTest, TheStandInRunsAMatchThroughTheCallbacksAndReportsAConditionOnce) {
+    Make({});
+    board_->AddCell({0, 0}, "Red");
+    board_->AddCell({0, 1}, "Red");
+    board_->AddCell({0, 2}, "");
+    level_->AddWinCondition({.kind = ConditionKind::CollectChips, .first = "Red", .second = "2"});
+    auto recording = IBoardEH::Create<RecordingHandler>(IBoardEH::Host{.o = board_, .level = level_});
+    BoardRunner runner(board_, level_, recording);
+    EXPECT_FALSE(runner.RunMatch(Match{{{0, 1}, {0, 2}}})) << "every matched cell holds a chip";
+    EXPECT_TRUE(recording->calls.empty());
+    EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
+    EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
+    const std::vector<std::string> one_match = {"ProceedMatchRequest", "OnCellMatchBefore 0", "OnCellMatch 0",
+                                                "OnCellMatchBefore 1", "OnCellMatch 1",       "OnProceedMatch",
+                                                "OnCellNewChip 0",     "OnCellNewChip 1"};
+    std::vector<std::string> expected = one_match;
+    expected.push_back("finished Red flagged");
+    expected.insert(expected.end(), one_match.begin(), one_match.end());
+    EXPECT_EQ(recording->calls, expected);
+    runner.Destroy();
+    runner.Update(1);
 }
 
 }  // namespace

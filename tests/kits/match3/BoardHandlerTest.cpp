@@ -206,20 +206,43 @@ TEST_F(BoardHandlerTest, EffectTablesKeepTheirKnownRows) {
     }
 }
 
-TEST_F(BoardHandlerTest, WeaveTablesHaveTheirRowsAndMirror) {
-    zun::ObjectPtr object = zun::Object::Create("Weave");
-    auto right = object->AddComponent<zun::KeyChanger>("right");
-    InitWeave(*right, 0);
-    auto left = object->AddComponent<zun::KeyChanger>("left");
-    InitWeave(*left, 6);
-    object->SetPosition({0, 0});
-    // The long flight passes its known rows; mirrored, its x runs the other way.
-    EXPECT_NEAR(MonotoneCubic({0, 1, 6, 11, 13}, {11, 54.88184981425, 361.777650344169, 642.73531100742, 690.56}, 6),
-                361.777650344169, 1e-9);
-    auto empty = object->AddComponent<zun::KeyChanger>("empty");
-    InitWeave(*empty, 12);
-    InitExtraWeave(*empty, 10);
-    EXPECT_FALSE(empty->IsCyclic());
+TEST_F(BoardHandlerTest, WeaveTablesPassTheirKnownRowsAsOffsetsAndMirror) {
+    Make({});
+    // Played on objects at (100, 50) with alpha 1: the tables' values are offsets from there.
+    auto play = [&](void (*dispatch)(zun::KeyChanger&, int), int i) {
+        zun::ObjectPtr weave = zun::Object::Create("Weave");
+        weave->SetPosition({100, 50});
+        auto kc = std::make_shared<zun::KeyChanger>();
+        dispatch(*kc, i);
+        weave->AddComponentPtr(kc, "Weave");
+        weave->AttachTo(*level_object_);
+        return weave;
+    };
+    zun::ObjectPtr right = play(InitWeave, 0);
+    zun::ObjectPtr left = play(InitWeave, 6);
+    zun::ObjectPtr extra = play(InitExtraWeave, 0);
+    zun::ObjectPtr none = play(InitWeave, 12);
+    EXPECT_NEAR(right->GetAlpha(), 0, 1e-12) << "hidden at first";
+    EXPECT_NEAR(right->GetPosition().x, 111, 1e-12);
+    struct Row {
+        int frames;  // at 60 a second, from the start
+        double x;
+    };
+    int played = 0;
+    for (const Row& row : {Row{12, 111}, Row{30, 54.88184981425 + 100}, Row{60, 361.777650344169 + 100},
+                           Row{90, 642.73531100742 + 100}, Row{102, 690.56 + 100}}) {
+        Frames(row.frames - played);
+        played = row.frames;
+        EXPECT_NEAR(right->GetPosition().x, row.x, 1e-6) << row.frames;
+        EXPECT_NEAR(left->GetPosition().x, 200 - row.x, 1e-6) << row.frames;
+        EXPECT_NEAR(right->GetPosition().y, 50 - 0.42, 1e-9);
+    }
+    EXPECT_NEAR(right->GetAlpha(), 2, 1e-9) << "+1 on its own alpha until 1.7 s";
+    EXPECT_NEAR(right->GetScale().x, 1 + 1.48, 1e-9);
+    Frames(1);
+    EXPECT_NEAR(right->GetAlpha(), 0, 1e-9) << "gone at 1.71 s";
+    EXPECT_NEAR(extra->GetPosition().x, 163.61, 1e-9) << "the extra weave's last row, at 0.8 s";
+    EXPECT_EQ(none->GetPosition(), (zun::Vector{100, 50})) << "a number past the tables adds nothing";
 }
 
 }  // namespace

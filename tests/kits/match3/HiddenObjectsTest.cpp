@@ -126,3 +126,31 @@ TEST_F(BoardHandlerTest, DestructionBreaksTheLinksAndClearsTheStates) {
 
 }  // namespace
 }  // namespace kits::match3
+
+namespace kits::match3 {
+namespace {
+
+TEST_F(BoardHandlerTest, TheTitleComesAfterItsDelayAndGoesThreePointFourSecondsLater) {
+    Make({});
+    handler_->ShowTitle("Level 1", 0.5);
+    Step(0.45);
+    EXPECT_FALSE(handler_->title);
+    Step(0.1);
+    ASSERT_TRUE(handler_->title);
+    EXPECT_EQ(handler_->title->GetPosition(), (zun::Vector{512, 384}));
+    EXPECT_EQ(handler_->title->GetRenderOrder(), 199);
+    zun::ObjectPtr shown = handler_->title;
+    Step(3.2);
+    EXPECT_TRUE(handler_->title) << "3.25 s after it came";
+    Step(0.3);
+    EXPECT_FALSE(handler_->title);
+    EXPECT_EQ(shown->GetParent(), nullptr);
+
+    handler_->ShowTitle("Level 2", 1);
+    handler_->is_in_preview_mode = true;
+    Step(1.1);
+    EXPECT_FALSE(handler_->title) << "the preview is asked when the delay has passed";
+}
+
+}  // namespace
+}  // namespace kits::match3

@@ -45,7 +45,7 @@ private:
     int matches_ = 0;
 };
 
-// Opens the demo level under the game's root; what the console's Load calls.
-zun::ObjectPtr OpenMatch3Demo();
+// Opens the demo level on `parent`: what the developer console's Load calls. Nothing when the model cannot be made.
+zun::ObjectPtr OpenMatch3Demo(zun::Object& parent);
 
 }  // namespace kits::match3
