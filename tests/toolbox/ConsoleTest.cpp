@@ -153,5 +153,38 @@ TEST_F(ConsoleTest, QuestAndProgressCommandsReachTheirPiecesOnceThereAre) {
     EXPECT_TRUE(Root().GetChild("Quest"));
 }
 
+TEST_F(ConsoleTest, PiecesInstallOnCommandsMadeBeforeAndAfterAndOpenTheirModels) {
+    WriteModel("Dev/Opened", "<Object/>");
+    App();
+    // The installer stays for the rest of the run, so it holds nothing of this test's own.
+    auto installs = std::make_shared<int>(0);
+    auto opens = std::make_shared<int>(0);
+    auto install = [installs, opens](DeveloperCommands& commands) {
+        ++*installs;
+        commands.SetOpener("Dev/Opened", [opens] {
+            ++*opens;
+            zun::ObjectPtr object = zun::CreateObject("Dev/Opened");
+            object->SetName("ItsOwnWay");
+            object->AttachTo(zun::GetApplication().GetGame());
+            return object;
+        });
+    };
+    {
+        DeveloperCommands commands(console_);
+        DeveloperCommands::WhenMade(install);
+        EXPECT_EQ(*installs, 1);
+    }
+    Console console;
+    DeveloperCommands commands(console);
+    EXPECT_EQ(*installs, 2);
+    ASSERT_TRUE(console.Execute("ClearAndLoad Dev/Opened"));
+    EXPECT_EQ(*opens, 1);
+    EXPECT_TRUE(Root().GetChild("ItsOwnWay"));
+    // An opener that opens nothing is reported.
+    commands.SetOpener("Dev/Opened", [] { return zun::ObjectPtr{}; });
+    EXPECT_FALSE(commands.Load("Dev/Opened"));
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Console: Dev/Opened did not open"});
+}
+
 }  // namespace
 }  // namespace toolbox

@@ -1,6 +1,7 @@
 #include "game/shell/Shell.h"
 
 #include "game/shell/Analytics.h"
+#include "game/shell/ProgressReset.h"
 #include "zun/core/Debug.h"
 
 #include <stdexcept>
@@ -14,9 +15,11 @@ Shell* current_shell = nullptr;
 Shell::Shell(Settings settings)
     : server_(std::move(settings.web_client)),
       push_notifications_(std::make_unique<PushNotificationManager>()),
-      windows_(server_, environments_, std::move(settings.store_page_url)) {
+      windows_(server_, environments_, std::move(settings.store_page_url)),
+      progress_reset_(std::make_shared<ProgressReset>()) {
     zun::Assert(current_shell == nullptr, "one shell at a time");
     current_shell = this;
+    ProgressReset::Install(progress_reset_);
 }
 
 Shell::~Shell() {

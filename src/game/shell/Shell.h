@@ -1,7 +1,7 @@
 // The application shell's context: the game-wide singletons behind one accessor. It is made when the game starts
 // (after the profile has been settled against the build's version) and dropped when the game ends; a test makes and
 // drops its own. It holds the game-server client, the environment manager, the local-notification manager, the two
-// server windows and, under "Default" only, the analytics adapter.
+// server windows, the developer console's progress reset and, under "Default" only, the analytics adapter.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@
 namespace game {
 
 class Analytics;
+class ProgressReset;
 
 class Shell {
 public:
@@ -41,6 +42,8 @@ public:
     // Nothing outside "Default": callers test for it.
     Analytics* GetAnalytics() { return analytics_.get(); }
     void SetAnalytics(std::unique_ptr<Analytics> analytics);
+    // The developer console's progress reset, held here so that it goes with the shell.
+    const std::shared_ptr<ProgressReset>& GetProgressReset() const { return progress_reset_; }
 
     // Flags that environments set before they start.
     bool test_interface_enabled = false;
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<PushNotificationManager> push_notifications_;
     ServerWindows windows_;
     std::unique_ptr<Analytics> analytics_;
+    std::shared_ptr<ProgressReset> progress_reset_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "toolbox/console/Console.h"
 #include "zun/core/Debug.h"
@@ -26,6 +27,12 @@ constexpr const char* kQuestModel = "Quest/Quest";
 DeveloperCommands*& Current() {
     static DeveloperCommands* current = nullptr;
     return current;
+}
+
+// Filled by static objects of the pieces, so it must exist before any of them.
+std::vector<std::function<void(DeveloperCommands&)>>& Installers() {
+    static std::vector<std::function<void(DeveloperCommands&)>> installers;
+    return installers;
 }
 
 zun::ModelManager& Models() {
@@ -89,6 +96,7 @@ DeveloperCommands::DeveloperCommands(Console& console) {
                      OnePath("SCENE_MODEL_PATH", [this](const std::string& path) { MoveToScene(path); }));
     console.Register("OpenZoom", OnePath("ZOOM_NAME", [this](const std::string& name) { OpenZoom(name); }));
     console.Register("ResetProgress", NoArguments([this] { ResetProgress(); }));
+    for (const auto& install : Installers()) install(*this);
 }
 
 DeveloperCommands::~DeveloperCommands() {
@@ -99,6 +107,11 @@ DeveloperCommands* DeveloperCommands::Find() {
     return Current();
 }
 
+void DeveloperCommands::WhenMade(std::function<void(DeveloperCommands&)> install) {
+    if (Current()) install(*Current());
+    Installers().push_back(std::move(install));
+}
+
 void DeveloperCommands::Clear() {
     zun::Object& root = zun::GetApplication().GetGame();
     // The last child first, as each detach may run a child's own farewell.
@@ -106,6 +119,15 @@ void DeveloperCommands::Clear() {
 }
 
 zun::ObjectPtr DeveloperCommands::Load(const std::string& model_path) {
+    if (auto opener = openers_.find(model_path); opener != openers_.end()) {
+        zun::ObjectPtr object = opener->second();
+        if (!object) zun::LogError(fmt::format("Console: {} did not open", model_path));
+        return object;
+    }
+    return CreateAndAttach(model_path);
+}
+
+zun::ObjectPtr DeveloperCommands::CreateAndAttach(const std::string& model_path) {
     zun::ObjectPtr object = zun::CreateObject(model_path);
     if (!object) {
         zun::LogError(fmt::format("Console: no model {}", model_path));
@@ -180,7 +202,8 @@ void DeveloperCommands::MoveToScene(const std::string& scene_model_path) {
     zun::Object& root = zun::GetApplication().GetGame();
     if (!root.GetChild(kQuestChild)) {
         Clear();
-        if (!Load(kQuestModel)) return;
+        // The bare quest: it is about to show the asked scene, so its first scene is not loaded on the way.
+        if (!CreateAndAttach(kQuestModel)) return;
     }
     quest->MoveToScene(scene_model_path);
 }

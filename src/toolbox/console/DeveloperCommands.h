@@ -5,6 +5,8 @@
 // commands say that they are not there.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,10 +47,17 @@ public:
     DeveloperCommands(const DeveloperCommands&) = delete;
     DeveloperCommands& operator=(const DeveloperCommands&) = delete;
     static DeveloperCommands* Find();
+    // Runs `install` on the commands that live now and on every set made later: a piece linked into the program
+    // hands over its side of the commands this way, whichever of the two comes first.
+    static void WhenMade(std::function<void(DeveloperCommands&)> install);
 
     // Held weakly: a piece that goes away takes its commands with it.
     void SetQuestScenes(std::weak_ptr<IQuestScenes> quest) { quest_ = std::move(quest); }
     void SetProgressReset(std::weak_ptr<IProgressReset> reset) { reset_ = std::move(reset); }
+    // A model that its piece opens its own way (a quest shows its scene): Load of that path calls `open` in place of
+    // creating and attaching the object, and returns what it returns.
+    using Opener = std::function<zun::ObjectPtr()>;
+    void SetOpener(const std::string& model_path, Opener open) { openers_[model_path] = std::move(open); }
     const EditorState& GetEditor() const { return editor_; }
 
     // The commands as calls, for what is not typed.
@@ -66,10 +75,12 @@ public:
 
 private:
     bool WriteModel(const std::string& model_path, const std::string& xml);
+    zun::ObjectPtr CreateAndAttach(const std::string& model_path);
 
     EditorState editor_;
     std::weak_ptr<IQuestScenes> quest_;
     std::weak_ptr<IProgressReset> reset_;
+    std::map<std::string, Opener> openers_;
 };
 
 }  // namespace toolbox

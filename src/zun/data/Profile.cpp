@@ -116,15 +116,16 @@ struct Profile::Impl {
     std::map<std::string, std::string> models;  // saved models by path, as last saved
 
     // Files waiting for the writer, by path inside the folder; a later change of one file replaces the earlier.
+    // Nothing in place of the text removes the file.
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::map<std::string, std::string> pending;
+    std::map<std::string, std::optional<std::string>> pending;
     bool writing = false;
     bool stopping = false;
     std::thread writer;
 
-    void Queue(const std::string& file, std::string text) {
+    void Queue(const std::string& file, std::optional<std::string> text) {
         {
             std::lock_guard lock(mutex);
             pending[file] = std::move(text);
@@ -137,13 +138,18 @@ struct Profile::Impl {
         for (;;) {
             wake.wait(lock, [&] { return stopping || !pending.empty(); });
             if (pending.empty()) break;  // stopping, and all written
-            std::map<std::string, std::string> batch;
+            std::map<std::string, std::optional<std::string>> batch;
             batch.swap(pending);
             writing = true;
             lock.unlock();
             for (const auto& [file, text] : batch) {
                 std::string error;
-                if (!WriteAtomically(folder / file, text, error)) {
+                if (!text) {
+                    std::error_code removed;
+                    if (!fs::remove(folder / file, removed) && removed)
+                        LogError(fmt::format("Profile: could not remove {}: {}", (folder / file).string(),
+                                             removed.message()));
+                } else if (!WriteAtomically(folder / file, *text, error)) {
                     LogError(fmt::format("Profile: could not write {}: {}", (folder / file).string(), error));
                 }
             }
@@ -285,6 +291,11 @@ std::optional<std::string> Profile::LoadModel(const std::string& path) const {
     auto found = impl_->models.find(path);
     if (found == impl_->models.end()) return std::nullopt;
     return found->second;
+}
+
+void Profile::ResetProgress() {
+    for (const auto& [path, xml] : impl_->models) impl_->Queue(fmt::format("{}/{}.xml", kModelsFolder, path), {});
+    impl_->models.clear();
 }
 
 void Profile::SetName(std::string_view name) {

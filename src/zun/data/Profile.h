@@ -36,6 +36,9 @@ public:
     // Saved models by resource path.
     void SaveModel(const std::string& path, const std::string& xml);
     std::optional<std::string> LoadModel(const std::string& path) const;
+    // Forgets every saved model and removes its file: the player's progress goes, and the shipped models count again.
+    // The record (name, version, identity, volumes) stays.
+    void ResetProgress();
 
     // Renames the current profile (the shell calls it "Main"); kept in the record.
     void SetName(std::string_view name);

@@ -73,6 +73,27 @@ TEST_F(ProfileTest, ChangesAreWrittenWholeAndReadAtTheNextStart) {
     EXPECT_FALSE(fs::exists(folder_ / "outside.xml"));
 }
 
+TEST_F(ProfileTest, ResetProgressDropsTheSavedModelsAndKeepsTheRecord) {
+    {
+        auto profile = OpenOrFail();
+        profile->SetString("UserID", "u-1");
+        profile->SaveModel("Bases/Home", "<Object Level=\"3\"/>");
+        profile->SaveModel("Quest/Quest", "<Object/>");
+        profile->Flush();
+        // A save still waiting for the writer goes too; a save after the reset stays.
+        profile->SaveModel("Bases/Home", "<Object Level=\"4\"/>");
+        profile->ResetProgress();
+        EXPECT_EQ(profile->LoadModel("Bases/Home"), std::nullopt);
+        profile->SaveModel("Tutorial/Progress", "<Object Step=\"1\"/>");
+    }
+    auto profile = OpenOrFail();
+    EXPECT_EQ(profile->GetString("UserID"), "u-1");
+    EXPECT_EQ(profile->LoadModel("Bases/Home"), std::nullopt);
+    EXPECT_EQ(profile->LoadModel("Quest/Quest"), std::nullopt);
+    EXPECT_EQ(profile->LoadModel("Tutorial/Progress"), "<Object Step=\"1\"/>");
+    EXPECT_EQ(Files(), (std::vector<std::string>{".lock", "Models/Tutorial/Progress.xml", "Profile.xml"}));
+}
+
 TEST_F(ProfileTest, OnlyOneHolderAtATime) {
     auto profile = OpenOrFail();
     Profile::OpenResult second = Profile::Open(folder_.string());
