@@ -8,10 +8,20 @@
 #include "game/base/UnitMenuButtons.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/systems/System_Power.h"
+#include "game/systems/System_Resource.h"
+#include "game/systems/System_SelectionByClick.h"
+#include "game/systems/System_Statistic.h"
+#include "game/systems/System_UnitDragAndDrop.h"
+#include "game/systems/System_UpgradeNotification.h"
+#include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/ObjectPlatform.h"
 #include "game/world/grid/Grid.h"
 #include "game/world/grid/HovercraftPlacement.h"
 #include "game/world/grid/IslandManager.h"
+#include "toolbox/Helpers.h"
+#include "toolbox/TextFunctions.h"
+#include "zun/animation/CustomUpdate.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
@@ -104,7 +114,7 @@ void Base::FillUnitMenuHandlers() {
             PlayAudio(kClickSound);
             Base* base = self();
             if (!base) return;
-            if (base->slots_.DeselectUnit) base->slots_.DeselectUnit();
+            base->DeselectUnit();
             if (base->slots_.OnUnitMenuButton) base->slots_.OnUnitMenuButton(button, unit);
         });
     }
@@ -302,7 +312,166 @@ void Base::CreateSaving() {
         });
 }
 
+// The home systems, in the order of the base's set-up. The broadcast walks them by name, whatever this order.
 void Base::CreateHomeSystems() {
+    AddSelectionSystem();
+    AddDragAndDropSystem();
+    AddUpgradeNotificationSystem();
+    AddPowerSystem();
+    AddStatisticSystem();
+    AddResourceSystem();
+    AddHovercraftPlacementSystem();
+    if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
+}
+
+void Base::AddSelectionSystem() {
+    systems_.Add(std::make_shared<System_SelectionByClick>(System_SelectionByClick::Callbacks{
+        .MarkUnitSelection = [this](const UnitObject& unit) { return selection_->ShowSelectedUnitInterface(unit); },
+        // The "Resource" system is made later in the set-up, and is gone in battle mode.
+        .IsExistStoragesWithFreeAmount =
+            [this](const std::string& resource) {
+                auto* resources = systems_.Find<System_Resource>();
+                return resources && resources->IsExistStoragesWithFreeAmount(resource);
+            },
+    }));
+}
+
+void Base::AddDragAndDropSystem() {
+    zun::WeakObject weak_base = object_->GetPtr();
+    systems_.Add(std::make_shared<System_UnitDragAndDrop>(
+        object_->GetChild(kGrid),
+        System_UnitDragAndDrop::Callbacks{
+            .Delay = [this](double seconds, std::function<void()> action) -> System_UnitDragAndDrop::Remover {
+                zun::ActionHandle handle = object_->AddAction(seconds, std::move(action));
+                return [handle]() mutable { handle.Remove(); };
+            },
+            .GetUnitUnderCursor = [this] { return units_->GetUnitUnderMouse(); },
+            .CreateCustomUpdate = [this, weak_base](std::string_view name, std::function<void(double)> update)
+                -> System_UnitDragAndDrop::Remover {
+                object_->AddComponent<zun::CustomUpdate>(std::string(name), std::move(update));
+                // The update may outlive the base's script; the object says whether it is still there.
+                return [weak_base, name = std::string(name)] {
+                    if (zun::ObjectPtr held = weak_base.lock()) held->RemoveComponent(name);
+                };
+            },
+            .GetCellIndexByCursorPosition = [this] { return input_->GetCellIndexByCursorPosition(1); },
+            .SetCameraEnabled =
+                [this](bool enabled) {
+                    if (Camera* camera = GetCamera()) camera->SetEnabled(enabled);
+                },
+            .MoveCameraIfCursorReachesEdgeOfScreen = [this] { input_->MoveCameraIfCursorReachesEdgeOfScreen(); },
+            .IsUnitSelected =
+                [this](const UnitObject& unit) {
+                    auto* selection = systems_.Find<System_SelectionByClick>();
+                    UnitObject selected = selection ? selection->GetSelectedUnit() : nullptr;
+                    return selected && selected == unit;
+                },
+            .OnStartDragging =
+                [this] {
+                    if (allow_base_field_input_) DeselectUnit();
+                },
+        }));
+}
+
+void Base::AddUpgradeNotificationSystem() {
+    systems_.Add(std::make_shared<System_UpgradeNotification>(System_UpgradeNotification::Callbacks{
+        .GetUnitsByService = [this](std::string_view service) { return units_->GetUnitsByService(service); },
+        // The resource manager is made after the systems; a check before it exists finds nothing affordable.
+        .CheckIfEnoughResources =
+            [this](const std::vector<zun::DataPtr>& cost_records) {
+                return resource_manager_ &&
+                       resource_manager_->CheckIfEnoughResources(ReadCostRecords(cost_records)).enough;
+            },
+        .GetPlatformLevelData = [this](const std::string& platform,
+                                       int level) { return GetPlatformLevelData(platform, level); },
+        .ShowIslandsLimitIncreased = [this] { ShowIslandsLimitIncreased(); },
+    }));
+}
+
+void Base::ShowIslandsLimitIncreased() {
+    ModalWindow window = CreateModalWindow(ui::kConfirmWindowModel);
+    auto* script = dynamic_cast<ui::ConfirmWindow*>(window.script);
+    if (!script) return;
+    zun::WeakObject weak_window = window.object;
+    script->Setup(
+        toolbox::L("HQUpgraded"), toolbox::L("Islands_limit_increased"),
+        [weak_window] {
+            zun::ObjectPtr object = weak_window.lock();
+            if (auto* held = object ? object->GetScript<ui::BasicModalWindow>() : nullptr) held->HideAndDetachWindow();
+        },
+        toolbox::L("OK"));
+}
+
+void Base::AddPowerSystem() {
+    systems_.Add(std::make_shared<System_Power>(System_Power::Callbacks{
+        .GetUnitsByService = [this](std::string_view service) { return units_->GetUnitsByService(service); },
+        // Only the player's own base drives the home screen's indicators.
+        .OnPowerChanged =
+            [this](double produced, double consumed, double required) {
+                if (object_->GetName() == kHomeBaseName && hooks_.UpdatePowerIndicators) {
+                    hooks_.UpdatePowerIndicators(produced, consumed, required);
+                }
+            },
+        .OnToggleShutdownEffect =
+            [this](const UnitObject& unit, bool active) {
+                systems_.Broadcast(ToggleShutdownEffect{.target = unit, .active = active});
+            },
+    }));
+}
+
+void Base::AddStatisticSystem() {
+    systems_.Add(std::make_shared<System_Statistic>(System_Statistic::Callbacks{
+        .ForEachUnit = [this](const std::function<void(const UnitObject&)>& action) { units_->ForEachUnit(action); },
+        .GetPlatformData = [this](const std::string& platform) { return GetPlatformData(platform); },
+    }));
+}
+
+void Base::AddResourceSystem() {
+    // The amounts are the lobby's; a base whose lobby has set no hooks has none to read or change.
+    auto value_of = [this](const std::string& resource) -> toolbox::Value* {
+        return hooks_.GetResourceValue ? hooks_.GetResourceValue(resource) : nullptr;
+    };
+    systems_.Add(std::make_shared<System_Resource>(
+        System_Resource::Callbacks{
+            .GetUnitsByService = [this](std::string_view service) { return units_->GetUnitsByService(service); },
+            .GetResourceValue =
+                [value_of](const std::string& resource) {
+                    toolbox::Value* value = value_of(resource);
+                    return value ? value->Get() : 0.0;
+                },
+            .SetResourceValue =
+                [value_of](const std::string& resource, double amount) {
+                    zun::Assert(amount >= 0, "a resource amount is never below zero");
+                    if (toolbox::Value* value = value_of(resource)) value->Set(amount);
+                },
+            .ChangeResourceAmmountBy =
+                [this](const std::string& resource, double change) {
+                    if (hooks_.ChangeResourceAmmountBy) hooks_.ChangeResourceAmmountBy(resource, change);
+                },
+            .UpdateResourcePanel =
+                [this](const std::string& resource, double amount, std::optional<double> capacity) {
+                    if (hooks_.UpdateResourcePanel) hooks_.UpdateResourcePanel(resource, amount, capacity);
+                },
+            .AddResourceFlyingAnimation =
+                [this](const std::string& resource, double amount, zun::Vector from, std::function<void()> on_finish) {
+                    if (hooks_.ShowResourceFlyingAnimation) {
+                        hooks_.ShowResourceFlyingAnimation(resource, amount, from, std::move(on_finish));
+                    }
+                },
+        },
+        MakeServiceMiningAccess(),
+        System_Resource::Effects{
+            .PlaySound = [](const std::string& sound) { PlayAudio(sound); },
+            .ShowStorageIsFull =
+                [](const UnitObject& unit) {
+                    if (unit) toolbox::ShowFloatingText(toolbox::L("StorageIsFull"), *unit, {0, 0}, {0, -300});
+                },
+            // The system's own default, the toolbox's clock, is the game's clock.
+            .Now = {},
+        }));
+}
+
+void Base::AddHovercraftPlacementSystem() {
     systems_.Add(std::make_shared<System_HovercraftPlacement>(System_HovercraftPlacement::Callbacks{
         .GetUnitsByCategory = [this](UnitCategory category) { return units_->GetUnitsByCategory(category); },
         .GetUnitRange = [this](const UnitObject& unit) -> std::optional<CellsRange> {
@@ -319,7 +488,6 @@ void Base::CreateHomeSystems() {
                 return units;
             },
     }));
-    if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }
 
 void Base::ReadUnits() {
@@ -365,7 +533,8 @@ void Base::Setup(BaseSetup setup) {
         },
         [this](const std::string& resource, double amount) { ChangeResourceAmmountBy(resource, amount); });
     ReadUnits();
-    if (slots_.SetupPower) slots_.SetupPower(*this);
+    // The first balance needs every unit on the base, and comes before "OnBaseReady".
+    if (auto* power = systems_.Find<System_Power>()) power->Setup();
     std::function<Base*()> self = BaseGetter(*object_);
     scenery_->PlayZoomInAnimation([self] {
         Base* base = self();
@@ -423,7 +592,12 @@ void Base::SaveUnitIfSavingEnabled(const UnitObject& unit) {
 }
 
 std::optional<double> Base::GetResourceCapacity(const std::string& resource) const {
-    return slots_.GetResourceCapacity ? slots_.GetResourceCapacity(resource) : std::nullopt;
+    auto* resources = systems_.Find<System_Resource>();
+    return resources ? resources->GetCapacity(resource) : std::nullopt;
+}
+
+void Base::DeselectUnit() {
+    if (auto* selection = systems_.Find<System_SelectionByClick>()) selection->UnitDeselect();
 }
 
 IslandStagingCallbacks Base::GetIslandStagingCallbacks() {

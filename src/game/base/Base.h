@@ -101,18 +101,12 @@ public:
         std::function<void(const UnitObject& unit)> DisableUnitAsTarget;
         std::function<void(const UnitObject& unit, const zun::DataStorage& record)> InitUnitComponentsServices;
         std::function<bool(const UnitObject& hovercraft)> IsHovercraftLoaded;
-        // The "Resource" system's capacity of a liquid; absent for resources without storage.
-        std::function<std::optional<double>(const std::string& resource)> GetResourceCapacity;
         // Hands an input event to battle mode, while there is one.
         std::function<void(const zun::InputEvent& event)> BattleModeInput;
-        // The systems of steps to come, added after the hovercraft parking during Setup; then the power balance, once
-        // every unit is on the base.
+        // The home systems still to come (path moving, repairs, shutdown, stealth), added last of the home systems.
         std::function<void(Base& base)> CreateHomeSystems;
-        std::function<void(Base& base)> SetupPower;
         // Adds the keys of services that a unit's record carries beyond its platform's (mining times, production).
         std::function<void(const Unit& unit, zun::DataStorage& record)> WriteServiceRecords;
-        // Ends the current selection (the "SelectionByClick" system's deselection).
-        std::function<void()> DeselectUnit;
         // The action of a context-menu button, after the click and the deselection.
         std::function<void(std::string_view button, const UnitObject& unit)> OnUnitMenuButton;
         // The context menu that a selected unit's "SelectionByClick" service builds.
@@ -161,7 +155,10 @@ public:
     void ChangeResourceAmmountBy(const std::string& resource, double amount);
     ModalWindow CreateModalWindow(const std::string& path);
     void SaveUnitIfSavingEnabled(const UnitObject& unit);
+    // The "Resource" system's capacity of a liquid; absent for resources without storage and in battle mode.
     std::optional<double> GetResourceCapacity(const std::string& resource) const;
+    // Ends the current selection, when the base has a selection system.
+    void DeselectUnit();
     // What the island staging needs of this base; it reaches the base weakly.
     IslandStagingCallbacks GetIslandStagingCallbacks();
 
@@ -173,6 +170,14 @@ private:
     void CreateUnitFactory();
     void CreateSaving();
     void CreateHomeSystems();
+    void AddSelectionSystem();
+    void AddDragAndDropSystem();
+    void AddUpgradeNotificationSystem();
+    void AddPowerSystem();
+    void AddStatisticSystem();
+    void AddResourceSystem();
+    void AddHovercraftPlacementSystem();
+    void ShowIslandsLimitIncreased();
     void ReadUnits();
     void SaveUnitsElement(const zun::ModelPtr& model, const UnitRecords& records);
     zun::Object* object_ = nullptr;

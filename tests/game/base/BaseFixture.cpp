@@ -18,6 +18,9 @@ RecordingSystem::RecordingSystem() : ISystem("Recorder") {
     On<IslandRemoved>([this](const IslandRemoved&) { events.push_back("IslandRemoved"); });
     On<ResourceAmountChanged>([this](const ResourceAmountChanged& event) { resources.push_back(event); });
     On<Update>([this](const Update&) { ++updates; });
+    On<ToggleShutdownEffect>([this](const ToggleShutdownEffect& event) {
+        toggles.push_back({event.target, event.active});
+    });
     On<OnBaseEmptyFieldMouseUp>(
         [this](const OnBaseEmptyFieldMouseUp&) { events.push_back("OnBaseEmptyFieldMouseUp"); });
     On<OnEmptyClick>([this](const OnEmptyClick&) { events.push_back("OnEmptyClick"); });
@@ -34,6 +37,7 @@ void BaseTest::TearDown() {
     if (base_object) base_object->Detach();
     base_object.reset();
     recorder.reset();
+    presetup = nullptr;
     sent.clear();
     Frames(1);
     GameTest::TearDown();
@@ -100,6 +104,7 @@ Base& BaseTest::MakeBase(const std::vector<zun::DataPtr>& records, bool home) {
             ++profile_saves;
         };
     }
+    if (presetup) presetup(*base);
     base->Setup(std::move(setup));
     return *base;
 }

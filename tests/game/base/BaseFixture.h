@@ -23,6 +23,12 @@ public:
     std::vector<UnitObject> created;
     std::vector<UnitObject> removed;
     std::vector<ResourceAmountChanged> resources;
+    // Held weakly: a unit that the power balance switched off may be destroyed afterwards.
+    struct Toggle {
+        zun::WeakObject target;
+        bool active;
+    };
+    std::vector<Toggle> toggles;
     int updates = 0;
 };
 
@@ -47,6 +53,8 @@ protected:
     // The records of the last request's "base_model", read back from Base64.
     std::vector<zun::DataPtr> TempUnits() const;
 
+    // Runs between the making of the base object and its Setup, where the lobby sets its hooks.
+    std::function<void(Base& base)> presetup;
     zun::ObjectPtr base_object;
     Base* base = nullptr;
     std::shared_ptr<RecordingSystem> recorder;
