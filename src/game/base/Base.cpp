@@ -3,6 +3,7 @@
 #include "game/base/BaseInput.h"
 #include "game/base/BaseMenus.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/BuildMenuWiring.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
 #include "game/base/UnitMenuButtons.h"
@@ -103,6 +104,7 @@ void Base::Init(zun::Object& object) {
     systems_.AddUpdateComponent(object);
     FillUnitMenuHandlers();
     BaseMenus::Install(*this);
+    build_menu::Install(*this);
     CreateIslandManager();
 }
 

@@ -1,0 +1,191 @@
+#include "game/base/BuildMenuWiring.h"
+
+#include "game/base/Base.h"
+#include "game/base/BaseMenus.h"
+#include "game/base/ConstructionFlows.h"
+#include "game/systems/System_Power.h"
+#include "game/systems/System_Statistic.h"
+#include "game/ui/buildmenu/BuildMenu.h"
+#include "game/world/grid/Grid.h"
+#include "zun/core/Log.h"
+
+namespace game::build_menu {
+
+namespace {
+
+// Where the free-cell search of a new unit starts, as the construction flow places it.
+constexpr CellIndex kSearchStart{50, 50};
+
+CostList ToCostList(const ui::BuildCostList& list) {
+    CostList costs;
+    costs.reserve(list.size());
+    for (const ui::BuildCost& each : list) costs.push_back(CostRecord{.resource = each.resource, .value = each.value});
+    return costs;
+}
+
+ui::BuildCostList ToBuildCostList(const CostList& list) {
+    ui::BuildCostList costs;
+    costs.reserve(list.size());
+    for (const CostRecord& each : list) costs.push_back(ui::BuildCost{.resource = each.resource, .value = each.value});
+    return costs;
+}
+
+std::optional<ui::BuildCostList> ToBuildCostList(const std::optional<CostList>& list) {
+    if (!list) return std::nullopt;
+    return ToBuildCostList(*list);
+}
+
+ui::BuildMenu* MenuOf(Base& base) {
+    zun::ObjectPtr menu = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->BuildMenu");
+    return menu ? menu->GetScript<ui::BuildMenu>() : nullptr;
+}
+
+// A callable that reaches the base through its object; `fallback` while the base is gone.
+template <typename Result, typename Action>
+auto WithBase(const zun::WeakObject& weak, Result fallback, Action action) {
+    return [weak, fallback, action](auto&&... args) -> Result {
+        zun::ObjectPtr object = weak.lock();
+        Base* base = object ? Base::Of(*object) : nullptr;
+        if (!base) return fallback;
+        return action(*base, std::forward<decltype(args)>(args)...);
+    };
+}
+
+template <typename Action>
+auto WithBase(const zun::WeakObject& weak, Action action) {
+    return [weak, action](auto&&... args) {
+        zun::ObjectPtr object = weak.lock();
+        if (Base* base = object ? Base::Of(*object) : nullptr) action(*base, std::forward<decltype(args)>(args)...);
+    };
+}
+
+ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
+    ui::BuildMenuCallbacks c;
+    c.GetShelvePlatformsSchemeList = WithBase(weak, std::vector<std::pair<std::string, UnitScheme>>{}, [](Base& base) {
+        std::vector<std::pair<std::string, UnitScheme>> list;
+        if (PlayerShelve* shelve = base.GetPlayerShelve()) {
+            for (PlayerShelve::Entry& entry : shelve->GetShelvePlatformsSchemeList())
+                list.emplace_back(std::move(entry.id), std::move(entry.scheme));
+        }
+        return list;
+    });
+    c.RemovePlatformFromShelve = WithBase(weak, [](Base& base, const std::string& id) {
+        if (PlayerShelve* shelve = base.GetPlayerShelve()) shelve->RemovePlatform(id);
+    });
+    c.IsShelveNotEmpty = WithBase(weak, false, [](Base& base) {
+        PlayerShelve* shelve = base.GetPlayerShelve();
+        return shelve && shelve->GetOccupiedSlots() > 0;
+    });
+    c.ShowRemovePlatformConfirmWindow = WithBase(weak, [](Base& base, std::function<void()> on_confirm) {
+        auto menus = std::make_shared<BaseMenus>(base);
+        menus->ShowYesNoWindow("Platform Removal", "Are you sure?",
+                               [on_confirm = std::move(on_confirm)](const std::function<void()>& close) {
+                                   if (on_confirm) on_confirm();
+                                   close();
+                               });
+    });
+    c.GetAvailablePower = WithBase(weak, 0.0, [](Base& base) {
+        auto* power = base.GetSystems().Find<System_Power>();
+        return power ? power->GetAvailablePower() : 0.0;
+    });
+    c.CreatePlatformWithModules = WithBase(weak, zun::ObjectPtr{}, [](Base& base, const UnitScheme& scheme) {
+        UnitFactory* factory = base.GetUnitFactory();
+        return factory ? zun::ObjectPtr(factory->CreatePlatformWithModules(scheme)) : zun::ObjectPtr{};
+    });
+    c.GetPlatformData = WithBase(
+        weak, zun::DataPtr{}, [](Base& base, const std::string& platform) { return base.GetPlatformData(platform); });
+    c.GetPlatformLevelData = WithBase(weak, zun::DataPtr{}, [](Base& base, const std::string& platform, int level) {
+        return base.GetPlatformLevelData(platform, level);
+    });
+    c.GetResourceCostByUnitScheme =
+        WithBase(weak, ui::BuildCostList{}, [](Base& base, const UnitScheme& scheme, int quantity) {
+            CostManager* costs = base.GetCostManager();
+            return costs ? ToBuildCostList(costs->GetResourceCostByUnitScheme(scheme, quantity)) : ui::BuildCostList{};
+        });
+    c.GetGemCostByMissingResources = [](const ui::BuildCostList& missing) {
+        GemPrice price = CostManager::GetGemCostByResourcesCost(ToCostList(missing));
+        return std::pair<int, ui::BuildCostList>{price.gems, ToBuildCostList(price.cost)};
+    };
+    c.SpendResources = WithBase(weak, [](Base& base, const ui::BuildCostList& cost) {
+        if (ResourceManager* resources = base.GetResourceManager()) resources->SpendResources(ToCostList(cost));
+    });
+    c.CheckIfEnoughResources =
+        WithBase(weak, ui::BuildResourceCheck{.enough = false}, [](Base& base, const ui::BuildCostList& cost) {
+            ResourceManager* resources = base.GetResourceManager();
+            if (!resources) return ui::BuildResourceCheck{.enough = false};
+            ResourceCheck check = resources->CheckIfEnoughResources(ToCostList(cost));
+            return ui::BuildResourceCheck{.enough = check.enough,
+                                          .missing = ToBuildCostList(check.missing),
+                                          .available = ToBuildCostList(check.available)};
+        });
+    c.OnNotEnoughResources = WithBase(
+        weak, [](Base& base, int gems, const ui::BuildCostList& gem_cost, std::function<void()> on_gem_spend_confirm) {
+            auto menus = std::make_shared<BaseMenus>(base);
+            menus->ShowConfirmGemSpendWindow("GemSpend", GemPrice{.gems = gems, .cost = ToCostList(gem_cost)},
+                                             std::move(on_gem_spend_confirm));
+        });
+    c.IsPlatformQuantityLimitReached = WithBase(weak, true, [](Base& base, const std::string& platform) {
+        auto* statistic = base.GetSystems().Find<System_Statistic>();
+        return !statistic || statistic->IsPlatformLimitReached(platform);
+    });
+    c.CheckIfConstructionRequirementsMet = WithBase(weak, false, [](Base& base, const std::string& platform) {
+        return construction::CheckIfConstructionRequirementsMet(base, platform);
+    });
+    c.GetUnitsQuantityByPlatform = WithBase(weak, 0, [](Base& base, const std::string& platform) {
+        auto* statistic = base.GetSystems().Find<System_Statistic>();
+        return statistic ? statistic->GetPlatformQuanityOnBase(platform) : 0;
+    });
+    c.HasAvailableSpaceForUnit = WithBase(weak, std::optional<zun::CellIndex>{}, [](Base& base, GridSize size) {
+        Grid* grid = base.GetGridScript();
+        return grid ? grid->GetFreeCellIndexForObjectWithSize(CellIndex{size.i, size.j}, kSearchStart, {}, true)
+                    : std::optional<zun::CellIndex>{};
+    });
+    c.OnNotEnoughSpaceForUnit = [] { zun::Log("Build menu: no free space for the unit"); };
+    return c;
+}
+
+// Until the base has a way to pick among several deposits, an order stands on the first free one.
+void ChooseFirstCandidate(const std::vector<UnitObject>& candidates, std::function<void(UnitObject chosen)> on_choice) {
+    on_choice(candidates.empty() ? UnitObject{} : candidates.front());
+}
+
+}  // namespace
+
+void Install(Base& base) {
+    zun::Object& base_object = *base.GetObject();
+    zun::ObjectPtr base_ui = base_object.GetChild(Base::kBaseUI);
+    if (!base_ui) return;
+    zun::ObjectPtr menu_object = zun::CreateObject(ui::kBuildMenuModel);
+    auto* menu = menu_object ? menu_object->GetScript<ui::BuildMenu>() : nullptr;
+    if (!menu) {
+        zun::LogError("Base: no build menu model");
+        return;
+    }
+    menu_object->AttachTo(*base_ui);
+    const zun::WeakObject weak = base_object.GetPtr();
+    menu->Setup(MakeCallbacks(weak));
+    menu->SetOnClose(WithBase(weak, [](Base& found) {
+        if (found.Hooks().OnFullScreenMenuHide) found.Hooks().OnFullScreenMenuHide({});
+    }));
+    menu->SetOnConstructionConfirm(WithBase(weak, [](Base& found, const ui::BuildOrder& order) {
+        construction::ConfirmBuildMenuScheme(found, order.scheme, ToCostList(order.charged), ChooseFirstCandidate);
+    }));
+    base.GetSlots().DisplayBuildMenu = WithBase(weak, [weak](Base& found) {
+        auto open = [weak] {
+            zun::ObjectPtr object = weak.lock();
+            Base* held = object ? Base::Of(*object) : nullptr;
+            ui::BuildMenu* shown = held ? MenuOf(*held) : nullptr;
+            if (!shown) return;
+            // The show hook takes the base's input away with the HUD's; the menu lives under the base and needs it.
+            object->InputSwitch().Set(true);
+            shown->DisplayMenu({});
+        };
+        if (found.Hooks().OnFullScreenMenuShow) {
+            found.Hooks().OnFullScreenMenuShow(open);
+        } else {
+            open();
+        }
+    });
+}
+
+}  // namespace game::build_menu
