@@ -143,7 +143,7 @@ UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
 }
 
 void StartUnitConstruction(Base& base, const UnitObject& unit) {
-    PlayAudio("Sounds/ConstructionStart.ogg");
+    PlayAudio("Sounds/construction_started.ogg");
     Unit* held = GetUnit(unit);
     std::shared_ptr<IPlatform> platform = held ? held->GetPlatform() : nullptr;
     const std::string name = held ? held->GetNameToDisplay() : std::string();
