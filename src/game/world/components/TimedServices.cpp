@@ -53,12 +53,51 @@ void ProcessNotification::Cancel() {
     if (zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices()) phone->UnscheduleNotification(*id_);
 }
 
+void TimedProcess::Run(const ProcessStart& start, double duration, bool fresh,
+                       std::function<void(std::optional<ProcessTime>)> on_timer_finish) {
+    const ProcessTime begun = *start_time;
+    // A process that is already over ends inside the call (an upgrade replaces the platform there); the owner,
+    // dropped with it, stays alive to the end of the frame.
+    ProcessStop stopper = start(begun, duration,
+                                [weak = std::weak_ptr<bool>(alive),
+                                 on_timer_finish = std::move(on_timer_finish)](std::optional<ProcessTime> finish_time) {
+                                    if (weak.lock()) on_timer_finish(finish_time);
+                                });
+    // A process that ended inside `start` has nothing left to stop.
+    if (start_time) stop = std::move(stopper);
+    if (fresh) notification.Schedule(duration);
+}
+
+bool TimedProcess::Stop() {
+    notification.Cancel();
+    if (!start_time) return false;
+    start_time.reset();
+    if (ProcessStop stopper = std::exchange(stop, nullptr)) stopper();
+    return true;
+}
+
+void TimedProcess::Ended() {
+    start_time.reset();
+    stop = nullptr;
+}
+
+void TimedProcess::Cancel(const std::function<void()>& set_context_menu,
+                          const std::function<void()>& on_unit_change_state) {
+    Stop();
+    // Copies: either may end the platform that holds them.
+    auto menu = set_context_menu;
+    auto changed = on_unit_change_state;
+    if (menu) menu();
+    // The cleared start time is saved, or a reload would resume the cancelled process.
+    if (changed) changed();
+}
+
 // ---- Construction
 
 Service_Construction::Service_Construction(Callbacks platform)
     : Service_TimeDependent(std::string(kName)),
       platform_(std::move(platform)),
-      notification_("PlatformConstructedHeader", "PlatformConstructedDescription") {}
+      process_("PlatformConstructedHeader", "PlatformConstructedDescription") {}
 
 double Service_Construction::GetDuration() {
     if (!scheme_ && platform_.GetUnitScheme) scheme_ = platform_.GetUnitScheme();
@@ -77,43 +116,33 @@ void Service_Construction::Start(std::optional<ProcessTime> start_time) {
     }
     const double duration = GetDuration();
     // Stored on a resume too: the record, Finish and Cancel all go by it.
-    start_time_ = fresh ? toolbox::GetTimeInSeconds() : *start_time;
+    process_.start_time = fresh ? toolbox::GetTimeInSeconds() : *start_time;
     if (fresh) {
         if (auto changed = platform_.OnUnitChangeState) changed();
     }
     ProcessStart start = platform_.StartConstruction;
-    const ProcessTime begun = *start_time_;
-    ProcessStop stop =
-        start(begun, duration, [this, alive = std::weak_ptr<bool>(alive_)](std::optional<ProcessTime> finish_time) {
-            if (alive.lock()) OnTimerFinish(finish_time);
-        });
-    // A process that ended inside `start` has nothing left to stop.
-    if (start_time_) stop_ = std::move(stop);
-    if (fresh) notification_.Schedule(duration);
+    process_.Run(start, duration, fresh,
+                 [this](std::optional<ProcessTime> finish_time) { OnTimerFinish(finish_time); });
 }
 
 void Service_Construction::OnTimerFinish(std::optional<ProcessTime> finish_time) {
     Service_TimeDependent::Finish();
-    start_time_.reset();
-    stop_ = nullptr;
+    process_.Ended();
     // Copies: the finishing steps may end this service's platform.
     auto finish = platform_.OnConstructionFinish;
     auto changed = platform_.OnUnitChangeState;
-    ProcessFinished on_finish = on_finish_;
+    ProcessFinished on_finish = process_.on_finish;
     finish(on_finish, finish_time);
     if (changed) changed();
 }
 
 void Service_Construction::Finish() {
     Service_TimeDependent::Finish();
-    notification_.Cancel();
     auto changed = platform_.OnUnitChangeState;
-    if (start_time_) {
-        start_time_.reset();
+    if (process_.Stop()) {
         previous_scheme_.reset();
-        if (ProcessStop stop = std::exchange(stop_, nullptr)) stop();
         auto finish = platform_.OnConstructionFinish;
-        ProcessFinished on_finish = on_finish_;
+        ProcessFinished on_finish = process_.on_finish;
         finish(on_finish, std::nullopt);
     }
     if (changed) changed();
@@ -121,15 +150,7 @@ void Service_Construction::Finish() {
 
 void Service_Construction::Cancel() {
     Service_TimeDependent::Finish();
-    notification_.Cancel();
-    if (start_time_) {
-        start_time_.reset();
-        if (ProcessStop stop = std::exchange(stop_, nullptr)) stop();
-    }
-    auto menu = platform_.SetContextMenu;
-    auto changed = platform_.OnUnitChangeState;
-    if (menu) menu();
-    if (changed) changed();
+    process_.Cancel(platform_.SetContextMenu, platform_.OnUnitChangeState);
 }
 
 // ---- Upgrading
@@ -138,7 +159,7 @@ Service_Upgrading::Service_Upgrading(int current_level, Callbacks platform)
     : Service_TimeDependent(std::string(kName)),
       current_level_(current_level),
       platform_(std::move(platform)),
-      notification_("PlatformUpgradedHeader", "PlatformUpgradedDescription") {}
+      process_("PlatformUpgradedHeader", "PlatformUpgradedDescription") {}
 
 std::optional<double> Service_Upgrading::GetDuration() const {
     return platform_.GetUpgradeDuration(GetTargetLevel());
@@ -150,54 +171,34 @@ void Service_Upgrading::Start(std::optional<ProcessTime> start_time) {
     if (!duration) return;
     Service_TimeDependent::Start();
     const bool fresh = !start_time;
-    start_time_ = fresh ? toolbox::GetTimeInSeconds() : *start_time;
+    process_.start_time = fresh ? toolbox::GetTimeInSeconds() : *start_time;
     if (fresh) {
         if (auto changed = platform_.OnUnitChangeState) changed();
     }
     ProcessStart start = platform_.StartUpgrading;
-    const ProcessTime begun = *start_time_;
-    // An upgrade that is already over replaces the platform inside the call; this service, dropped with it, stays
-    // alive to the end of the frame.
-    ProcessStop stop =
-        start(begun, *duration, [this, weak = std::weak_ptr<bool>(alive_)](std::optional<ProcessTime> finish_time) {
-            if (weak.lock()) OnTimerFinish(finish_time);
-        });
-    if (start_time_) stop_ = std::move(stop);
-    if (fresh) notification_.Schedule(*duration);
+    process_.Run(start, *duration, fresh,
+                 [this](std::optional<ProcessTime> finish_time) { OnTimerFinish(finish_time); });
 }
 
 void Service_Upgrading::OnTimerFinish(std::optional<ProcessTime> finish_time) {
     Service_TimeDependent::Finish();
-    start_time_.reset();
-    stop_ = nullptr;
+    process_.Ended();
     auto finish = platform_.OnUpgradingFinish;
-    ProcessFinished on_finish = on_finish_;
+    ProcessFinished on_finish = process_.on_finish;
     finish(GetTargetLevel(), on_finish, finish_time);
 }
 
 void Service_Upgrading::Finish() {
     Service_TimeDependent::Finish();
-    notification_.Cancel();
-    if (!start_time_) return;
-    start_time_.reset();
-    if (ProcessStop stop = std::exchange(stop_, nullptr)) stop();
+    if (!process_.Stop()) return;
     auto finish = platform_.OnUpgradingFinish;
-    ProcessFinished on_finish = on_finish_;
+    ProcessFinished on_finish = process_.on_finish;
     finish(GetTargetLevel(), on_finish, std::nullopt);
 }
 
 void Service_Upgrading::Cancel() {
     Service_TimeDependent::Finish();
-    notification_.Cancel();
-    if (start_time_) {
-        start_time_.reset();
-        if (ProcessStop stop = std::exchange(stop_, nullptr)) stop();
-    }
-    auto menu = platform_.SetContextMenu;
-    auto changed = platform_.OnUnitChangeState;
-    if (menu) menu();
-    // The cleared start time is saved, or a reload would resume the cancelled upgrade.
-    if (changed) changed();
+    process_.Cancel(platform_.SetContextMenu, platform_.OnUnitChangeState);
 }
 
 // ---- Resuming from the saved record

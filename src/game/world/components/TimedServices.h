@@ -45,6 +45,32 @@ private:
     std::string description_key_;
 };
 
+// What both timed services hold of their running process: the start time, the stop of the platform's timer, the
+// finish handler and the notification of the end.
+class TimedProcess {
+public:
+    TimedProcess(std::string header_key, std::string description_key)
+        : notification(std::move(header_key), std::move(description_key)) {}
+
+    // Hands the platform's start the stored start time; `on_timer_finish` runs at the end while the owner lives. A
+    // fresh start is notified of its end.
+    void Run(const ProcessStart& start, double duration, bool fresh,
+             std::function<void(std::optional<ProcessTime>)> on_timer_finish);
+    // Withdraws the notification and stops a running timer; true when one was running.
+    bool Stop();
+    // The timer has ended by itself.
+    void Ended();
+    // Stops the process, then lets the platform show its menu again and save the cleared start time.
+    void Cancel(const std::function<void()>& set_context_menu, const std::function<void()>& on_unit_change_state);
+
+    ProcessFinished on_finish;
+    ProcessStop stop;
+    std::optional<ProcessTime> start_time;
+    ProcessNotification notification;
+    // The finish handed to the platform checks it: the platform may outlive the service.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
 class Service_Construction : public Service_TimeDependent {
 public:
     static constexpr std::string_view kName = "Construction";
@@ -66,10 +92,10 @@ public:
     // Finishes at once, without a finish time.
     void Finish();
     void Cancel();
-    void SetOnFinish(ProcessFinished on_finish) { on_finish_ = std::move(on_finish); }
+    void SetOnFinish(ProcessFinished on_finish) { process_.on_finish = std::move(on_finish); }
     // Absent while no construction runs.
-    std::optional<ProcessTime> GetStartTime() const { return start_time_; }
-    void SetStartTime(std::optional<ProcessTime> start_time) { start_time_ = start_time; }
+    std::optional<ProcessTime> GetStartTime() const { return process_.start_time; }
+    void SetStartTime(std::optional<ProcessTime> start_time) { process_.start_time = start_time; }
     // What is being built. Taken from the unit on first need and then held, so the first start fixes the duration;
     // a redesign sets the modules it builds.
     void SetConstructionScheme(std::optional<UnitScheme> scheme) { scheme_ = std::move(scheme); }
@@ -80,20 +106,15 @@ public:
     const std::optional<UnitScheme>& GetPreviousScheme() const { return previous_scheme_; }
     // Seconds, of the construction scheme (taken from the unit first when none is held).
     double GetDuration();
-    const std::optional<std::string>& GetNotificationId() const { return notification_.GetId(); }
+    const std::optional<std::string>& GetNotificationId() const { return process_.notification.GetId(); }
 
 private:
     void OnTimerFinish(std::optional<ProcessTime> finish_time);
 
     Callbacks platform_;
-    ProcessFinished on_finish_;
-    ProcessStop stop_;
-    std::optional<ProcessTime> start_time_;
+    TimedProcess process_;
     std::optional<UnitScheme> scheme_;
     std::optional<UnitScheme> previous_scheme_;
-    ProcessNotification notification_;
-    // The finish handed to the platform checks it: the platform may outlive this service.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class Service_Upgrading : public Service_TimeDependent {
@@ -118,11 +139,11 @@ public:
     void Finish();
     // Stops a running upgrade, clears its start time and saves.
     void Cancel();
-    void SetOnFinish(ProcessFinished on_finish) { on_finish_ = std::move(on_finish); }
-    std::optional<ProcessTime> GetStartTime() const { return start_time_; }
-    void SetStartTime(std::optional<ProcessTime> start_time) { start_time_ = start_time; }
+    void SetOnFinish(ProcessFinished on_finish) { process_.on_finish = std::move(on_finish); }
+    std::optional<ProcessTime> GetStartTime() const { return process_.start_time; }
+    void SetStartTime(std::optional<ProcessTime> start_time) { process_.start_time = start_time; }
     int GetCurrentLevel() const { return current_level_; }
-    const std::optional<std::string>& GetNotificationId() const { return notification_.GetId(); }
+    const std::optional<std::string>& GetNotificationId() const { return process_.notification.GetId(); }
     int GetTargetLevel() const { return current_level_ + 1; }
     std::optional<double> GetDuration() const;
 
@@ -131,11 +152,7 @@ private:
 
     int current_level_;
     Callbacks platform_;
-    ProcessFinished on_finish_;
-    ProcessStop stop_;
-    std::optional<ProcessTime> start_time_;
-    ProcessNotification notification_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    TimedProcess process_;
 };
 
 // What the base does when a saved unit's construction resumes (it decides which events go out).
