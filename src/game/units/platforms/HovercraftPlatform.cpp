@@ -1,5 +1,7 @@
 #include "game/units/platforms/HovercraftPlatform.h"
 
+#include "game/world/entity/UnitSchemes.h"
+
 #include <cmath>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "game/world/entity/Rotation.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitAnimations.h"
+#include "game/world/entity/UnitSchemes.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
@@ -27,25 +30,12 @@ constexpr double kTroopScale = 0.8;
 constexpr const char* kDeckContainer = "Visual->States->0->PlatformsContainer";
 constexpr const char* kDeckSprite = "Visual->States->0->ParkingPlatform";
 
-zun::Vector Normalised(zun::Vector v) {
-    const double length = std::hypot(v.x, v.y);
-    return length > 0 ? zun::Vector{v.x / length, v.y / length} : zun::Vector{};
-}
-
-UnitScheme ReadScheme(const zun::DataStorage& saved) {
-    UnitScheme scheme;
-    scheme.platform = saved.GetString("PlatformName");
-    for (const zun::DataPtr& module : saved.GetDataArray("Modules"))
-        scheme.modules[static_cast<MountIndex>(module->GetInt("MountPointIndex"))] = module->Get("ModuleName");
-    return scheme;
-}
-
 }  // namespace
 
 zun::Vector GetUnitPositionOnHovercraft(int index, int maximum, zun::Vector size, zun::Vector offset_i,
                                         zun::Vector offset_j) {
-    const zun::Vector u_i = Normalised(offset_i);
-    const zun::Vector u_j = Normalised(offset_j);
+    const zun::Vector u_i = offset_i.Normalized();
+    const zun::Vector u_j = offset_j.Normalized();
     const double width = kDeckShare * std::abs(size.x);
     const double depth = kDeckShare * std::abs(size.y);
     const zun::Vector corner = u_j * (-width / 2) - u_i * (depth / 2);
@@ -264,11 +254,11 @@ void InitAttackUnitProductionService(Service_AttackUnitProduction& service, cons
         service.SetCurrentUnitsQuantity(static_cast<int>(record.GetInt("CurrentUnitsQuantity")));
     std::optional<UnitScheme> scheme;
     if (zun::DataPtr saved = record.GetData("ProductionUnitScheme")) {
-        scheme = ReadScheme(*saved);
+        scheme = ReadSavedDesign(*saved);
         if (scheme->platform && get_platform_level) scheme->level = get_platform_level(*scheme->platform);
         service.SetCurrentScheme(scheme);
     }
-    if (zun::DataPtr saved = record.GetData("PreviousScheme")) service.SetPreviousScheme(ReadScheme(*saved));
+    if (zun::DataPtr saved = record.GetData("PreviousScheme")) service.SetPreviousScheme(ReadSavedDesign(*saved));
     if (record.Has("ReinforceEnabled")) service.SetReinforceEnabled(true);
     if (start) {
         if (!scheme) {

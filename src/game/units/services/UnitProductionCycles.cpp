@@ -1,5 +1,7 @@
 #include "game/units/services/UnitProductionCycles.h"
 
+#include "game/world/entity/UnitSchemes.h"
+
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
 #include "zun/core/Random.h"
@@ -69,9 +71,8 @@ void InitDefensiveUnitProductionService(Service_DefensiveUnitProduction& service
                                         int factory_level) {
     zun::DataPtr saved = record.GetData("DefensiveUnitSheme");
     if (!saved) return;
-    UnitScheme scheme{.platform = saved->GetString("PlatformName"), .level = factory_level};
-    for (const zun::DataPtr& module : saved->GetDataArray("Modules"))
-        scheme.modules[static_cast<MountIndex>(module->GetInt("MountPointIndex"))] = module->Get("ModuleName");
+    UnitScheme scheme = ReadSavedDesign(*saved);
+    scheme.level = factory_level;
     if (!scheme.platform) {
         zun::LogError("Factory: a saved design without a platform is ignored");
         return;

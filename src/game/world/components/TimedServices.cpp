@@ -1,6 +1,7 @@
 #include "game/world/components/TimedServices.h"
 
 #include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitSchemes.h"
 #include "toolbox/Helpers.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Debug.h"
@@ -21,14 +22,6 @@ std::optional<ProcessTime> ReadProcessTime(const zun::DataStorage& record, std::
     std::optional<double> value = record.FindFloat(key);
     if (!value) return std::nullopt;
     return static_cast<ProcessTime>(*value);
-}
-
-UnitScheme ReadPreviousScheme(const zun::DataStorage& saved) {
-    UnitScheme scheme;
-    scheme.platform = saved.GetString("PlatformName");
-    for (const zun::DataPtr& module : saved.GetDataArray("Modules"))
-        scheme.modules[static_cast<MountIndex>(module->GetInt("MountPointIndex"))] = module->Get("ModuleName");
-    return scheme;
 }
 
 }  // namespace
@@ -210,7 +203,7 @@ void TryResumeComponentsConstruction(const Unit& unit, const zun::DataStorage& r
     if (!start) return;
     if (zun::DataPtr previous = record.GetData(kConstructionPreviousScheme)) {
         if (base.InitConstructionPreviousScheme)
-            base.InitConstructionPreviousScheme(*platform, ReadPreviousScheme(*previous));
+            base.InitConstructionPreviousScheme(*platform, ReadSavedDesign(*previous));
     } else if (base.UnitConstructionResumed) {
         base.UnitConstructionResumed();
     }

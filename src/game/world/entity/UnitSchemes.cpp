@@ -32,14 +32,18 @@ zun::DataPtr CreateUnitDataByScheme(const UnitScheme& scheme) {
     return record;
 }
 
-std::optional<UnitScheme> ReadUnitSchemeFromData(const zun::DataStorage& record) {
-    std::optional<std::string> platform = record.GetString("PlatformName");
-    if (!platform) return std::nullopt;
+UnitScheme ReadSavedDesign(const zun::DataStorage& saved) {
     UnitScheme scheme;
-    scheme.platform = std::move(platform);
-    scheme.level = static_cast<int>(record.GetInt("Level", 1));
-    for (const zun::DataPtr& module : record.GetDataArray("Modules"))
+    scheme.platform = saved.GetString("PlatformName");
+    for (const zun::DataPtr& module : saved.GetDataArray("Modules"))
         scheme.modules[static_cast<MountIndex>(module->GetInt("MountPointIndex"))] = module->Get("ModuleName");
+    return scheme;
+}
+
+std::optional<UnitScheme> ReadUnitSchemeFromData(const zun::DataStorage& record) {
+    if (!record.HasValue("PlatformName")) return std::nullopt;
+    UnitScheme scheme = ReadSavedDesign(record);
+    scheme.level = static_cast<int>(record.GetInt("Level", 1));
     if (record.HasValue("I") && record.HasValue("J"))
         scheme.cell_index = zun::CellIndex{static_cast<int>(record.GetInt("I")), static_cast<int>(record.GetInt("J"))};
     return scheme;

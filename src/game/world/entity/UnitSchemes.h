@@ -24,6 +24,9 @@ namespace game {
 zun::DataPtr CreateUnitDataByScheme(const UnitScheme& scheme);
 // The scheme of a saved record ("PlatformName", "Level", "Modules"); nothing for a record without a platform.
 std::optional<UnitScheme> ReadUnitSchemeFromData(const zun::DataStorage& record);
+// The platform (if named) and the modules of a saved design, with no level and no cell: the designs that services
+// keep inside a unit's record (a previous scheme, a troop or defender design).
+UnitScheme ReadSavedDesign(const zun::DataStorage& saved);
 // Platform, level and mounted modules of the unit; no cell. Nothing for a unit without a platform.
 std::optional<UnitScheme> GetUnitScheme(const Unit& unit);
 // Same platform (both absent counts) and the same module at every index; levels and cells are not compared.
