@@ -1,7 +1,5 @@
 #include "game/units/platforms/HovercraftPlatform.h"
 
-#include "game/world/entity/UnitSchemes.h"
-
 #include <cmath>
 #include <memory>
 
