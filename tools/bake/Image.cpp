@@ -10,37 +10,40 @@
 
 namespace bake {
 
-void Image::Paste(const Image& source, int x, int y) {
+namespace {
+
+// Calls `pixel` with each pixel of `source` placed at (x, y) and the pixel of `target` under it, where they overlap.
+template <class Pixel>
+void ForEachOverlap(Image& target, const Image& source, int x, int y, Pixel pixel) {
     for (int row = 0; row < source.height; ++row) {
         int target_y = y + row;
-        if (target_y < 0 || target_y >= height) continue;
+        if (target_y < 0 || target_y >= target.height) continue;
         for (int column = 0; column < source.width; ++column) {
             int target_x = x + column;
-            if (target_x < 0 || target_x >= width) continue;
-            std::copy_n(source.At(column, row), 4, At(target_x, target_y));
+            if (target_x < 0 || target_x >= target.width) continue;
+            pixel(source.At(column, row), target.At(target_x, target_y));
         }
     }
 }
 
+}  // namespace
+
+void Image::Paste(const Image& source, int x, int y) {
+    ForEachOverlap(*this, source, x, y,
+                   [](const std::uint8_t* top, std::uint8_t* bottom) { std::copy_n(top, 4, bottom); });
+}
+
 void Image::Blend(const Image& source, int x, int y) {
-    for (int row = 0; row < source.height; ++row) {
-        int target_y = y + row;
-        if (target_y < 0 || target_y >= height) continue;
-        for (int column = 0; column < source.width; ++column) {
-            int target_x = x + column;
-            if (target_x < 0 || target_x >= width) continue;
-            const std::uint8_t* top = source.At(column, row);
-            std::uint8_t* bottom = At(target_x, target_y);
-            float top_alpha = top[3] / 255.0f;
-            float bottom_alpha = bottom[3] / 255.0f;
-            float alpha = top_alpha + bottom_alpha * (1 - top_alpha);
-            for (int c = 0; c < 3; ++c) {
-                float value = alpha > 0 ? (top[c] * top_alpha + bottom[c] * bottom_alpha * (1 - top_alpha)) / alpha : 0;
-                bottom[c] = static_cast<std::uint8_t>(std::lround(value));
-            }
-            bottom[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
+    ForEachOverlap(*this, source, x, y, [](const std::uint8_t* top, std::uint8_t* bottom) {
+        float top_alpha = top[3] / 255.0f;
+        float bottom_alpha = bottom[3] / 255.0f;
+        float alpha = top_alpha + bottom_alpha * (1 - top_alpha);
+        for (int c = 0; c < 3; ++c) {
+            float value = alpha > 0 ? (top[c] * top_alpha + bottom[c] * bottom_alpha * (1 - top_alpha)) / alpha : 0;
+            bottom[c] = static_cast<std::uint8_t>(std::lround(value));
         }
-    }
+        bottom[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
+    });
 }
 
 float SrgbToLinear(float value) {

@@ -52,6 +52,22 @@ std::optional<std::string> TextField(const ServerAnswer& answer, const char* nam
 }
 
 // The desktop way, also after a failed sign-in: a fresh id only when the profile has none.
+// The user id of an answer to "GetUIDForStoreID", kept in the profile; nothing after a connection error (handed to
+// the policy) or an answer without one.
+std::optional<std::string> KeepAnsweredUID(Server& client, const ServerAnswer& answer) {
+    if (answer.status.value != 0) {
+        client.HandleConnectionError(answer.status);
+        return std::nullopt;
+    }
+    std::optional<std::string> uid = TextField(answer, "uid");
+    if (!uid) {
+        zun::LogError("The server gave no user id");
+        return std::nullopt;
+    }
+    if (GetUID() != uid) SaveUIDToProfile(*uid);
+    return uid;
+}
+
 void InitWithoutStore(Server& server, std::function<void()> on_got_actual_uid) {
     if (GetUID()) {
         on_got_actual_uid();
@@ -59,16 +75,8 @@ void InitWithoutStore(Server& server, std::function<void()> on_got_actual_uid) {
     }
     Server* client = &server;
     server.RequestAction("GetUIDForStoreID", {}, [client, on_got_actual_uid](const ServerAnswer& answer) {
-        if (answer.status.value != 0) {
-            client->HandleConnectionError(answer.status);
-            return;
-        }
-        std::optional<std::string> uid = TextField(answer, "uid");
-        if (!uid) {
-            zun::LogError("The server gave no user id");
-            return;
-        }
-        if (GetUID() != uid) SaveUIDToProfile(*uid);
+        std::optional<std::string> uid = KeepAnsweredUID(*client, answer);
+        if (!uid) return;
         SaveStoreIDToProfile(*uid);
         if (std::optional<std::string> nickname = TextField(answer, "nickname")) SaveStoreNicknameToProfile(*nickname);
         on_got_actual_uid();
@@ -90,16 +98,7 @@ void InitWithStore(Server& server, const PlayStore& store, std::function<void()>
     std::string player_id = player->player_id;
     server.RequestAction("GetUIDForStoreID", {{"store_id", player->player_id}, {"nickname", player->alias}},
                          [client, player_id, on_got_actual_uid](const ServerAnswer& answer) {
-                             if (answer.status.value != 0) {
-                                 client->HandleConnectionError(answer.status);
-                                 return;
-                             }
-                             std::optional<std::string> uid = TextField(answer, "uid");
-                             if (!uid) {
-                                 zun::LogError("The server gave no user id");
-                                 return;
-                             }
-                             if (GetUID() != uid) SaveUIDToProfile(*uid);
+                             if (!KeepAnsweredUID(*client, answer)) return;
                              if (GetStoreID() != player_id) SaveStoreIDToProfile(player_id);
                              on_got_actual_uid();
                          });
