@@ -47,7 +47,6 @@ protected:
     }
 
     std::unique_ptr<System_Resource> system;
-    std::map<std::string, double> amounts;
     std::vector<std::pair<std::string, double>> changes;
     std::vector<std::pair<std::string, std::optional<double>>> panels;
     std::vector<double> flights;
@@ -197,17 +196,8 @@ TEST_F(ResourceSystemTest, TheExtractorsOwnMiningServiceIsCollectedByDefault) {
     footprint->AddComponent<zun::SpatialGridElement>("", 1, 1, std::vector<std::string>{"#"});
     footprint->AttachTo(*GetUnit(extractor)->GetMiddleLayer());
     amounts["GreenLiquid"] = 90;
-    System_Resource resources(
-        System_Resource::Callbacks{
-            .GetUnitsByService = [this](std::string_view service) { return UnitsByService(service); },
-            .GetResourceValue = [this](const std::string& resource) { return amounts[resource]; },
-            .SetResourceValue = {},
-            .ChangeResourceAmmountBy = [this](const std::string& resource,
-                                              double change) { amounts[resource] += change; },
-            .UpdateResourcePanel = {},
-            .AddResourceFlyingAnimation = {},
-        },
-        MakeServiceMiningAccess(), System_Resource::Effects{.Now = [] { return kNow; }});
+    System_Resource resources(PlainResourceCallbacks(), MakeServiceMiningAccess(),
+                              System_Resource::Effects{.Now = [] { return kNow; }});
     resources.Receive(OnUnitClick{mining.get(), extractor});
     EXPECT_EQ(amounts["GreenLiquid"], 100);
     EXPECT_EQ(starts, (std::vector<double>{kNow, kNow - 10}));

@@ -17,17 +17,7 @@ protected:
     void SetUp() override {
         SystemsTest::SetUp();
         MakeStorage("RedLiquid", 100);
-        auto resources = std::make_shared<System_Resource>(
-            System_Resource::Callbacks{
-                .GetUnitsByService = [this](std::string_view service) { return UnitsByService(service); },
-                .GetResourceValue = [this](const std::string& resource) { return amounts[resource]; },
-                .SetResourceValue = {},
-                .ChangeResourceAmmountBy = [this](const std::string& resource,
-                                                  double change) { amounts[resource] += change; },
-                .UpdateResourcePanel = {},
-                .AddResourceFlyingAnimation = {},
-            },
-            TestMiningAccess());
+        auto resources = std::make_shared<System_Resource>(PlainResourceCallbacks(), TestMiningAccess());
         auto selection = std::make_shared<System_SelectionByClick>(
             System_SelectionByClick::Callbacks{
                 .MarkUnitSelection =
@@ -63,7 +53,6 @@ protected:
 
     HardnamedMap<ISystem> systems;
     System_SelectionByClick* selection = nullptr;
-    std::map<std::string, double> amounts;
     std::vector<std::string> marks;
 };
 

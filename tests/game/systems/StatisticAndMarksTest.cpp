@@ -41,7 +41,6 @@ protected:
         });
     }
 
-    std::map<std::string, double> amounts;
     int top_level = 5;
     int island_windows = 0;
 };
@@ -75,17 +74,7 @@ TEST_F(StatisticAndMarksTest, AMarkFollowsTheResourcesInTheSameBroadcastAndGoesW
     for (const char* liquid : {"RedLiquid", "GreenLiquid", "BlueLiquid"}) MakeStorage(liquid, 100000);
     UnitObject storage = Place("StorageRed", 1, {4, 4});
     HardnamedMap<ISystem> systems;
-    systems.Add(std::make_shared<System_Resource>(
-        System_Resource::Callbacks{
-            .GetUnitsByService = [this](std::string_view service) { return UnitsByService(service); },
-            .GetResourceValue = [this](const std::string& resource) { return amounts[resource]; },
-            .SetResourceValue = {},
-            .ChangeResourceAmmountBy = [this](const std::string& resource,
-                                              double change) { amounts[resource] += change; },
-            .UpdateResourcePanel = {},
-            .AddResourceFlyingAnimation = {},
-        },
-        TestMiningAccess()));
+    systems.Add(std::make_shared<System_Resource>(PlainResourceCallbacks(), TestMiningAccess()));
     auto marks = MakeMarks();
     systems.Add(marks);
 

@@ -111,4 +111,15 @@ MiningAccess SystemsTest::TestMiningAccess() {
     };
 }
 
+System_Resource::Callbacks SystemsTest::PlainResourceCallbacks() {
+    return System_Resource::Callbacks{
+        .GetUnitsByService = [this](std::string_view service) { return UnitsByService(service); },
+        .GetResourceValue = [this](const std::string& resource) { return amounts[resource]; },
+        .SetResourceValue = {},
+        .ChangeResourceAmmountBy = [this](const std::string& resource, double change) { amounts[resource] += change; },
+        .UpdateResourcePanel = {},
+        .AddResourceFlyingAnimation = {},
+    };
+}
+
 }  // namespace game::testing

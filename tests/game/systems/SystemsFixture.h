@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/systems/MiningAccess.h"
+#include "game/systems/System_Resource.h"
 #include "game/units/BuildingFixture.h"
 #include "game/world/grid/Grid.h"
 
@@ -54,9 +55,12 @@ protected:
     std::vector<UnitObject> UnitsByService(std::string_view service) const;
     static TestMining& MiningOf(const UnitObject& unit);
     static MiningAccess TestMiningAccess();
+    // The resource system's callbacks over `amounts` and the index, with no panel and no flying icons.
+    System_Resource::Callbacks PlainResourceCallbacks();
 
     zun::ObjectPtr grid_object;
     std::map<std::string, std::vector<UnitObject>, std::less<>> index;
+    std::map<std::string, double> amounts;
 };
 
 }  // namespace game::testing
