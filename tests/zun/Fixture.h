@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "zun/core/Log.h"
+#include "zun/data/Model.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Component.h"
 #include "zun/scene/Object.h"
@@ -134,5 +137,32 @@ protected:
     LogCatcher log_;
     std::unique_ptr<Application> app_;
 };
+
+// The test program's folder: the build folder, beside which data/ is linked and assets/ baked.
+inline std::filesystem::path ProgramFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+// An application over the shipped content beside the test program, in the debug mode and silent.
+inline Application::Settings ShippedContentSettings(std::uint64_t seed) {
+    Application::Settings settings;
+    settings.data_folder = (ProgramFolder() / "data").string();
+    settings.assets_folder = (ProgramFolder() / "assets").string();
+    settings.audio = false;
+    settings.debug = true;
+    settings.seed = seed;
+    return settings;
+}
+
+// Serves the models that a test writes in front of the shipped ones, as saved models of the profile would; saving
+// goes nowhere. The map must outlive the application.
+inline void ServeModelsInFront(Application& app, const std::map<std::string, std::string>& models) {
+    app.GetModelManager().SetProfileSaver([](const std::string&, const std::string&) {},
+                                          [&models](const std::string& path) -> std::optional<std::string> {
+                                              auto found = models.find(path);
+                                              if (found == models.end()) return std::nullopt;
+                                              return found->second;
+                                          });
+}
 
 }  // namespace zun::testing

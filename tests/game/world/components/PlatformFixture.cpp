@@ -11,30 +11,12 @@
 
 namespace game::testing {
 
-namespace {
-
-std::filesystem::path ProgramFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
-}  // namespace
-
 void PlatformTest::SetUp() {
-    zun::Application::Settings settings;
-    settings.data_folder = (ProgramFolder() / "data").string();
-    settings.assets_folder = (ProgramFolder() / "assets").string();
-    settings.audio = false;
-    settings.debug = true;
-    settings.seed = 11;
+    zun::Application::Settings settings = zun::testing::ShippedContentSettings(11);
     settings.clock = clock_;
     app_ = std::make_unique<zun::Application>(settings);
     app_->SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
-    app_->GetModelManager().SetProfileSaver([](const std::string&, const std::string&) {},
-                                            [this](const std::string& path) -> std::optional<std::string> {
-                                                auto found = models_.find(path);
-                                                if (found == models_.end()) return std::nullopt;
-                                                return found->second;
-                                            });
+    zun::testing::ServeModelsInFront(*app_, models_);
 }
 
 void PlatformTest::TearDown() {

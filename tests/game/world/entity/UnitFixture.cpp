@@ -13,10 +13,6 @@ ZUN_SCRIPT(TestModule)
 
 namespace {
 
-std::filesystem::path ProgramFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
 zun::DataPtr ModelData(const zun::Object& object) {
     zun::ModelPtr model = object.GetModel();
     return model ? model->GetData() : nullptr;
@@ -83,19 +79,8 @@ void TestModule::Setup(const ModuleCallbacks& callbacks) {
 }
 
 void UnitTest::SetUp() {
-    zun::Application::Settings settings;
-    settings.data_folder = (ProgramFolder() / "data").string();
-    settings.assets_folder = (ProgramFolder() / "assets").string();
-    settings.audio = false;
-    settings.debug = true;
-    settings.seed = 7;
-    app_ = std::make_unique<zun::Application>(settings);
-    app_->GetModelManager().SetProfileSaver([](const std::string&, const std::string&) {},
-                                            [this](const std::string& path) -> std::optional<std::string> {
-                                                auto found = models_.find(path);
-                                                if (found == models_.end()) return std::nullopt;
-                                                return found->second;
-                                            });
+    app_ = std::make_unique<zun::Application>(zun::testing::ShippedContentSettings(7));
+    zun::testing::ServeModelsInFront(*app_, models_);
 }
 
 void UnitTest::TearDown() {

@@ -22,28 +22,15 @@
 
 namespace game::testing {
 
-inline std::filesystem::path ProgramFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
+using zun::testing::ProgramFolder;
 
 class GameTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60;
 
     void SetUp() override {
-        zun::Application::Settings settings;
-        settings.data_folder = (ProgramFolder() / "data").string();
-        settings.assets_folder = (ProgramFolder() / "assets").string();
-        settings.audio = false;
-        settings.debug = true;
-        settings.seed = 7;
-        app_ = std::make_unique<zun::Application>(settings);
-        app_->GetModelManager().SetProfileSaver([](const std::string&, const std::string&) {},
-                                                [this](const std::string& path) -> std::optional<std::string> {
-                                                    auto found = models_.find(path);
-                                                    if (found == models_.end()) return std::nullopt;
-                                                    return found->second;
-                                                });
+        app_ = std::make_unique<zun::Application>(zun::testing::ShippedContentSettings(7));
+        zun::testing::ServeModelsInFront(*app_, models_);
     }
     void TearDown() override {
         app_.reset();
