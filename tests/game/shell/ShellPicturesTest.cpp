@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/host/Host.h"
+#include "game/shell/HostFixture.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/ServerWindow.h"
 #include "game/shell/Shell.h"
@@ -27,13 +28,7 @@ namespace {
 class ShellPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        app::HostOptions options{.profile_folder = profile_.GetPath() + "/profile", .game_arguments = {"-e", "Scene"}};
-        host_ = std::make_unique<app::Host>(app::Host::Settings{.options = options,
-                                                                .hidden_window = true,
-                                                                .audio = false,
-                                                                .clock = std::make_shared<zun::ManualClock>(1767614400),
-                                                                .seed = 7});
+        host_ = testing::MakeHiddenHost(profile_.GetPath() + "/profile");
         ASSERT_TRUE(host_->Open()) << host_->GetError();
         // Only the shell's screens on the root.
         for (const zun::ObjectPtr& child : Root().GetChildren()) child->Detach();
