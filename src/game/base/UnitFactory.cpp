@@ -60,12 +60,8 @@ UnitObject UnitFactory::CreatePlatformWithModules(const UnitScheme& scheme) cons
 
     const std::string platform_path =
         std::string(unit_data::kPlatformModels) + *scheme.platform + "/" + std::to_string(scheme.level);
-    zun::ObjectPtr platform_object = CreateOrThrow(platform_path);
-    auto platform = GetScriptComponent<IPlatform>(*platform_object);
-    if (!platform) throw UnitAssemblyError(platform_path + " is no platform");
-    platform_object->AttachTo(*unit.GetMiddleLayer());
-    platform->SetLevel(scheme.level);
-    unit.AddPlatform(platform);
+    std::shared_ptr<IPlatform> platform = unit.AddPlatformOfLevel(*scheme.platform, scheme.level);
+    if (!platform) throw UnitAssemblyError(platform_path + " makes no platform");
 
     if (scheme.test) {
         if (scheme.test->owner) unit.SetOwner(scheme.test->owner);

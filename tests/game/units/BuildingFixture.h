@@ -27,12 +27,7 @@ protected:
         UnitOwnerCallbacks callbacks = MakeOwner();
         callbacks.GetUnitMenuButtonsHandlers = [this] { return Handlers(); };
         unit->Bind(std::move(callbacks));
-        zun::ObjectPtr platform_object =
-            zun::CreateObject("Units/_Components/Platforms/" + platform + "/" + std::to_string(level));
-        platform_object->AttachTo(*unit->GetMiddleLayer());
-        auto component = GetScriptComponent<IPlatform>(*platform_object);
-        component->SetLevel(level);
-        unit->AddPlatform(component);
+        auto component = unit->AddPlatformOfLevel(platform, level);
         return object;
     }
 

@@ -72,12 +72,7 @@ UnitObject ProducerTest::MakeProducer(const std::string& platform, int level, co
         return made;
     };
     unit->Bind(std::move(callbacks));
-    zun::ObjectPtr platform_object =
-        zun::CreateObject("Units/_Components/Platforms/" + platform + "/" + std::to_string(level));
-    platform_object->AttachTo(*unit->GetMiddleLayer());
-    auto component = GetScriptComponent<IPlatform>(*platform_object);
-    component->SetLevel(level);
-    unit->AddPlatform(component);
+    auto component = unit->AddPlatformOfLevel(platform, level);
     for (const auto& [index, name] : modules) {
         auto module = GetScriptComponent<IModule>(*zun::CreateObject("Units/_Components/Modules/" + name));
         module->SetLevel(1);

@@ -88,17 +88,16 @@ UnitOwnerCallbacks BuildingsDemo::MakeOwner() const {
 UnitObject BuildingsDemo::PlaceBuilding(const std::string& platform, int level, int i, int j,
                                         const MountedNames& modules) {
     UnitObject object = zun::CreateObject("Units/EmptyUnit");
-    zun::ObjectPtr platform_object =
-        zun::CreateObject("Units/_Components/Platforms/" + platform + "/" + std::to_string(level));
     Unit* unit = object ? GetUnit(object) : nullptr;
-    auto component = platform_object ? GetScriptComponent<IPlatform>(*platform_object) : nullptr;
-    if (!unit || !component) return nullptr;
+    if (!unit) return nullptr;
     object->AttachTo(*world_);
     object->SetPosition(CellPosition(i, j));
     unit->Bind(MakeOwner());
-    platform_object->AttachTo(*unit->GetMiddleLayer());
-    component->SetLevel(level);
-    unit->AddPlatform(component);
+    auto component = unit->AddPlatformOfLevel(platform, level);
+    if (!component) {
+        object->Detach();
+        return nullptr;
+    }
     auto* mounting = component->GetService<Service_ModuleMounting>();
     for (const auto& [index, name] : modules) {
         zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);

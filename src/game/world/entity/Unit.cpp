@@ -232,6 +232,16 @@ void Unit::SetupComponent(const std::shared_ptr<IComponent>& component) {
     if (component) component->Bind(MakeComponentCallbacks());
 }
 
+std::shared_ptr<IPlatform> Unit::AddPlatformOfLevel(const std::string& name, int level) {
+    zun::ObjectPtr object = zun::CreateObject(std::string(kPlatformsPath) + name + "/" + std::to_string(level));
+    std::shared_ptr<IPlatform> platform = object ? GetScriptComponent<IPlatform>(*object) : nullptr;
+    if (!platform) return nullptr;
+    if (zun::ObjectPtr middle = GetMiddleLayer()) object->AttachTo(*middle);
+    platform->SetLevel(level);
+    AddPlatform(platform);
+    return platform;
+}
+
 void Unit::UpgradePlatformLevel(int level) {
     // Everything the old platform's running callbacks may still touch is held here until the call unwinds: the unit's
     // object, the old components (with their services) and the old platform's object.
@@ -264,15 +274,9 @@ void Unit::UpgradePlatformLevel(int level) {
     components_.Clear();
     if (special_area_enabled_) SetSpecialAreaEnabled(false);
 
-    const std::string path = std::string(kPlatformsPath) + platform_name + "/" + std::to_string(level);
-    zun::ObjectPtr new_object = zun::CreateObject(path);
-    zun::Assert(new_object != nullptr, "no platform model for the next level");
-    std::shared_ptr<IPlatform> new_platform = new_object ? GetScriptComponent<IPlatform>(*new_object) : nullptr;
-    zun::Assert(new_platform != nullptr, "the platform model carries no platform");
+    std::shared_ptr<IPlatform> new_platform = AddPlatformOfLevel(platform_name, level);
+    zun::Assert(new_platform != nullptr, "no platform model for the next level");
     if (!new_platform) return;
-    if (zun::ObjectPtr middle = GetMiddleLayer()) new_object->AttachTo(*middle);
-    new_platform->SetLevel(level);
-    AddPlatform(new_platform);
 
     MountModulesOnUnit(*this, modules, [this](const std::string& module) {
         return owner_.GetModuleLevel ? CallHeld(owner_.GetModuleLevel, module) : 1;

@@ -60,6 +60,9 @@ public:
     // Assembles the unit around a platform: binds it, adds it, shifts the layers by its model's offsets, reports the
     // mount finish and measures the footprint. The platform's object is already under "MiddleLayer".
     void AddPlatform(std::shared_ptr<IPlatform> platform);
+    // Makes the platform "Units/_Components/Platforms/<name>/<level>", puts it under "MiddleLayer", gives it its level
+    // and assembles the unit around it. Nothing (and nothing changed) when that model makes no platform.
+    std::shared_ptr<IPlatform> AddPlatformOfLevel(const std::string& name, int level);
     // Binds a component that is neither platform nor module (the component of a prebuilt unit's grid-element child).
     void SetupComponent(const std::shared_ptr<IComponent>& component);
     // Replaces the platform by the next level's and mounts the modules again at the owner's module levels. Safe

@@ -99,13 +99,8 @@ UnitObject PlatformTest::MakeUnit(const std::string& platform, int level, const 
     object->AttachTo(Root());
     Unit* unit = GetUnit(object);
     unit->Bind(MakeOwner());
-    zun::ObjectPtr platform_object =
-        zun::CreateObject("Units/_Components/Platforms/" + platform + "/" + std::to_string(level));
-    if (!platform_object) return nullptr;
-    platform_object->AttachTo(*unit->GetMiddleLayer());
-    auto component = GetScriptComponent<IPlatform>(*platform_object);
-    component->SetLevel(level);
-    unit->AddPlatform(component);
+    auto component = unit->AddPlatformOfLevel(platform, level);
+    if (!component) return nullptr;
     auto* mounting = component->GetService<Service_ModuleMounting>();
     for (const auto& [index, name] : modules) {
         zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);

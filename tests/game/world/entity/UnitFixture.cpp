@@ -118,13 +118,8 @@ UnitObject UnitTest::MakeUnit(const std::string& platform, int level, const Moun
     Unit* unit = GetUnit(object);
     unit->Bind(MakeOwner());
     unit->SetOnPlatformMountFinish([this] { ++mount_finishes; });
-    zun::ObjectPtr platform_object =
-        zun::CreateObject("Units/_Components/Platforms/" + platform + "/" + std::to_string(level));
-    if (!platform_object) return nullptr;
-    platform_object->AttachTo(*unit->GetMiddleLayer());
-    auto component = GetScriptComponent<IPlatform>(*platform_object);
-    component->SetLevel(level);
-    unit->AddPlatform(component);
+    auto component = unit->AddPlatformOfLevel(platform, level);
+    if (!component) return nullptr;
     auto mounting = component->GetService<Service_ModuleMounting>();
     for (const auto& [index, name] : modules) {
         zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);

@@ -128,12 +128,7 @@ protected:
         UnitObject object = zun::CreateObject("Units/EmptyUnit");
         Unit* unit = GetUnit(object);
         unit->Bind(MakeOwner());
-        zun::ObjectPtr platform_object =
-            zun::CreateObject("Units/_Components/Platforms/" + platform + "/" + std::to_string(level));
-        platform_object->AttachTo(*unit->GetMiddleLayer());
-        auto component = GetScriptComponent<IPlatform>(*platform_object);
-        component->SetLevel(level);
-        unit->AddPlatform(component);
+        auto component = unit->AddPlatformOfLevel(platform, level);
         // The building platforms' own components set it, once they exist.
         if (!unit->GetCategory()) unit->SetCategory(UnitCategory::Building);
         return object;
