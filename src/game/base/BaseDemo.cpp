@@ -34,11 +34,7 @@ void BaseDemo::Init(zun::Object& object) {
         .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
         .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
         .abilities = models.GetModel("Units/AbilityData")->GetData(),
-        .GetElementFromSavedState = [](const zun::Model& model,
-                                       std::string_view name) -> std::optional<std::vector<zun::DataPtr>> {
-            if (!model.GetData()->HasArray(name)) return std::nullopt;
-            return model.GetData()->GetDataArray(name);
-        },
+        .GetElementFromSavedState = ReadModelArray,
         .SaveElementState = {},
         .IsBaseStateSavingEnabled = [] { return true; },
         .server = {.RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,

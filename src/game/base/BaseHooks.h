@@ -45,6 +45,13 @@ struct BaseHooks {
     std::function<void()> OnBattleModeExit;
 };
 
+// Reads a data array of a model, nothing when it has none: the saved-state reader of bases that are given their
+// models as they stand (developer scenes, tests).
+inline std::optional<std::vector<zun::DataPtr>> ReadModelArray(const zun::Model& model, std::string_view name) {
+    if (!model.GetData()->HasArray(name)) return std::nullopt;
+    return model.GetData()->GetDataArray(name);
+}
+
 // The arguments of `Setup`.
 struct BaseSetup {
     OwnerAttributes attributes;

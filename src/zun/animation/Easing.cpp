@@ -133,8 +133,8 @@ double Ease(Easing easing, double t) {
     return t;
 }
 
-std::optional<Easing> ParseEasing(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Easing>, 24> kNames = {{
+std::span<const NamedEasing> AllEasings() {
+    static constexpr std::array<NamedEasing, 24> kNames = {{
         {"None", Easing::None},           {"Linear", Easing::Linear},         {"Hold", Easing::Hold},
         {"QuadIn", Easing::QuadIn},       {"QuadOut", Easing::QuadOut},       {"QuadInOut", Easing::QuadInOut},
         {"QuartIn", Easing::QuartIn},     {"QuartOut", Easing::QuartOut},     {"QuartInOut", Easing::QuartInOut},
@@ -144,8 +144,12 @@ std::optional<Easing> ParseEasing(std::string_view name) {
         {"BounceIn", Easing::BounceIn},   {"BounceOut", Easing::BounceOut},   {"BounceInOut", Easing::BounceInOut},
         {"ElasticIn", Easing::ElasticIn}, {"ElasticOut", Easing::ElasticOut}, {"ElasticInOut", Easing::ElasticInOut},
     }};
-    for (const auto& [text, easing] : kNames)
-        if (text == name) return easing;
+    return kNames;
+}
+
+std::optional<Easing> ParseEasing(std::string_view name) {
+    for (const NamedEasing& named : AllEasings())
+        if (named.name == name) return named.easing;
     return std::nullopt;
 }
 

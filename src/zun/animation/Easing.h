@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace zun {
@@ -38,5 +39,12 @@ enum class Easing {
 double Ease(Easing easing, double t);
 // "QuadOut", "Linear", ...; nothing for an unknown name.
 std::optional<Easing> ParseEasing(std::string_view name);
+
+struct NamedEasing {
+    std::string_view name;
+    Easing easing;
+};
+// Every curve with its name, in the order of the enumeration.
+std::span<const NamedEasing> AllEasings();
 
 }  // namespace zun

@@ -59,43 +59,37 @@ Base& BaseTest::MakeBase(const std::vector<zun::DataPtr>& records, bool home) {
 
     zun::ModelManager& models = app_->GetModelManager();
     BaseSetup setup{
-        .attributes =
-            OwnerAttributes{
-                .Get = [this](std::string_view name) { return attributes->GetData(name); },
-                .Set =
-                    [this](std::string_view name, const zun::DataPtr& element) {
-                        attributes->SetData(name, element);
-                        ++attribute_saves;
-                    },
-            },
+        .attributes = OwnerAttributes{
+            .Get = [this](std::string_view name) { return attributes->GetData(name); },
+            .Set =
+                [this](std::string_view name, const zun::DataPtr& element) {
+                    attributes->SetData(name, element);
+                    ++attribute_saves;
+                },
+        },
         .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
         .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
         .abilities = models.GetModel("Units/AbilityData")->GetData(),
-        .GetElementFromSavedState = [](const zun::Model& model,
-                                       std::string_view name) -> std::optional<std::vector<zun::DataPtr>> {
-            if (!model.GetData()->HasArray(name)) return std::nullopt;
-            return model.GetData()->GetDataArray(name);
-        },
+        .GetElementFromSavedState = ReadModelArray,
         .SaveElementState = {},
         .IsBaseStateSavingEnabled = [home] { return home; },
-        .server =
-            BaseServerChannel{
-                .RequestServerAction =
-                    [this](const std::string& action, const BaseServerChannel::Fields& fields,
-                           BaseServerChannel::OnAnswer answer) {
-                        sent.push_back({action, fields, std::move(answer)});
-                    },
-                .HandleConnectionError =
-                    [this](int) {
-                        ++connection_policy_calls;
-                        return policy_goes_on;
-                    },
-                .EncodeBase64 =
-                    [this](std::string_view text) {
-                        if (fail_encoding) throw std::runtime_error("the encoder failed");
-                        return std::string(text);
-                    },
-            },
+        .server = BaseServerChannel{
+            .RequestServerAction =
+                [this](const std::string& action, const BaseServerChannel::Fields& fields,
+                       BaseServerChannel::OnAnswer answer) {
+                    sent.push_back({action, fields, std::move(answer)});
+                },
+            .HandleConnectionError =
+                [this](int) {
+                    ++connection_policy_calls;
+                    return policy_goes_on;
+                },
+            .EncodeBase64 =
+                [this](std::string_view text) {
+                    if (fail_encoding) throw std::runtime_error("the encoder failed");
+                    return std::string(text);
+                },
+        },
     };
     if (home) {
         setup.SaveElementState = [this](const zun::Model& model, std::string_view name,

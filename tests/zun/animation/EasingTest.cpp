@@ -7,24 +7,8 @@
 namespace zun {
 namespace {
 
-struct Named {
-    const char* name;
-    Easing easing;
-};
-
-const Named kAll[] = {
-    {"None", Easing::None},           {"Linear", Easing::Linear},         {"Hold", Easing::Hold},
-    {"QuadIn", Easing::QuadIn},       {"QuadOut", Easing::QuadOut},       {"QuadInOut", Easing::QuadInOut},
-    {"QuartIn", Easing::QuartIn},     {"QuartOut", Easing::QuartOut},     {"QuartInOut", Easing::QuartInOut},
-    {"SineIn", Easing::SineIn},       {"SineOut", Easing::SineOut},       {"SineInOut", Easing::SineInOut},
-    {"CircIn", Easing::CircIn},       {"CircOut", Easing::CircOut},       {"CircInOut", Easing::CircInOut},
-    {"BackIn", Easing::BackIn},       {"BackOut", Easing::BackOut},       {"BackInOut", Easing::BackInOut},
-    {"BounceIn", Easing::BounceIn},   {"BounceOut", Easing::BounceOut},   {"BounceInOut", Easing::BounceInOut},
-    {"ElasticIn", Easing::ElasticIn}, {"ElasticOut", Easing::ElasticOut}, {"ElasticInOut", Easing::ElasticInOut},
-};
-
 TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndIsNamed) {
-    for (const Named& curve : kAll) {
+    for (const NamedEasing& curve : AllEasings()) {
         EXPECT_EQ(Ease(curve.easing, 0), 0) << curve.name;
         EXPECT_EQ(Ease(curve.easing, 1), 1) << curve.name;
         // Progress outside the segment is held at its ends.
@@ -32,6 +16,9 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndIsNamed) {
         EXPECT_EQ(Ease(curve.easing, 1.5), 1) << curve.name;
         EXPECT_EQ(ParseEasing(curve.name), curve.easing) << curve.name;
     }
+    // Every curve of the enumeration has its name, once.
+    EXPECT_EQ(AllEasings().size(), static_cast<std::size_t>(Easing::ElasticInOut) + 1);
+    for (std::size_t i = 0; i < AllEasings().size(); ++i) EXPECT_EQ(AllEasings()[i].easing, static_cast<Easing>(i));
     EXPECT_EQ(ParseEasing("Quadratic"), std::nullopt);
     EXPECT_EQ(ParseEasing(""), std::nullopt);
 }
@@ -73,7 +60,7 @@ TEST(Easing, PointsInsideTheSegment) {
         EXPECT_NEAR(Ease(c.easing, c.t), c.value, 1e-12) << static_cast<int>(c.easing) << " at " << c.t;
     }
     // In-out curves are point-symmetric about the middle.
-    for (const Named& curve : kAll) {
+    for (const NamedEasing& curve : AllEasings()) {
         if (std::string(curve.name).ends_with("InOut")) {
             for (double t : {0.1, 0.3, 0.5}) {
                 EXPECT_NEAR(Ease(curve.easing, t) + Ease(curve.easing, 1 - t), 1, 1e-12) << curve.name << " " << t;
