@@ -140,6 +140,7 @@ bool Host::InstallWebClient() {
             return Fail(fmt::format("The game's own server cannot start: {}", error.what()));
         }
     }
+    if (settings_.wrap_server) transport = settings_.wrap_server(std::move(transport));
     application_->SetWebClient(std::make_unique<zun::net::WebClient>(std::move(transport)));
     // The server's answers come first in a frame.
     zun::Application* application = application_.get();
