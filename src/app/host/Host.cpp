@@ -121,6 +121,10 @@ bool Host::InstallWindow() {
         window_ = zun::Window::Open({.hidden = settings_.hidden_window});
         zun::PinLoadedLibraries();
         application_->SetRenderer(zun::MakeGlRenderer(application_->GetSprites()));
+        zun::Window* window = window_.get();
+        application_->SetVideoModeChanger([window](const zun::Application::VideoMode& mode) {
+            if (mode.desktop_work_area) window->FitToDesktopWorkArea(mode.vsync);
+        });
     } catch (const std::exception& error) {
         return Fail(error.what());
     }

@@ -36,6 +36,7 @@ struct Application::Impl {
     std::unique_ptr<Scene> scene;
     std::function<void()> on_focus_gained;
     std::function<void()> on_focus_lost;
+    std::function<void(const VideoMode&)> video_mode_changer;
     bool quit = false;
 };
 
@@ -210,6 +211,14 @@ void Application::SetOnFocusLost(std::function<void()> handler) {
 void Application::NotifyFocus(bool gained) {
     std::function<void()> handler = gained ? impl_->on_focus_gained : impl_->on_focus_lost;
     if (handler) Guarded(gained ? "the focus-gained handler" : "the focus-lost handler", handler);
+}
+
+void Application::SetVideoModeChanger(std::function<void(const VideoMode& mode)> changer) {
+    impl_->video_mode_changer = std::move(changer);
+}
+
+void Application::SetVideoMode(const VideoMode& mode) {
+    if (impl_->video_mode_changer) impl_->video_mode_changer(mode);
 }
 
 void Application::Quit() {

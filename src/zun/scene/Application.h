@@ -100,6 +100,14 @@ public:
     void SetOnFocusLost(std::function<void()> handler);
     void NotifyFocus(bool gained);
 
+    // The window's mode, set by the host that has a window; without one a change does nothing.
+    struct VideoMode {
+        bool desktop_work_area = false;  // a window over the display's usable area
+        bool vsync = true;
+    };
+    void SetVideoModeChanger(std::function<void(const VideoMode& mode)> changer);
+    void SetVideoMode(const VideoMode& mode);
+
     // Asks the host to end the program after this frame.
     void Quit();
     bool IsQuitRequested() const;
