@@ -4,6 +4,7 @@
 #include "game/base/BaseMenus.h"
 #include "game/base/BaseScenery.h"
 #include "game/base/BuildMenuWiring.h"
+#include "game/base/HomeMenusWiring.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
 #include "game/base/UnitMenuButtons.h"
@@ -105,6 +106,7 @@ void Base::Init(zun::Object& object) {
     FillUnitMenuHandlers();
     BaseMenus::Install(*this);
     build_menu::Install(*this);
+    home_menus::Install(*this);
     CreateIslandManager();
 }
 

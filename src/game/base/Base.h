@@ -97,6 +97,7 @@ public:
     struct Slots {
         std::function<void()> DisplayBattleScreen;
         std::function<void()> DisplayBuildMenu;
+        std::function<void()> DisplayShopMenu;
         // Clears every shooter's aim at a destroyed unit.
         std::function<void(const UnitObject& unit)> DisableUnitAsTarget;
         std::function<void(const UnitObject& unit, const zun::DataStorage& record)> InitUnitComponentsServices;

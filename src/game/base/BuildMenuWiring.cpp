@@ -3,6 +3,7 @@
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/base/WithBase.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Statistic.h"
 #include "game/ui/buildmenu/BuildMenu.h"
@@ -38,25 +39,6 @@ std::optional<ui::BuildCostList> ToBuildCostList(const std::optional<CostList>& 
 ui::BuildMenu* MenuOf(Base& base) {
     zun::ObjectPtr menu = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->BuildMenu");
     return menu ? menu->GetScript<ui::BuildMenu>() : nullptr;
-}
-
-// A callable that reaches the base through its object; `fallback` while the base is gone.
-template <typename Result, typename Action>
-auto WithBase(const zun::WeakObject& weak, Result fallback, Action action) {
-    return [weak, fallback, action](auto&&... args) -> Result {
-        zun::ObjectPtr object = weak.lock();
-        Base* base = object ? Base::Of(*object) : nullptr;
-        if (!base) return fallback;
-        return action(*base, std::forward<decltype(args)>(args)...);
-    };
-}
-
-template <typename Action>
-auto WithBase(const zun::WeakObject& weak, Action action) {
-    return [weak, action](auto&&... args) {
-        zun::ObjectPtr object = weak.lock();
-        if (Base* base = object ? Base::Of(*object) : nullptr) action(*base, std::forward<decltype(args)>(args)...);
-    };
 }
 
 ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {

@@ -1,7 +1,13 @@
 #include "zun/scene/Application.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "zun/audio/SoundManager.h"
+
 #include "zun/core/Clock.h"
 #include "zun/core/Debug.h"
+#include "zun/core/Format.h"
 #include "zun/core/Log.h"
 #include "zun/core/Random.h"
 #include "zun/data/Localization.h"
@@ -150,6 +156,29 @@ void Application::InstallFonts(std::shared_ptr<FontLibrary> fonts) {
 
 void Application::InstallSoundManager(std::shared_ptr<SoundManager> sounds) {
     impl_->sounds = std::move(sounds);
+    ApplyAudioVolumes();
+}
+
+double Application::GetAudioVolume(std::string_view factor) const {
+    if (!impl_->profile) return 1;
+    std::string text = impl_->profile->GetString(std::string(factor) + "Volume");
+    double volume = 1;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), volume);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 1;
+    return std::clamp(volume, 0.0, 1.0);
+}
+
+void Application::SetAudioVolume(std::string_view factor, double volume) {
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (impl_->profile) impl_->profile->SetString(std::string(factor) + "Volume", FormatNumber(volume));
+    std::optional<SoundGroup> group = ParseSoundGroup(factor);
+    if (group && impl_->sounds) impl_->sounds->SetGroupVolume(*group, volume);
+}
+
+void Application::ApplyAudioVolumes() {
+    if (!impl_->sounds || !impl_->profile) return;
+    for (SoundGroup group : {SoundGroup::Sound, SoundGroup::Music})
+        impl_->sounds->SetGroupVolume(group, GetAudioVolume(SoundGroupName(group)));
 }
 
 void Application::InstallPhoneServices(std::shared_ptr<PhoneServices> services) {
@@ -182,6 +211,7 @@ void Application::SetProfile(std::unique_ptr<Profile> profile) {
     impl_->models->SetProfileSaver(
         [installed](const std::string& path, const std::string& xml) { installed->SaveModel(path, xml); },
         [installed](const std::string& path) { return installed->LoadModel(path); });
+    ApplyAudioVolumes();
 }
 
 Renderer* Application::GetRenderer() {
