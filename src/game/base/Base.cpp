@@ -7,6 +7,7 @@
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
 #include "game/base/UnitMenuButtons.h"
+#include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/systems/System_PathMoving.h"
@@ -613,6 +614,20 @@ std::optional<double> Base::GetResourceCapacity(const std::string& resource) con
 
 void Base::DeselectUnit() {
     if (auto* selection = systems_.Find<System_SelectionByClick>()) selection->UnitDeselect();
+}
+
+std::shared_ptr<SpecialArea> Base::CreateSpecialArea() {
+    std::vector<UnitObject> units;
+    units_->ForEachUnit([&units](const UnitObject& object) {
+        const Unit* unit = GetUnit(object);
+        if (unit && unit->IsSpecialAreaEnabled() && !unit->IsDestroyed()) units.push_back(object);
+    });
+    std::function<Base*()> self = BaseGetter(*object_);
+    special_area_ = std::make_shared<SpecialArea>(units, [self]() -> Grid* {
+        Base* base = self();
+        return base ? base->GetGridScript() : nullptr;
+    });
+    return special_area_;
 }
 
 IslandStagingCallbacks Base::GetIslandStagingCallbacks() {
