@@ -36,6 +36,7 @@ class SelectionInterface;
 class Camera;
 class Grid;
 class IslandManager;
+class SpecialArea;
 
 class Base : public zun::Script {
 public:
@@ -162,6 +163,11 @@ public:
     void DeselectUnit();
     // What the island staging needs of this base; it reaches the base weakly.
     IslandStagingCallbacks GetIslandStagingCallbacks();
+    // A no-landing zone over the units of the grid that take part in it, in grid order, and recorded as the base's
+    // zone. Units whose destruction has begun are left out: they still stand on the grid until their end animation.
+    std::shared_ptr<SpecialArea> CreateSpecialArea();
+    // The zone last made, or nothing.
+    const std::shared_ptr<SpecialArea>& GetSpecialArea() const { return special_area_; }
 
 private:
     void WireHomeButtons();
@@ -204,6 +210,7 @@ private:
     std::unique_ptr<CostManager> cost_manager_;
     std::unique_ptr<ResourceManager> resource_manager_;
     UnitMenuHandlers unit_menu_buttons_handlers_;
+    std::shared_ptr<SpecialArea> special_area_;
 };
 
 }  // namespace game
