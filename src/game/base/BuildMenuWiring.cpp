@@ -3,6 +3,7 @@
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/base/MenuCosts.h"
 #include "game/base/WithBase.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Statistic.h"
@@ -16,25 +17,6 @@ namespace {
 
 // Where the free-cell search of a new unit starts, as the construction flow places it.
 constexpr CellIndex kSearchStart{50, 50};
-
-CostList ToCostList(const ui::BuildCostList& list) {
-    CostList costs;
-    costs.reserve(list.size());
-    for (const ui::BuildCost& each : list) costs.push_back(CostRecord{.resource = each.resource, .value = each.value});
-    return costs;
-}
-
-ui::BuildCostList ToBuildCostList(const CostList& list) {
-    ui::BuildCostList costs;
-    costs.reserve(list.size());
-    for (const CostRecord& each : list) costs.push_back(ui::BuildCost{.resource = each.resource, .value = each.value});
-    return costs;
-}
-
-std::optional<ui::BuildCostList> ToBuildCostList(const std::optional<CostList>& list) {
-    if (!list) return std::nullopt;
-    return ToBuildCostList(*list);
-}
 
 ui::BuildMenu* MenuOf(Base& base) {
     zun::ObjectPtr menu = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->BuildMenu");
@@ -88,17 +70,10 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
         GemPrice price = CostManager::GetGemCostByResourcesCost(ToCostList(missing));
         return std::pair<int, ui::BuildCostList>{price.gems, ToBuildCostList(price.cost)};
     };
-    c.SpendResources = WithBase(weak, [](Base& base, const ui::BuildCostList& cost) {
-        if (ResourceManager* resources = base.GetResourceManager()) resources->SpendResources(ToCostList(cost));
-    });
+    c.SpendResources = WithBase(weak, SpendForMenu);
     c.CheckIfEnoughResources =
         WithBase(weak, ui::BuildResourceCheck{.enough = false}, [](Base& base, const ui::BuildCostList& cost) {
-            ResourceManager* resources = base.GetResourceManager();
-            if (!resources) return ui::BuildResourceCheck{.enough = false};
-            ResourceCheck check = resources->CheckIfEnoughResources(ToCostList(cost));
-            return ui::BuildResourceCheck{.enough = check.enough,
-                                          .missing = ToBuildCostList(check.missing),
-                                          .available = ToBuildCostList(check.available)};
+            return CheckForMenu(base, cost);
         });
     c.OnNotEnoughResources = WithBase(
         weak, [](Base& base, int gems, const ui::BuildCostList& gem_cost, std::function<void()> on_gem_spend_confirm) {

@@ -1,6 +1,7 @@
-// Two of the base's menus that need little of it: the gem shop, whose picked pack adds its gems to the player's, and
-// the daily-reward window, which the base only makes hidden and the lobby sets up, shows and detaches. Both live under
-// the base's "BaseUI".
+// Three of the base's menus: the gem shop, whose picked pack adds its gems to the player's; the engineer's screen, where
+// the player raises platforms and modules with cards and resources, opened from the engineer's building; and the
+// daily-reward window, which the base only makes hidden and the lobby sets up, shows and detaches. All live under the
+// base's "BaseUI".
 #pragma once
 
 namespace game {
@@ -9,7 +10,7 @@ class Base;
 
 namespace home_menus {
 
-// Makes both menus and fills the base's shop slot.
+// Makes the menus and fills the base's slots that open them.
 void Install(Base& base);
 
 }  // namespace home_menus
