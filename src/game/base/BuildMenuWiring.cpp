@@ -72,9 +72,8 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
     };
     c.SpendResources = WithBase(weak, SpendForMenu);
     c.CheckIfEnoughResources =
-        WithBase(weak, ui::BuildResourceCheck{.enough = false}, [](Base& base, const ui::BuildCostList& cost) {
-            return CheckForMenu(base, cost);
-        });
+        WithBase(weak, ui::BuildResourceCheck{.enough = false},
+                 [](Base& base, const ui::BuildCostList& cost) { return CheckForMenu(base, cost); });
     c.OnNotEnoughResources = WithBase(
         weak, [](Base& base, int gems, const ui::BuildCostList& gem_cost, std::function<void()> on_gem_spend_confirm) {
             auto menus = std::make_shared<BaseMenus>(base);

@@ -55,8 +55,10 @@ ui::ModulesMenuCallbacks ModulesMenuCallbacksOf(const zun::WeakObject& weak) {
             },
         .GetPlayerVehiclesData = holding("AttackPlatforms"),
         .GetPlayerModulesData = holding("Modules"),
-        .GetGameVehiclesData = WithBase(weak, zun::DataPtr{}, [](Base& base) { return base.GetLevelTables().platform_levels; }),
-        .GetGameModulesData = WithBase(weak, zun::DataPtr{}, [](Base& base) { return base.GetLevelTables().module_levels; }),
+        .GetGameVehiclesData =
+            WithBase(weak, zun::DataPtr{}, [](Base& base) { return base.GetLevelTables().platform_levels; }),
+        .GetGameModulesData =
+            WithBase(weak, zun::DataPtr{}, [](Base& base) { return base.GetLevelTables().module_levels; }),
         .SetPlayerAttribute = WithBase(weak,
                                        [](Base& base, const std::string& element, const zun::DataPtr& data) {
                                            const OwnerAttributes& attributes = base.GetAttributesManager();
@@ -88,7 +90,8 @@ void DisplayModulesMenu(const zun::WeakObject& weak, const UnitObject& unit) {
             });
             zun::WeakObject weak_menu = menu_object;
             menu->SetOnclose([weak, weak_unit, weak_menu] {
-                if (zun::ObjectPtr held_menu = weak_menu.lock()) SetVisible(std::vector<zun::ObjectPtr>{held_menu}, false);
+                if (zun::ObjectPtr held_menu = weak_menu.lock())
+                    SetVisible(std::vector<zun::ObjectPtr>{held_menu}, false);
                 zun::ObjectPtr base_object = weak.lock();
                 Base* closing = base_object ? Base::Of(*base_object) : nullptr;
                 if (!closing) return;

@@ -1,5 +1,5 @@
-// Three of the base's menus: the gem shop, whose picked pack adds its gems to the player's; the engineer's screen, where
-// the player raises platforms and modules with cards and resources, opened from the engineer's building; and the
+// Three of the base's menus: the gem shop, whose picked pack adds its gems to the player's; the engineer's screen,
+// where the player raises platforms and modules with cards and resources, opened from the engineer's building; and the
 // daily-reward window, which the base only makes hidden and the lobby sets up, shows and detaches. All live under the
 // base's "BaseUI".
 #pragma once
