@@ -9,8 +9,10 @@
 #include "game/base/Sounds.h"
 #include "game/base/UnitMenuButtons.h"
 #include "game/battle/BattleMode.h"
+#include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/systems/System_PathMoving.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Resource.h"
 #include "game/systems/System_SelectionByClick.h"
@@ -250,7 +252,16 @@ UnitOwnerCallbacks Base::MakeUnitCallbacks() {
             Base* base = self();
             return base ? base->player_attack_platforms_.get() : nullptr;
         },
-        .StartUnitMovement = {},
+        .StartUnitMovement =
+            [self](const UnitObject& unit, UnitMovementPoints points, MovementEnd ends) {
+                Base* base = self();
+                auto* moving = base ? base->systems_.Find<System_PathMoving>() : nullptr;
+                if (moving) {
+                    moving->StartUnitMovement(unit, std::move(points), std::move(ends));
+                } else if (ends.on_abandon) {
+                    ends.on_abandon();
+                }
+            },
         .OnApplyShutdownEffect =
             [self](const UnitObject& target, double strength) {
                 if (Base* base = self()) base->systems_.Broadcast(ApplyShutdownEffect{target, strength});
@@ -327,6 +338,7 @@ void Base::CreateHomeSystems() {
     AddStatisticSystem();
     AddResourceSystem();
     AddHovercraftPlacementSystem();
+    AddPathMovingSystem(systems_, [this] { return GetGridScript(); });
     if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }
 
@@ -625,6 +637,20 @@ std::optional<double> Base::GetResourceCapacity(const std::string& resource) con
 
 void Base::DeselectUnit() {
     if (auto* selection = systems_.Find<System_SelectionByClick>()) selection->UnitDeselect();
+}
+
+std::shared_ptr<SpecialArea> Base::CreateSpecialArea() {
+    std::vector<UnitObject> units;
+    units_->ForEachUnit([&units](const UnitObject& object) {
+        const Unit* unit = GetUnit(object);
+        if (unit && unit->IsSpecialAreaEnabled() && !unit->IsDestroyed()) units.push_back(object);
+    });
+    std::function<Base*()> self = BaseGetter(*object_);
+    special_area_ = std::make_shared<SpecialArea>(units, [self]() -> Grid* {
+        Base* base = self();
+        return base ? base->GetGridScript() : nullptr;
+    });
+    return special_area_;
 }
 
 IslandStagingCallbacks Base::GetIslandStagingCallbacks() {

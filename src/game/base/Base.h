@@ -38,6 +38,7 @@ class SelectionInterface;
 class Camera;
 class Grid;
 class IslandManager;
+class SpecialArea;
 
 class Base : public zun::Script {
 public:
@@ -114,14 +115,8 @@ public:
         // The context menu that a selected unit's "SelectionByClick" service builds.
         std::function<zun::ObjectPtr(const UnitObject& unit)> MakeContextMenu;
         // ---- Battle mode: what the movement, target and ability pieces give the battlefield.
-        // "TargetAcquiring", added before "Battle".
-        std::function<void(Base& base)> AddTargetAcquiringSystem;
         // "HPRecovery" (replacing the home one), "AbilityManager" and "AbilityUI", added after "Battle".
         std::function<void(Base& base)> AddBattleOnlySystems;
-        std::function<bool(const UnitObject& searcher, const UnitObject& target)> CanUnitReachTarget;
-        // Path moving: points in the grid's space, without a finish callback; and a stop.
-        std::function<void(const UnitObject& unit, std::vector<zun::Vector> points)> StartUnitMovement;
-        std::function<void(const UnitObject& unit)> StopUnitMovement;
         // The battle panel's squad buttons go (at the exit and the return).
         std::function<void()> RemoveBattlePanelButtons;
         // Fills the chest window of a victory: one kind of card, at most 20, paid into the home base's holdings.
@@ -190,6 +185,11 @@ public:
     void DeselectUnit();
     // What the island staging needs of this base; it reaches the base weakly.
     IslandStagingCallbacks GetIslandStagingCallbacks();
+    // A no-landing zone over the units of the grid that take part in it, in grid order, and recorded as the base's
+    // zone. Units whose destruction has begun are left out: they still stand on the grid until their end animation.
+    std::shared_ptr<SpecialArea> CreateSpecialArea();
+    // The zone last made, or nothing.
+    const std::shared_ptr<SpecialArea>& GetSpecialArea() const { return special_area_; }
 
 private:
     void WireHomeButtons();
@@ -233,6 +233,7 @@ private:
     std::unique_ptr<ResourceManager> resource_manager_;
     UnitMenuHandlers unit_menu_buttons_handlers_;
     std::shared_ptr<BattleMode> battle_mode_;
+    std::shared_ptr<SpecialArea> special_area_;
 };
 
 }  // namespace game
