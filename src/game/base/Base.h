@@ -115,14 +115,8 @@ public:
         // The context menu that a selected unit's "SelectionByClick" service builds.
         std::function<zun::ObjectPtr(const UnitObject& unit)> MakeContextMenu;
         // ---- Battle mode: what the movement, target and ability pieces give the battlefield.
-        // "TargetAcquiring", added before "Battle".
-        std::function<void(Base& base)> AddTargetAcquiringSystem;
         // "HPRecovery" (replacing the home one), "AbilityManager" and "AbilityUI", added after "Battle".
         std::function<void(Base& base)> AddBattleOnlySystems;
-        std::function<bool(const UnitObject& searcher, const UnitObject& target)> CanUnitReachTarget;
-        // Path moving: points in the grid's space, without a finish callback; and a stop.
-        std::function<void(const UnitObject& unit, std::vector<zun::Vector> points)> StartUnitMovement;
-        std::function<void(const UnitObject& unit)> StopUnitMovement;
         // The battle panel's squad buttons go (at the exit and the return).
         std::function<void()> RemoveBattlePanelButtons;
         // Fills the chest window of a victory: one kind of card, at most 20, paid into the home base's holdings.
@@ -238,8 +232,8 @@ private:
     std::unique_ptr<CostManager> cost_manager_;
     std::unique_ptr<ResourceManager> resource_manager_;
     UnitMenuHandlers unit_menu_buttons_handlers_;
-    std::shared_ptr<SpecialArea> special_area_;
     std::shared_ptr<BattleMode> battle_mode_;
+    std::shared_ptr<SpecialArea> special_area_;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "game/battle/BattleWeapons.h"
 #include "game/battle/System_Battle.h"
 #include "game/common/Camera.h"
+#include "game/systems/System_PathMoving.h"
+#include "game/systems/System_TargetAcquiring.h"
 #include "game/systems/System_UpgradeNotification.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/units/services/Mining.h"
@@ -75,7 +77,7 @@ void BattleModeSetup::ReplaceMusic() {
 }
 
 void BattleModeSetup::AddCombatSystems() {
-    if (base_.GetSlots().AddTargetAcquiringSystem) base_.GetSlots().AddTargetAcquiringSystem(base_);
+    AddTargetAcquiringSystem(base_);
     std::function<Base*()> self = Getter(base_);
     auto broadcast = [self](auto event) {
         if (Base* base = self()) base->GetSystems().Broadcast(event);
@@ -130,19 +132,20 @@ void BattleModeSetup::AddCombatSystems() {
         .CanUnitReachTarget =
             [self](const UnitObject& searcher, const UnitObject& target) {
                 Base* base = self();
-                return base && base->GetSlots().CanUnitReachTarget &&
-                       base->GetSlots().CanUnitReachTarget(searcher, target);
+                auto* targets = base ? base->GetSystems().Find<System_TargetAcquiring>() : nullptr;
+                return targets && targets->CanUnitReachTarget(searcher, target);
             },
         .StartUnitMovement =
             [self](const UnitObject& unit, std::vector<zun::Vector> points) {
                 Base* base = self();
-                if (base && base->GetSlots().StartUnitMovement)
-                    base->GetSlots().StartUnitMovement(unit, std::move(points));
+                auto* moving = base ? base->GetSystems().Find<System_PathMoving>() : nullptr;
+                if (moving && !points.empty()) moving->StartUnitMovement(unit, std::move(points));
             },
         .StopUnitMovement =
             [self](const UnitObject& unit) {
                 Base* base = self();
-                if (base && base->GetSlots().StopUnitMovement) base->GetSlots().StopUnitMovement(unit);
+                if (auto* moving = base ? base->GetSystems().Find<System_PathMoving>() : nullptr)
+                    moving->StopUnitMovement(unit);
             },
         .GetWeapons = [](const UnitObject& unit) { return GetBattleWeapons(unit); },
         .IsBenchmarkEnabled = [] { return false; },
