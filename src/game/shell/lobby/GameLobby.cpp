@@ -11,6 +11,7 @@
 #include "game/shell/UserIdentity.h"
 #include "game/shell/lobby/BaseManager.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/battle/BattleStartScreen.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/kit/BasicModalWindow.h"
 #include "zun/core/Log.h"
@@ -359,9 +360,39 @@ void GameLobby::OnPlayerBaseLoaded(const zun::ObjectPtr& base_object) {
     if (first_battle) zun::LogError("The first tutorial battle cannot start yet");
 
     base.SetDailyRewardDisplay(WhileAlive([this] { DisplayDailyRewardMenuIfRewardExists(); }));
+    ConnectBattleStartScreen(*base_object);
     if (setup_.set_environment_features) setup_.set_environment_features({.home_base_object = base_object});
     if (setup_.on_base_loaded) setup_.on_base_loaded();
     if (tutorials && !tutorials->GetFirstIncompleteTutorialName() && hud_) hud_->SetVisible(true);
+}
+
+void GameLobby::ConnectBattleStartScreen(zun::Object& base_object) {
+    zun::ObjectPtr screen_object = base_object.GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattleStartScreenName);
+    auto* screen = screen_object ? screen_object->GetScript<ui::BattleStartScreen>() : nullptr;
+    if (!screen) return;
+    Server* server = server_;
+    std::weak_ptr<int> alive = alive_;
+    screen->SetServer(ui::MatchmakingServer{
+        .RequestServerAction =
+            [server, alive](const std::string& action, const ServerFields& fields,
+                            ui::MatchmakingServer::OnAnswer on_answer) {
+                if (alive.expired()) return;
+                server->RequestAction(action, fields, std::move(on_answer));
+            },
+        .HandleConnectionError =
+            [server, alive](const ServerStatus& status) {
+                return !alive.expired() && server->HandleConnectionError(status);
+            },
+        .GetUID = [] { return UserIdentity::GetUID(); },
+    });
+    screen->SetOnOpponentFound([this, alive](const std::string& matched_enemy_uid) {
+        if (!alive.expired()) CreateRankedOpponentBase(matched_enemy_uid);
+    });
+}
+
+void GameLobby::CreateRankedOpponentBase(const std::string& matched_enemy_uid) {
+    // Ranked battles come with battle mode; until then the match is only reported.
+    zun::Log("Ranked opponent found: " + matched_enemy_uid);
 }
 
 void GameLobby::DisplayDailyRewardMenuIfRewardExists() {

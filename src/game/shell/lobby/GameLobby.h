@@ -76,6 +76,10 @@ private:
     void ReplaceBattleScoreWithValueFromDB();
     void SetHUDEnabled(bool enabled, zun::Object& base_object);
     void DisplayDailyRewardMenuIfRewardExists();
+    // Gives the home base's battle start screen the server client and the opponent-found callback.
+    void ConnectBattleStartScreen(zun::Object& base_object);
+    // The opponent-found callback: the ranked battle against that player.
+    void CreateRankedOpponentBase(const std::string& matched_enemy_uid);
     Base* GetHomeBaseScript() const;
     std::optional<double> GetHomeCapacity(const std::string& resource) const;
     static void ShowList(const std::vector<zun::WeakObject>& list, bool visible);
