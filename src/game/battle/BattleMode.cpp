@@ -235,7 +235,11 @@ void BattleMode::OnBattleFinished(const BattleEndData& end) {
         case EndState::Shown:
             return;
     }
-    if (exit_battle_button_) exit_battle_button_->InputSwitch().Set(false);
+    // From the end on the exit is closed: only the end screen leads home.
+    if (exit_battle_button_) {
+        exit_battle_button_->InputSwitch().Set(false);
+        exit_battle_button_->RenderSwitch().Set(false);
+    }
     if (end.last_killed_unit.expired() && !end.last_killed_position) {
         ShowEndBattleScreen(false);
         return;
