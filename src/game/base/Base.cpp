@@ -323,6 +323,7 @@ void Base::CreateHomeSystems() {
     AddStatisticSystem();
     AddResourceSystem();
     AddHovercraftPlacementSystem();
+    AddUnitConditionSystems(*this);
     if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }
 

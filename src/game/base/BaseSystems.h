@@ -18,6 +18,9 @@
 
 namespace game {
 
+class Base;
+struct AbilityPanel;
+
 class BaseSystems {
 public:
     static constexpr const char* kUpdateComponent = "SystemsUpdate";
@@ -44,5 +47,11 @@ public:
 private:
     HardnamedMap<ISystem> systems_;
 };
+
+// The systems that every base has beside the home ones: "Shutdown", "Stealth" and "HPRecovery".
+void AddUnitConditionSystems(Base& base);
+// The systems that battle mode adds to an enemy base: a fresh "HPRecovery", "AbilityManager" and "AbilityUI", whose
+// buttons go to the panel that `get_panel` gives.
+void AddBattleAbilitySystems(Base& base, std::function<AbilityPanel()> get_panel);
 
 }  // namespace game
