@@ -1,6 +1,6 @@
 #include "game/systems/Ability.h"
 
-#include "game/units/modules/Component_Ray.h"
+#include "game/units/services/combat/Shooting.h"
 #include "game/world/entity/Unit.h"
 
 namespace game {

@@ -4,7 +4,8 @@
 
 namespace game {
 
-System_AbilityUI::System_AbilityUI(Callbacks callbacks) : ISystem(std::string(kName)), callbacks_(std::move(callbacks)) {
+System_AbilityUI::System_AbilityUI(Callbacks callbacks)
+    : ISystem(std::string(kName)), callbacks_(std::move(callbacks)) {
     zun::Assert(static_cast<bool>(callbacks_.GetBattlePanelHandler), "the ability buttons need the battle panel");
     On<AbilityCreated>([this](const AbilityCreated& event) { CreateButton(event.ability_system); });
     On<AbilityChangedState>([this](const AbilityChangedState& event) {

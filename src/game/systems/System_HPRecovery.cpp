@@ -1,5 +1,6 @@
 #include "game/systems/System_HPRecovery.h"
 
+#include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Unit.h"
 #include "zun/animation/Timeline.h"

@@ -1,5 +1,6 @@
 #include "game/systems/System_Stealth.h"
 
+#include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Unit.h"
 
@@ -26,9 +27,8 @@ System_Stealth::System_Stealth(Callbacks callbacks) : ISystem(std::string(kName)
     On<Update>([this](const Update& event) { CountDown(event.dt); });
     On<BattleStart>([this](const BattleStart&) {
         On<UnitCreated>([this](const UnitCreated& event) { OnUnitCreated(event.unit); });
-        On<UnitsDeployed>([this](const UnitsDeployed&) {
-            RequestForOwner(kEnemy, StealthRequest{.is_stealthed = false});
-        });
+        On<UnitsDeployed>(
+            [this](const UnitsDeployed&) { RequestForOwner(kEnemy, StealthRequest{.is_stealthed = false}); });
     });
     On<BattleEnd>([this](const BattleEnd&) {
         Off<UnitCreated>();

@@ -4,6 +4,7 @@
 
 #include "game/common/ProgressBar.h"
 #include "game/common/ReusablesMap.h"
+#include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Rotation.h"
 #include "game/world/entity/Unit.h"
@@ -204,9 +205,8 @@ void Component_PowerShield::BreakDown() {
         zun::Timeline& flicker = DomeAlphaTimeline(*effect, kBreakDownAnimation);
         flicker.Tween(0, {1});
         // (seconds from the previous key, alpha): 3.41 s, of which the first 2 s are seen.
-        constexpr std::pair<double, double> kKeys[] = {{0.3, 1},  {0.7, 1}, {0.15, 0}, {0.06, 1},
-                                                       {0.15, 0}, {0.25, 1}, {0.5, 0},  {0.5, 1},
-                                                       {0.5, 0},  {0.15, 1}, {0.15, 0}};
+        constexpr std::pair<double, double> kKeys[] = {{0.3, 1}, {0.7, 1}, {0.15, 0}, {0.06, 1}, {0.15, 0}, {0.25, 1},
+                                                       {0.5, 0}, {0.5, 1}, {0.5, 0},  {0.15, 1}, {0.15, 0}};
         for (const auto& [length, alpha] : kKeys) flicker.Tween(length, {alpha});
         flicker.SetRemoveOnFinish(true);
     }

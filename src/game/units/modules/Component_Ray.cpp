@@ -28,7 +28,9 @@ zun::Timeline& ScaleTimeline(zun::Object& object, const std::string& name) {
     object.RemoveComponent(name);
     zun::Object* target = &object;
     auto timeline = object.AddComponent<zun::Timeline>(name);
-    timeline->BindSetter([target](std::span<const double> v) { target->SetScale(zun::Scale{v[0], v[1]}); })
+    timeline->BindSetter([target](std::span<const double> v) {
+                target->SetScale(zun::Scale{v[0], v[1]});
+            })
         .SetRemoveOnFinish(true);
     return *timeline;
 }
@@ -64,22 +66,6 @@ void FadeOut(zun::Object& glow, const std::string& name) {
 }
 
 }  // namespace
-
-Service_Ray::Service_Ray(double cooldown, std::function<void(bool)> set_ready_to_fire_state, LaunchRay launch_ray)
-    : IService(std::string(kName)), cooldown_(cooldown), launch_ray_(std::move(launch_ray)) {
-    // Disabled before the callback is installed, so that only later changes are announced.
-    SetEnabled(false);
-    SetOnEnabledStateChange(std::move(set_ready_to_fire_state));
-}
-
-void Service_Ray::LaunchRayFromModules(zun::Vector target, std::function<void()> shake_camera) {
-    if (!launch_ray_) return;
-    // The module may drop this service before its launch ends: the disabling then does nothing.
-    std::weak_ptr<int> alive = alive_;
-    launch_ray_(target, std::move(shake_camera), [this, alive] {
-        if (!alive.expired()) SetEnabled(false);
-    });
-}
 
 void StartRayExplosionAnimation(zun::Object& glow) {
     glow.SetAlpha(1);
@@ -225,18 +211,15 @@ void Component_Ray::StartModuleBeam(zun::Vector target, std::function<void()> sh
     };
 
     zun::Object* output = glow.get();
-    AlphaTimeline(*glow, "RayOutputAppearAnimation")
-        .Tween(0, {0})
-        .Tween(0.5, {1}, zun::Easing::QuadOut)
-        .Call([output] {
-            output->RemoveComponent("RayOutputAnimation");
-            output->AddComponent<zun::Timeline>("RayOutputAnimation")
-                ->BindSetter([output](std::span<const double> v) { output->SetScale(v[0]); })
-                .Tween(0, {1})
-                .Tween(0.8, {0.8}, zun::Easing::QuadOut)
-                .Tween(0.8, {1}, zun::Easing::QuadOut)
-                .SetCyclic(true);
-        });
+    AlphaTimeline(*glow, "RayOutputAppearAnimation").Tween(0, {0}).Tween(0.5, {1}, zun::Easing::QuadOut).Call([output] {
+        output->RemoveComponent("RayOutputAnimation");
+        output->AddComponent<zun::Timeline>("RayOutputAnimation")
+            ->BindSetter([output](std::span<const double> v) { output->SetScale(v[0]); })
+            .Tween(0, {1})
+            .Tween(0.8, {0.8}, zun::Easing::QuadOut)
+            .Tween(0.8, {1}, zun::Easing::QuadOut)
+            .SetCyclic(true);
+    });
 
     RayStrike strike{
         .attach =

@@ -8,35 +8,14 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "game/units/services/combat/Shooting.h"
 #include "game/world/components/ObjectModule.h"
 #include "zun/math/Vector.h"
 
 namespace game {
-
-// The ray ability's handle on a carrier. It starts disabled and announces only later changes of its enabled state;
-// launching does not depend on that state.
-class Service_Ray : public IService {
-public:
-    static constexpr std::string_view kName = "Ray";
-    using LaunchRay = std::function<void(zun::Vector target, std::function<void()> shake_camera,
-                                         std::function<void()> disable)>;
-
-    Service_Ray(double cooldown, std::function<void(bool ready)> set_ready_to_fire_state, LaunchRay launch_ray);
-
-    bool IsActivatedImmediately() const { return false; }
-    // Launches with an operation that disables this service.
-    void LaunchRayFromModules(zun::Vector target, std::function<void()> shake_camera);
-    double GetCooldown() const { return cooldown_; }
-
-private:
-    double cooldown_;
-    LaunchRay launch_ray_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-};
 
 // What the sky beam needs: where its objects go, the camera's shake and the area damage at a position.
 struct RayStrike {

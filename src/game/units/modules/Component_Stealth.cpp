@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Flagger.h"
 #include "game/world/entity/Unit.h"
@@ -33,7 +34,7 @@ void Component_Stealth::Enable() {
     const double duration = data ? static_cast<double>(data->GetInt("Duration")) : 0;
     auto state = std::make_shared<State>();
     // The callbacks live in this module's own service.
-    AddService(std::make_shared<Service_Stealth>(Service_Stealth::Implementation{
+    AddService(std::make_shared<Service_Stealth>(Service_Stealth::Callbacks{
         .IsStealthed = [state] { return state->stealthed; },
         .IsStealthedForDuration = [state] { return state->remaining > 0; },
         .DecreaseStealthedDuration =
