@@ -69,7 +69,8 @@ protected:
                     std::string name = data.name;
                     buttons[name] = Button{std::move(data), on_activate, on_finish, on_cancel};
                 },
-            .SetAbilityButtonEnabled = [this](const std::string& name, bool enabled) { buttons[name].enabled = enabled; },
+            .SetAbilityButtonEnabled = [this](const std::string& name,
+                                              bool enabled) { buttons[name].enabled = enabled; },
             .RemoveAbilityButton = [this](const std::string& name) { buttons.erase(name); },
         };
     }
@@ -89,7 +90,9 @@ protected:
         buttons.at(name).on_cancel();
     }
     void Land(std::vector<UnitObject> squad) { Send(UnitsDeployed{.units = std::move(squad)}); }
-    void Tap() { Send(ClickedOnGrid{.target_position = {0, 720}, .shake_camera = [this] { ++shakes; }}); }
+    void Tap() {
+        Send(ClickedOnGrid{.target_position = {0, 720}, .shake_camera = [this] { ++shakes; }});
+    }
     int Beams() {
         int count = 0;
         for (const zun::ObjectPtr& child : grid_object->GetChild("Air->Front")->GetChildren())

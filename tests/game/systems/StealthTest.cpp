@@ -42,7 +42,8 @@ TEST_F(StealthTest, TheTeamRequestHidesThePlayersCarriersForTheirDuration) {
     EXPECT_TRUE(IsHidden(mine));
     EXPECT_FALSE(IsHidden(theirs));
     // Its own radar goes off with the rest: a hidden unit picks no targets.
-    for (const auto& acquirer : GetUnit(mine)->GetServices<Service_TargetAcquirer>()) EXPECT_FALSE(acquirer->IsEnabled());
+    for (const auto& acquirer : GetUnit(mine)->GetServices<Service_TargetAcquirer>())
+        EXPECT_FALSE(acquirer->IsEnabled());
 
     UpdateFrames(8, 0.1);
     EXPECT_EQ(StatePicture(mine), "Units/_Components/Modules/Stealth/States/Active");
@@ -54,7 +55,8 @@ TEST_F(StealthTest, TheTeamRequestHidesThePlayersCarriersForTheirDuration) {
     EXPECT_TRUE(IsHidden(mine));
     UpdateFrames(2, 0.1);
     EXPECT_FALSE(IsHidden(mine));
-    for (const auto& acquirer : GetUnit(mine)->GetServices<Service_TargetAcquirer>()) EXPECT_TRUE(acquirer->IsEnabled());
+    for (const auto& acquirer : GetUnit(mine)->GetServices<Service_TargetAcquirer>())
+        EXPECT_TRUE(acquirer->IsEnabled());
     UpdateFrames(8, 0.1);
     EXPECT_EQ(StatePicture(mine), "Units/_Components/Modules/Stealth/States/Inactive");
     EXPECT_NEAR(mine->GetAlpha(), 1, 1e-9);

@@ -150,7 +150,10 @@ void Component_PowerShield::Activate() {
 }
 
 void Component_PowerShield::FitDome() {
-    if (!dome_) return;
+    if (dome_) FitToPlatform(*dome_);
+}
+
+void Component_PowerShield::FitToPlatform(zun::Object& picture) {
     UnitObject unit = GetUnit();
     Unit* script = unit ? game::GetUnit(unit) : nullptr;
     auto platform = script ? script->GetPlatform() : nullptr;
@@ -162,7 +165,7 @@ void Component_PowerShield::FitDome() {
     if (cached == fits_.end()) {
         const zun::Vector size = state->GetSize();
         const zun::Vector anchor = state->GetAnchor();
-        const zun::Vector dome = dome_->GetSize();
+        const zun::Vector dome = picture.GetSize();
         const double width = std::max(1.0, dome.x - kDomeMarginWidth);
         const double height = std::max(1.0, dome.y - kDomeMarginHeight);
         Fit fit{.scale = std::max(size.x / width, size.y / height),
@@ -170,8 +173,8 @@ void Component_PowerShield::FitDome() {
         ++fit_computations_;
         cached = fits_.emplace(state->GetName(), fit).first;
     }
-    dome_->SetScale(cached->second.scale);
-    dome_->SetPosition(cached->second.offset);
+    picture.SetScale(cached->second.scale);
+    picture.SetPosition(cached->second.offset);
 }
 
 void Component_PowerShield::OnShieldChange(double previous, double hp) {
@@ -202,6 +205,8 @@ void Component_PowerShield::BreakDown() {
     zun::ObjectPtr effect = top ? zun::CreateObject(ResourcePath("EffectDisable")) : nullptr;
     if (effect) {
         effect->AttachTo(*top);
+        // Where the dome stood: the break-down picture has the dome's size and margins.
+        FitToPlatform(*effect);
         zun::Timeline& flicker = DomeAlphaTimeline(*effect, kBreakDownAnimation);
         flicker.Tween(0, {1});
         // (seconds from the previous key, alpha): 3.41 s, of which the first 2 s are seen.

@@ -52,6 +52,8 @@ private:
     void MakeShieldBar();
     void Activate();
     void FitDome();
+    // Scales and places a dome-sized picture over the platform's shown direction.
+    void FitToPlatform(zun::Object& picture);
     void OnShieldChange(double previous, double hp);
     void BreakDown();
     void SetStateSprites(const std::string& picture);
