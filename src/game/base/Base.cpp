@@ -9,6 +9,7 @@
 #include "game/base/UnitMenuButtons.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/systems/System_PathMoving.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Resource.h"
 #include "game/systems/System_SelectionByClick.h"
@@ -248,7 +249,16 @@ UnitOwnerCallbacks Base::MakeUnitCallbacks() {
             Base* base = self();
             return base ? base->player_attack_platforms_.get() : nullptr;
         },
-        .StartUnitMovement = {},
+        .StartUnitMovement =
+            [self](const UnitObject& unit, UnitMovementPoints points, MovementEnd ends) {
+                Base* base = self();
+                auto* moving = base ? base->systems_.Find<System_PathMoving>() : nullptr;
+                if (moving) {
+                    moving->StartUnitMovement(unit, std::move(points), std::move(ends));
+                } else if (ends.on_abandon) {
+                    ends.on_abandon();
+                }
+            },
         .OnApplyShutdownEffect =
             [self](const UnitObject& target, double strength) {
                 if (Base* base = self()) base->systems_.Broadcast(ApplyShutdownEffect{target, strength});
@@ -325,6 +335,7 @@ void Base::CreateHomeSystems() {
     AddStatisticSystem();
     AddResourceSystem();
     AddHovercraftPlacementSystem();
+    AddPathMovingSystem(systems_, [this] { return GetGridScript(); });
     AddUnitConditionSystems(*this);
     if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }

@@ -111,8 +111,6 @@ public:
         std::function<void(std::string_view button, const UnitObject& unit)> OnUnitMenuButton;
         // The context menu that a selected unit's "SelectionByClick" service builds.
         std::function<zun::ObjectPtr(const UnitObject& unit)> MakeContextMenu;
-        // Stops a unit's current movement (the path-moving system's), for the blackout.
-        std::function<void(const UnitObject& unit)> StopUnitMovement;
     };
     Slots& GetSlots() { return slots_; }
 

@@ -5,8 +5,10 @@
 #include "game/systems/System_AbilityManager.h"
 #include "game/systems/System_AbilityUI.h"
 #include "game/systems/System_HPRecovery.h"
+#include "game/systems/System_PathMoving.h"
 #include "game/systems/System_Shutdown.h"
 #include "game/systems/System_Stealth.h"
+#include "game/systems/System_TargetAcquiring.h"
 #include "zun/animation/CustomUpdate.h"
 
 namespace game {
@@ -45,10 +47,9 @@ void AddUnitConditionSystems(Base& base) {
     auto units_by_service = [&base](std::string_view service) { return base.GetUnits().GetUnitsByService(service); };
     systems.Add(std::make_shared<System_Shutdown>(System_Shutdown::Callbacks{
         .GetUnitsByService = units_by_service,
-        // The movement of a unit stops with the path-moving system, which gives its slot when it joins the base.
         .StopUnitMovement =
-            [&base](const UnitObject& unit) {
-                if (base.GetSlots().StopUnitMovement) base.GetSlots().StopUnitMovement(unit);
+            [&systems](const UnitObject& unit) {
+                if (auto* moving = systems.Find<System_PathMoving>()) moving->StopUnitMovement(unit);
             },
         .PlaySound = [](const std::string& path) { PlayAudio(path); },
     }));
@@ -76,6 +77,24 @@ void AddBattleAbilitySystems(Base& base, std::function<AbilityPanel()> get_panel
     }));
     if (!get_panel) get_panel = [] { return AbilityPanel{}; };
     systems.Add(std::make_shared<System_AbilityUI>(System_AbilityUI::Callbacks{.GetBattlePanelHandler = get_panel}));
+}
+
+System_PathMoving& AddPathMovingSystem(BaseSystems& systems, std::function<Grid*()> get_grid) {
+    auto system = std::make_shared<System_PathMoving>(std::move(get_grid));
+    systems.Add(system);
+    return *system;
+}
+
+System_TargetAcquiring& AddTargetAcquiringSystem(Base& base) {
+    Base* held = &base;
+    // The systems belong to the base, so their callbacks may hold it plainly.
+    auto system = std::make_shared<System_TargetAcquiring>(System_TargetAcquiring::Callbacks{
+        .GetUnitsByServices =
+            [held](const std::vector<std::string>& services) { return held->GetUnits().GetUnitsByServices(services); },
+        .GetGrid = [held] { return held->GetGridScript(); },
+    });
+    base.GetSystems().Add(system);
+    return *system;
 }
 
 }  // namespace game
