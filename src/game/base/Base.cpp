@@ -3,10 +3,13 @@
 #include "game/base/BaseInput.h"
 #include "game/base/BaseMenus.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/BattleModeSetup.h"
 #include "game/base/BuildMenuWiring.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
 #include "game/base/UnitMenuButtons.h"
+#include "game/battle/BattleMode.h"
+#include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/systems/System_PathMoving.h"
@@ -565,6 +568,27 @@ void Base::Setup(BaseSetup setup) {
     systems_.Broadcast(OnBaseReady{.base = object_->GetPtr()});
 }
 
+void Base::SetupBattleMode(zun::Object& home_base, std::vector<UnitObject> hovercrafts,
+                           std::function<void()> on_battle_finish) {
+    Base* home = Base::Of(home_base);
+    zun::Assert(home != nullptr && !battle_mode_, "battle mode is set up once, with the home base");
+    if (!home || battle_mode_) return;
+    BattleModeSetup(*this, *home).Run(std::move(hovercrafts), std::move(on_battle_finish));
+}
+
+void Base::SetBattleMode(std::shared_ptr<BattleMode> battle_mode) {
+    battle_mode_ = std::move(battle_mode);
+    // Input reaches the battle mode after the camera and the base field.
+    slots_.BattleModeInput = [this](const zun::InputEvent& event) {
+        if (battle_mode_) battle_mode_->ProcessInputEvent(event);
+    };
+}
+
+UnitObject Base::CreatePlatformWithModulesInCellIndex(const UnitScheme& scheme, CellIndex cell,
+                                                      std::function<int(const std::string& module)> module_levels) {
+    return units_->CreatePlatformWithModulesInCellIndex(scheme, cell, module_levels);
+}
+
 bool Base::OnInputEvent(const zun::InputEvent& event) {
     return input_ ? input_->OnInputEvent(event) : false;
 }
@@ -614,6 +638,20 @@ std::optional<double> Base::GetResourceCapacity(const std::string& resource) con
 
 void Base::DeselectUnit() {
     if (auto* selection = systems_.Find<System_SelectionByClick>()) selection->UnitDeselect();
+}
+
+std::shared_ptr<SpecialArea> Base::CreateSpecialArea() {
+    std::vector<UnitObject> units;
+    units_->ForEachUnit([&units](const UnitObject& object) {
+        const Unit* unit = GetUnit(object);
+        if (unit && unit->IsSpecialAreaEnabled() && !unit->IsDestroyed()) units.push_back(object);
+    });
+    std::function<Base*()> self = BaseGetter(*object_);
+    special_area_ = std::make_shared<SpecialArea>(units, [self]() -> Grid* {
+        Base* base = self();
+        return base ? base->GetGridScript() : nullptr;
+    });
+    return special_area_;
 }
 
 IslandStagingCallbacks Base::GetIslandStagingCallbacks() {
