@@ -45,11 +45,14 @@ TEST_F(UtilitySystemsTest, ABattleBaseMakesTheAbilitiesOfALandingSquadAndShowsTh
     Base& made = MakeBase(TemplateWithStorage(), /*home=*/false);
     std::vector<AbilityButtonData> shown;
     ISystem* home_repair = made.GetSystems().Get(System_HPRecovery::kName);
-    AddBattleAbilitySystems(made, [&shown] {
+    made.GetSlots().GetAbilityPanel = [&shown] {
         return AbilityPanel{.TryAddAbilityButton = [&shown](AbilityButtonData data, auto, auto, auto) {
             shown.push_back(std::move(data));
         }};
-    });
+    };
+    // What battle mode's set-up calls.
+    ASSERT_TRUE(made.GetSlots().AddBattleOnlySystems);
+    made.GetSlots().AddBattleOnlySystems(made);
     for (const char* name : {"AbilityManager", "AbilityUI", "HPRecovery"})
         EXPECT_TRUE(made.GetSystems().Has(name)) << name;
     EXPECT_NE(made.GetSystems().Get(System_HPRecovery::kName), home_repair) << "a fresh repair system";
