@@ -4,6 +4,7 @@
 
 #include "game/common/ProgressBar.h"
 #include "game/common/ReusablesMap.h"
+#include "game/units/modules/WeaponModule.h"
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Rotation.h"
@@ -88,10 +89,11 @@ void Component_PowerShield::AddShieldService() {
     zun::Object* object = GetObject();
     const zun::DataPtr& data = GetModuleLevelData();
     if (!object || !data) return;
-    max_hp_ = data->GetFloat("MaxHP");
+    auto value = [&](std::string_view key) { return ReadModuleLevelValue(*data, GetName(), key); };
+    max_hp_ = value("MaxHP");
     zun::Object* self = object;
     AddService(std::make_shared<Service_PowerShield>(
-        data->GetFloat("HP"), max_hp_, data->GetFloat("RegenerationSpeed"),
+        value("HP"), max_hp_, value("RegenerationSpeed"),
         [self](double interval, std::function<void()> tick) -> std::function<void()> {
             auto update = self->AddComponent<zun::CustomUpdate>(kRegenerationUpdate, [tick](double) { tick(); });
             update->SetUpdatePeriod(interval);

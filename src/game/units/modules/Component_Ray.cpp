@@ -1,5 +1,6 @@
 #include "game/units/modules/Component_Ray.h"
 
+#include "game/units/modules/WeaponModule.h"
 #include "game/world/entity/Damage.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/Grid.h"
@@ -121,10 +122,14 @@ void StartRaySpecialAnimation(zun::Vector target, double firing_duration, double
         });
 }
 
+double Component_Ray::Level(std::string_view key) const {
+    const zun::DataPtr& data = GetModuleLevelData();
+    return data ? ReadModuleLevelValue(*data, GetName(), key) : 0;
+}
+
 void Component_Ray::Enable() {
     ObjectModule::Enable();
-    const zun::DataPtr& data = GetModuleLevelData();
-    const double cooldown = data ? data->GetFloat("Cooldown") : 0;
+    const double cooldown = Level("Cooldown");
     AddService(std::make_shared<Service_Ray>(
         cooldown,
         [this](bool ready) {
@@ -149,7 +154,7 @@ void Component_Ray::Launch(zun::Vector target, std::function<void()> shake_camer
     zun::Object* object = GetObject();
     if (!object) return;
     StartModuleBeam(target, std::move(shake_camera));
-    const double duration = GetModuleLevelData() ? GetModuleLevelData()->GetFloat("Duration") : 0;
+    const double duration = Level("Duration");
     // On the module's own object: it dies with the module, and with it the service the operation disables.
     zun::Object* self = object;
     object->AddAction(duration, [self, disable = std::move(disable)] {
@@ -177,11 +182,10 @@ void Component_Ray::StartModuleBeam(zun::Vector target, std::function<void()> sh
     grid->AttachToLayer(*beam, layers::kAirFront);
     grid->AttachToLayer(*glow, layers::kAirFront);
 
-    const zun::DataPtr& data = GetModuleLevelData();
-    const double height = data ? data->GetFloat("RayHeight") : 0;
-    const double firing = data ? data->GetFloat("FiringDuration") : 0;
-    const double damage = data ? data->GetFloat("Damage") : 0;
-    const double radius = data ? data->GetFloat("DamageRadius") : 0;
+    const double height = Level("RayHeight");
+    const double firing = Level("FiringDuration");
+    const double damage = Level("Damage");
+    const double radius = Level("DamageRadius");
     const zun::Scale fresh = ScaleOf(*beam);
     const double h = SpriteHeight(*beam);
 

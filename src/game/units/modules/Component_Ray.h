@@ -45,6 +45,8 @@ protected:
 private:
     void Launch(zun::Vector target, std::function<void()> shake_camera, std::function<void()> disable);
     void StartModuleBeam(zun::Vector target, std::function<void()> shake_camera);
+    // A number of the module's level record.
+    double Level(std::string_view key) const;
     // The unit's position plus the module object's own.
     zun::Vector GetModulePosition() const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/units/modules/WeaponModule.h"
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Flagger.h"
@@ -31,7 +32,7 @@ void Component_Stealth::FadeUnit(zun::Object& unit, double alpha, double duratio
 void Component_Stealth::Enable() {
     ObjectModule::Enable();
     const zun::DataPtr& data = GetModuleLevelData();
-    const double duration = data ? static_cast<double>(data->GetInt("Duration")) : 0;
+    const double duration = data ? ReadModuleLevelValue(*data, GetName(), "Duration") : 0;
     auto state = std::make_shared<State>();
     // The callbacks live in this module's own service.
     AddService(std::make_shared<Service_Stealth>(Service_Stealth::Callbacks{
