@@ -25,6 +25,7 @@
 #include "game/base/SaveQueue.h"
 #include "game/base/SavedStateManager.h"
 #include "game/base/UnitFactory.h"
+#include "game/systems/System_AbilityUI.h"
 #include "game/world/entity/UnitCallbacks.h"
 #include "zun/scene/Script.h"
 
@@ -117,6 +118,8 @@ public:
         // ---- Battle mode: what the movement, target and ability pieces give the battlefield.
         // "HPRecovery" (replacing the home one), "AbilityManager" and "AbilityUI", added after "Battle".
         std::function<void(Base& base)> AddBattleOnlySystems;
+        // The battle panel's ability buttons, as the ability systems use them; filled by the battle screens' wiring.
+        std::function<AbilityPanel()> GetAbilityPanel;
         // The squad buttons, landings and flares of the battle mode.
         std::function<std::unique_ptr<IBattleDeployment>(BattleMode& mode)> MakeBattleDeployment;
     };
