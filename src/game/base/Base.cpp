@@ -110,6 +110,12 @@ void Base::Init(zun::Object& object) {
     selection_ = std::make_unique<SelectionInterface>(*this);
     WireHomeButtons();
     systems_.AddUpdateComponent(object);
+    // Battle mode's set-up adds the abilities and a fresh repair; the buttons go wherever the panel's slot points.
+    slots_.AddBattleOnlySystems = [](Base& base) {
+        Base* held = &base;
+        AddBattleAbilitySystems(
+            base, [held] { return held->slots_.GetAbilityPanel ? held->slots_.GetAbilityPanel() : AbilityPanel{}; });
+    };
     FillUnitMenuHandlers();
     BaseMenus::Install(*this);
     build_menu::Install(*this);
@@ -343,6 +349,7 @@ void Base::CreateHomeSystems() {
     AddResourceSystem();
     AddHovercraftPlacementSystem();
     AddPathMovingSystem(systems_, [this] { return GetGridScript(); });
+    AddUnitConditionSystems(*this);
     if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }
 

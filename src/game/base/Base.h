@@ -25,6 +25,7 @@
 #include "game/base/SaveQueue.h"
 #include "game/base/SavedStateManager.h"
 #include "game/base/UnitFactory.h"
+#include "game/systems/System_AbilityUI.h"
 #include "game/world/entity/UnitCallbacks.h"
 #include "zun/scene/Script.h"
 
@@ -117,10 +118,8 @@ public:
         // ---- Battle mode: what the movement, target and ability pieces give the battlefield.
         // "HPRecovery" (replacing the home one), "AbilityManager" and "AbilityUI", added after "Battle".
         std::function<void(Base& base)> AddBattleOnlySystems;
-        // The battle panel's squad buttons go (at the exit and the return).
-        std::function<void()> RemoveBattlePanelButtons;
-        // Fills the chest window of a victory: one kind of card, at most 20, paid into the home base's holdings.
-        std::function<void(const ModalWindow& window)> SetupChestRewardWindow;
+        // The battle panel's ability buttons, as the ability systems use them; filled by the battle screens' wiring.
+        std::function<AbilityPanel()> GetAbilityPanel;
         // The squad buttons, landings and flares of the battle mode.
         std::function<std::unique_ptr<IBattleDeployment>(BattleMode& mode)> MakeBattleDeployment;
     };

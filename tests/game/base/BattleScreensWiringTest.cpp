@@ -6,6 +6,8 @@
 #include "game/base/BattleModeSetup.h"
 #include "game/battle/BattleMode.h"
 #include "game/common/WarningMessages.h"
+#include "game/systems/System_AbilityUI.h"
+#include "game/ui/battle/BattlePanel.h"
 #include "game/ui/battle/BattleStartScreen.h"
 #include "game/ui/battle/ChestRewardWindow.h"
 #include "game/ui/battle/EndBattleScreen.h"
@@ -88,16 +90,35 @@ TEST_F(BattleScreensWiringTest, AVictorysChestPaysItsCardsIntoTheHomeHoldings) {
     // The end screen's lists take battle mode's pictures and counts.
     zun::ObjectPtr screen = zun::CreateObject(ui::kEndBattleScreenModel);
     screen->AttachTo(*base_object->GetChild(Base::kBaseUI));
-    screens.AddImageText(*screen->GetChild("LossesContainer"), zun::Object::Create("Unit"), "4");
+    screens.AddLoss(*screen, zun::Object::Create("Unit"), 4);
     zun::ObjectPtr cell = screen->GetChild("LossesContainer->ImageText");
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->GetChild("ImageHolder->IconObject"));
     EXPECT_EQ(cell->GetChild("Text")->GetComponent<zun::Text>()->GetText(), "4");
-    screens.SetChestButtonVisible(*screen, true);
-    screens.SetReturnButtonVisible(*screen, false);
+    screens.OfferChest(*screen, [] {});
     EXPECT_TRUE(screen->GetChild("Chest")->IsRendered());
     EXPECT_FALSE(screen->GetChild("ReturnButton")->IsRendered());
     window_object->Detach();
+}
+
+TEST_F(BattleScreensWiringTest, TheAbilitySystemsPutTheirButtonsOnTheBasesPanel) {
+    Base& made = MakeBase(Records(Hovercraft(6)), false);
+    AbilityPanel panel = made.GetSlots().GetAbilityPanel();
+    int activations = 0;
+    for (int twice = 0; twice < 2; ++twice) {
+        panel.TryAddAbilityButton({.name = "StealthAbility", .charges = 2, .cooldown = 30},
+                                  [&](std::function<void()>) { ++activations; }, {}, {});
+    }
+    zun::ObjectPtr panel_object = base_object->GetChild("BaseUI->BattlePanel");
+    auto* script = panel_object->GetScript<ui::BattlePanel>();
+    ASSERT_EQ(script->GetAbilityButtons().size(), 1u);
+    EXPECT_EQ(
+        script->GetAbilityButtons().front()->GetChild("ChargesCounter->Text")->GetComponent<zun::Text>()->GetText(),
+        "2");
+    panel.SetAbilityButtonEnabled("StealthAbility", false);
+    EXPECT_FALSE(script->GetAbilityButtons().front()->GetScript<ui::AbilityButton>()->IsEnabled());
+    panel.RemoveAbilityButton("StealthAbility");
+    EXPECT_TRUE(script->GetAbilityButtons().empty());
 }
 
 }  // namespace
