@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/common/ReusablesMap.h"
+#include "game/common/Sounds.h"
 #include "game/world/entity/Flagger.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/Cells.h"
@@ -14,7 +15,6 @@
 #include "zun/animation/Timeline.h"
 #include "zun/core/Random.h"
 #include "zun/scene/Application.h"
-#include "zun/scene/Audio.h"
 
 namespace game {
 
@@ -213,10 +213,7 @@ void AddLaserAnimation(zun::Object& ray, zun::Vector start, zun::Vector end, dou
     ray.SetAngle((start - end).Angle());
     ray.SetColor(zun::Color{1, 1, 10.0 / 255, 10.0 / 255});
     ray.SetAnchor({ray.GetSize().x / 2, 0});
-    if (on_progress) {
-        on_progress(0);
-        ray.AddAction(uptime, [on_progress] { on_progress(1); });
-    }
+    if (on_progress) on_progress(0);
     zun::Object* self = &ray;
     ray.AddComponent<zun::Timeline>("")
         ->BindSetter([self, length](std::span<const double> v) {
@@ -227,7 +224,11 @@ void AddLaserAnimation(zun::Object& ray, zun::Vector start, zun::Vector end, dou
         })
         .Tween(0, {0})
         .Tween(uptime, {1}, zun::Easing::BounceOut)
-        .Call([self] { ReturnToPool(pools::kObjectWithSprite, *self); })
+        // The end of the uptime, told before the ray leaves the scene (a delayed action would pause with it).
+        .Call([self, on_progress] {
+            if (on_progress) on_progress(1);
+            ReturnToPool(pools::kObjectWithSprite, *self);
+        })
         .SetRemoveOnFinish(true);
     if (on_reach) on_reach();
 }
@@ -252,7 +253,9 @@ void AddMissileAnimation(zun::Object& missile, const UnitObject& target, zun::Ve
     missile.RemoveComponent(shots::kMissileLaunch);
     auto timeline = missile.AddComponent<zun::Timeline>(std::string(shots::kMissileLaunch));
     zun::Object* self = &missile;
-    timeline->BindSetter([self](std::span<const double> v) { self->SetPosition({v[0], v[1]}); })
+    timeline->BindSetter([self](std::span<const double> v) {
+                self->SetPosition({v[0], v[1]});
+            })
         .Tween(0, {start.x, start.y})
         .Tween(kClimbTime, {climb.x, climb.y}, zun::Easing::CircOut)
         .Call([weak = WeakOf(missile), target, on_reach = std::move(on_reach)] {
@@ -268,7 +271,9 @@ void AddMuzzleFlash(zun::Object& module_object, const std::string& model, double
     flash->SetAngle(angle);
     zun::Object* self = flash.get();
     flash->AddComponent<zun::Timeline>(std::string(shots::kMuzzleFlash))
-        ->BindSetter([self](std::span<const double> v) { self->SetColor(zun::Color{v[0] / 255, 1, 1, 1}); })
+        ->BindSetter([self](std::span<const double> v) {
+            self->SetColor(zun::Color{v[0] / 255, 1, 1, 1});
+        })
         .Tween(0, {0})
         .Tween(0.03, {255}, zun::Easing::QuadIn)
         .Tween(0.05, {0}, zun::Easing::QuadIn)
@@ -332,7 +337,9 @@ void CreateMicrowaveBeam(Grid& grid, zun::Vector from, zun::Vector to, double du
     const double stretch = place.length / kMicrowaveBeamWidth;
     zun::Object* self = beam.get();
     beam->AddComponent<zun::Timeline>("")
-        ->BindSetter([self, stretch](std::span<const double> v) { self->SetScale(zun::Scale{stretch, v[0]}); })
+        ->BindSetter([self, stretch](std::span<const double> v) {
+            self->SetScale(zun::Scale{stretch, v[0]});
+        })
         .Tween(0, {kShortestBeam})
         .Tween(duration / 2, {1}, zun::Easing::QuadIn)
         .Tween(duration / 2, {kShortestBeam}, zun::Easing::QuadOut)
@@ -341,16 +348,7 @@ void CreateMicrowaveBeam(Grid& grid, zun::Vector from, zun::Vector to, double du
 }
 
 void PlayShotSound(const std::string& path, double pitch) {
-    zun::Object& root = zun::GetApplication().GetGame();
-    std::string name = path;
-    for (int count = 1; root.GetComponentByName(name); ++count) name = path + std::to_string(count);
-    zun::SoundOptions options;
-    options.group = zun::SoundGroup::Sound;
-    options.pitch = pitch;
-    auto audio = root.AddComponent<zun::Audio>(name, path, options);
-    // The handler lives on the component it removes.
-    zun::Audio* self = audio.get();
-    audio->SetOnFinish([self] { self->Remove(); });
+    PlayAudio(path, zun::GetApplication().GetGame(), zun::SoundGroup::Sound, false, pitch);
 }
 
 }  // namespace game
