@@ -1,6 +1,6 @@
 // The laser, `Component_Laser`: it hurts its target by the level's "Damage" the moment it fires and shows a ray from
-// the module to the target for 0.8 s, which bounces from a thick blue line down to a thin clear one. Every shot
-// sounds.
+// the module to the target for 0.8 s, which bounces from a thick blue line down to a thin clear one, in a haze that
+// fades sooner, with a burn where it strikes. Every shot sounds.
 #pragma once
 
 #include "game/units/modules/WeaponModule.h"
