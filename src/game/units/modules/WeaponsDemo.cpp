@@ -64,7 +64,8 @@ void WeaponsDemo::Init(zun::Object& object) {
     for (const Row& row : rows) {
         UnitObject shooter = Place(row.platform, row.modules, "Player", i, kMiddle - 4);
         if (row.burning) GetUnit(shooter)->AddTag("Fire");
-        UnitObject target = Place("Minion", {}, "Enemy", i, kMiddle + 3);
+        // Single targets are tough enough that a leap of the chain next door cannot set them smoking.
+        UnitObject target = Place(row.targets > 1 ? "Minion" : "Tracked", {}, "Enemy", i, kMiddle + 3);
         if (row.targets > 1) {
             Place("Minion", {}, "Enemy", i - 1, kMiddle + 4);
             Place("Minion", {}, "Enemy", i + 1, kMiddle + 5);
