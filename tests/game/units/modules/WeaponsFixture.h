@@ -1,4 +1,4 @@
-// What a weapon test stands on: the combat tests' application, the game's object pools, the real grid, and armed
+// What a weapon test stands on: the battlefield of the combat tests (the game's object pools on a real grid), and armed
 // units on real platforms placed on it at chosen cells with chosen owners, their shot queues set up as the unit
 // factory sets them up. The owner records every shutdown hit that a unit reports.
 #pragma once
@@ -17,29 +17,12 @@
 
 namespace game::testing {
 
-class WeaponTest : public CombatTest {
+class WeaponTest : public BattlefieldTest {
 protected:
     struct ShutdownHit {
         UnitObject target;
         double strength = 0;
     };
-
-    void SetUp() override {
-        CombatTest::SetUp();
-        CreateReusablePools();
-        grid_object_ = zun::CreateObject(std::string(Grid::kModelPath));
-        ASSERT_TRUE(grid_object_);
-        grid_object_->AttachTo(Root());
-        grid = grid_object_->GetScript<Grid>();
-        ASSERT_NE(grid, nullptr);
-        Frames(1);
-    }
-    void TearDown() override {
-        ReleaseReusablePools();
-        grid = nullptr;
-        grid_object_.reset();
-        CombatTest::TearDown();
-    }
 
     // A unit of the platform at level 1 with its modules at level 1, standing at the cell and owned as given.
     UnitObject Armed(const std::string& platform, const MountedNames& modules, std::optional<std::string> owner,
@@ -72,10 +55,8 @@ protected:
     static std::shared_ptr<WeaponModule> Weapon(const UnitObject& unit, MountIndex index = 1) {
         return std::dynamic_pointer_cast<WeaponModule>(ModuleOf(unit, index));
     }
-    static double HP(const UnitObject& unit) { return GetUnit(unit)->GetPlatform()->GetService<Service_HP>()->GetHP(); }
-    static double MaxHP(const UnitObject& unit) {
-        return GetUnit(unit)->GetPlatform()->GetService<Service_HP>()->GetMaxHP();
-    }
+    static double Health(const UnitObject& unit) { return HP(unit)->GetHP(); }
+    static double MaxHP(const UnitObject& unit) { return HP(unit)->GetMaxHP(); }
     double Level(const std::string& module, const std::string& key) {
         return LevelRecord("ModuleLevels", module, 1)->GetFloat(key);
     }
@@ -91,12 +72,9 @@ protected:
     }
     std::size_t Idle(std::string_view pool) { return FindReusablesPool(pool)->GetCount(); }
     // The shots on the top layer: bullets, bolts, beams, bursts.
-    std::size_t InFlight() { return grid_object_->GetChild(layers::kAirFront)->GetChildCount(); }
+    std::size_t InFlight() { return grid_object->GetChild(layers::kAirFront)->GetChildCount(); }
 
     std::vector<ShutdownHit> shutdown_hits;
-
-private:
-    zun::ObjectPtr grid_object_;
 };
 
 }  // namespace game::testing

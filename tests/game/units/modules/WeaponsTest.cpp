@@ -35,11 +35,11 @@ TEST_F(WeaponsTest, EachWeaponHurtsOnlyItsTargetByItsLevelsDamageWhenItsShotLand
         const double damage = Level(test.module, "Damage");
         FireOnce(shooter, target);
         // Beams hurt as they fire; everything else on arrival.
-        EXPECT_EQ(MaxHP(target) - HP(target), test.at_once ? damage : 0);
+        EXPECT_EQ(MaxHP(target) - Health(target), test.at_once ? damage : 0);
         PassSeconds(test.flight);
-        EXPECT_EQ(MaxHP(target) - HP(target), damage);
-        EXPECT_EQ(HP(bystander), MaxHP(bystander));
-        EXPECT_EQ(HP(shooter), MaxHP(shooter));
+        EXPECT_EQ(MaxHP(target) - Health(target), damage);
+        EXPECT_EQ(Health(bystander), MaxHP(bystander));
+        EXPECT_EQ(Health(shooter), MaxHP(shooter));
         EXPECT_EQ(Idle(test.pool), 1u);
         PassSeconds(1);
         EXPECT_EQ(InFlight(), 0u) << "bursts and beams are gone";
@@ -102,13 +102,13 @@ TEST_F(WeaponsTest, ATeslaBoltLeapsToTheFirstTwoEnemiesNearItsTargetPassingHidde
     FireOnce(shooter, target);
     int struck = 0;
     for (const UnitObject& unit : {target, second, third, fourth}) {
-        const double lost = MaxHP(unit) - HP(unit);
+        const double lost = MaxHP(unit) - Health(unit);
         EXPECT_TRUE(lost == 0 || lost == damage) << lost;
         struck += lost == damage;
     }
     EXPECT_EQ(struck, 3) << "the target and two leaps, each once";
-    EXPECT_EQ(HP(target), MaxHP(target) - damage);
-    for (const UnitObject& unit : {hidden, friendly, far_away, shooter}) EXPECT_EQ(HP(unit), MaxHP(unit));
+    EXPECT_EQ(Health(target), MaxHP(target) - damage);
+    for (const UnitObject& unit : {hidden, friendly, far_away, shooter}) EXPECT_EQ(Health(unit), MaxHP(unit));
     EXPECT_EQ(InFlight(), 3u) << "a bolt per leap";
     PassSeconds(0.5);
     EXPECT_EQ(Idle(pools::kTeslaCannonBullet), 3u);
@@ -127,7 +127,7 @@ TEST_F(WeaponsTest, AMicrowaveBeamAddsFortyToTheShutdownMeterAndChainsOnlyBeside
     ASSERT_EQ(shutdown_hits.size(), 1u);
     EXPECT_EQ(shutdown_hits[0].target, target);
     EXPECT_EQ(shutdown_hits[0].strength, 40);
-    EXPECT_EQ(HP(target), MaxHP(target)) << "no damage";
+    EXPECT_EQ(Health(target), MaxHP(target)) << "no damage";
     auto reload = std::dynamic_pointer_cast<MagazineReload>(emitter->GetService<Service_Shooting>()->GetReloadPolicy());
     EXPECT_EQ(reload->GetCooldown(), 0.4) << "every shot waits the refill";
 
@@ -157,9 +157,9 @@ TEST_F(WeaponsTest, AFireMissileBurnsEveryUnitAroundItsTargetForThreeTimesItsDam
     const double damage = Level("AimedMissileLauncher", "Damage");
     FireOnce(shooter, target);
     PassSeconds(10);
-    EXPECT_EQ(MaxHP(target) - HP(target), 3 * damage);
-    EXPECT_EQ(MaxHP(friendly) - HP(friendly), 3 * damage) << "its own side burns too";
-    EXPECT_EQ(HP(outside), MaxHP(outside));
+    EXPECT_EQ(MaxHP(target) - Health(target), 3 * damage);
+    EXPECT_EQ(MaxHP(friendly) - Health(friendly), 3 * damage) << "its own side burns too";
+    EXPECT_EQ(Health(outside), MaxHP(outside));
     EXPECT_EQ(Idle(pools::kAimedMissileLauncherExplosionFire), 1u);
     EXPECT_EQ(InFlight(), 0u);
 }
@@ -173,7 +173,7 @@ TEST_F(WeaponsTest, AMissileFliesOnToWhereItsTargetWasWhenItDiesOrHides) {
     GetUnit(target)->GetService<Service_Targetable>()->IncreaseFlagCounter("stealth");
     GetUnit(target)->SetPosition(seen + zun::Vector{400, 0});
     PassSeconds(3);
-    EXPECT_EQ(MaxHP(target) - HP(target), Level("AimedMissileLauncher", "Damage")) << "a plain missile still hurts";
+    EXPECT_EQ(MaxHP(target) - Health(target), Level("AimedMissileLauncher", "Damage")) << "a plain missile still hurts";
     EXPECT_EQ(Idle(pools::kAimedMissile), 1u);
 }
 
