@@ -86,6 +86,37 @@ TEST_F(WeaponsTest, AReusedMachineGunRoundGrowsToItsModelsSizeEvenAfterAShortFli
     EXPECT_EQ(bullet->GetScale(), zun::Scale(1, 1));
 }
 
+TEST_F(WeaponsTest, TheMachineGunsAndTheTeslaSoundSixShotsOfSevenTheLaserEveryShotAndThePlasmaGunNone) {
+    struct Case {
+        const char* module;
+        const char* sound;
+        int shots;
+        int silent_every;  // 0: every shot sounds; -1: none does
+    };
+    for (const Case& test :
+         {Case{"YellowGun", "Sounds/MachineGun_01.ogg", 14, 7}, Case{"TeslaCannon", "Sounds/TeslaFire.ogg", 7, 7},
+          Case{"Laser", "Sounds/Laser.ogg", 3, 0}, Case{"PurpleGun", "Sounds/", 3, -1}}) {
+        SCOPED_TRACE(test.module);
+        UnitObject shooter = Armed("Tracked", {{1, test.module}}, "Player", {50, 50});
+        UnitObject target = Target({50, 55});
+        auto sounding = [&] {
+            int count = 0;
+            for (const zun::ComponentPtr& component : Root().GetComponents())
+                if (!component->IsRemoved() && component->GetName().starts_with(test.sound)) ++count;
+            return count;
+        };
+        for (int shot = 1; shot <= test.shots; ++shot) {
+            // Past any reload, and past the last sound.
+            PassSeconds(3);
+            const int before = sounding();
+            FireOnce(shooter, target);
+            const bool expected = test.silent_every > 0 ? shot % test.silent_every != 0 : test.silent_every == 0;
+            EXPECT_EQ(sounding() > before, expected) << "shot " << shot;
+        }
+        for (const UnitObject& unit : {shooter, target}) unit->Detach();
+    }
+}
+
 TEST_F(WeaponsTest, ATeslaBoltLeapsToTheFirstTwoEnemiesNearItsTargetPassingHiddenOnesAndFriends) {
     UnitObject shooter = Armed("Tracked", {{1, "TeslaCannon"}}, "Player", {50, 50});
     UnitObject target = Target({50, 56});
