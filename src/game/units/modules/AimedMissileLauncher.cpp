@@ -31,14 +31,16 @@ void AddBlinkAnimation(zun::Object& explosion, std::function<void()> on_finish) 
     PlayShotSound("Sounds/Explode.ogg",
                   RandomReal(Component_AimedMissileLauncher::kMinPitch, Component_AimedMissileLauncher::kMaxPitch));
     zun::Object* self = &explosion;
-    explosion.AddComponent<zun::Timeline>("")
-        ->Tween(0, {1})
+    auto timeline = explosion.AddComponent<zun::Timeline>("");
+    zun::Timeline* own = timeline.get();
+    timeline->Tween(0, {1})
         .Tween(Component_AimedMissileLauncher::kBlinkTime, {1}, zun::Easing::QuadOut)
-        .Call([self, on_finish = std::move(on_finish)] {
+        .Call([self, own, on_finish = std::move(on_finish)] {
+            // Gone first: a pooled blast keeps no finished timelines.
+            own->Remove();
             if (on_finish) on_finish();
             self->Detach();
-        })
-        .SetRemoveOnFinish(true);
+        });
 }
 
 void Explode(Grid& grid, const UnitObject& target, zun::Vector contact, double damage) {
@@ -121,7 +123,9 @@ void Component_AimedMissileLauncher::CreateSmokeEffect() {
     smoke->AttachTo(*object);
     zun::Object* self = smoke.get();
     smoke->RemoveComponent(kSmokeTimeline);
-    smoke->AddComponent<zun::Timeline>(std::string(kSmokeTimeline))
+    auto timeline = smoke->AddComponent<zun::Timeline>(std::string(kSmokeTimeline));
+    zun::Timeline* own = timeline.get();
+    timeline
         ->BindSetter([self](std::span<const double> v) {
             self->SetScale(v[0]);
             self->SetAlpha(v[1]);
@@ -129,8 +133,10 @@ void Component_AimedMissileLauncher::CreateSmokeEffect() {
         .Tween(0, {0.6, 0})
         .Tween(0.3, {1.5, 1})
         .Tween(0.5, {2.5, 0})
-        .Call([self] { ReturnTo(pools::kMissileLaunchSmoke, *self); })
-        .SetRemoveOnFinish(true);
+        .Call([self, own] {
+            own->Remove();
+            ReturnTo(pools::kMissileLaunchSmoke, *self);
+        });
 }
 
 void Component_AimedMissileLauncher::ShootAt(const UnitObject& target) {

@@ -30,14 +30,14 @@ void CreatePurpleGunExplosion(Grid& grid, zun::Vector at) {
             static_cast<zun::FrameAnimation&>(*component).SetFrame(0);
     zun::Object* self = explosion.get();
     // Its values drive nothing: it only times the burst.
-    explosion->AddComponent<zun::Timeline>("")
-        ->Tween(0, {1})
-        .Tween(Component_PurpleGun::kExplosionTime, {1.5})
-        .Call([self] {
-            self->Detach();
-            if (ReusablesPool* back = FindReusablesPool(pools::kPurpleGunExplosion)) back->Reuse(self->GetPtr());
-        })
-        .SetRemoveOnFinish(true);
+    auto timeline = explosion->AddComponent<zun::Timeline>("");
+    zun::Timeline* own = timeline.get();
+    timeline->Tween(0, {1}).Tween(Component_PurpleGun::kExplosionTime, {1.5}).Call([self, own] {
+        // Gone first: a pooled burst keeps no finished timelines.
+        own->Remove();
+        self->Detach();
+        if (ReusablesPool* back = FindReusablesPool(pools::kPurpleGunExplosion)) back->Reuse(self->GetPtr());
+    });
 }
 
 }  // namespace

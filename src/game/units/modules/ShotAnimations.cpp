@@ -187,6 +187,7 @@ void AddStraightPathAnimation(zun::Object& projectile, zun::Vector start, zun::V
     projectile.RemoveComponent(shots::kStraightPathAnimation);
     auto timeline = projectile.AddComponent<zun::Timeline>(std::string(shots::kStraightPathAnimation));
     zun::Object* self = &projectile;
+    zun::Timeline* own = timeline.get();
     timeline
         ->BindSetter([self, end, distance, on_progress = std::move(on_progress)](std::span<const double> v) {
             const zun::Vector at{v[0], v[1]};
@@ -197,11 +198,12 @@ void AddStraightPathAnimation(zun::Object& projectile, zun::Vector start, zun::V
         })
         .Tween(0, {start.x, start.y})
         .Tween(time, {end.x, end.y})
-        .Call([self, on_reach = std::move(on_reach)] {
+        .Call([self, own, on_reach = std::move(on_reach)] {
+            // Gone before the end is told, so that a projectile given back to its pool keeps nothing of this flight.
+            own->Remove();
             self->Detach();
             if (on_reach) on_reach();
-        })
-        .SetRemoveOnFinish(true);
+        });
 }
 
 void AddLaserAnimation(zun::Object& ray, zun::Vector start, zun::Vector end, double uptime,
@@ -215,7 +217,9 @@ void AddLaserAnimation(zun::Object& ray, zun::Vector start, zun::Vector end, dou
     ray.SetAnchor({ray.GetSize().x / 2, 0});
     if (on_progress) on_progress(0);
     zun::Object* self = &ray;
-    ray.AddComponent<zun::Timeline>("")
+    auto timeline = ray.AddComponent<zun::Timeline>("");
+    zun::Timeline* own = timeline.get();
+    timeline
         ->BindSetter([self, length](std::span<const double> v) {
             const double t = v[0];
             self->SetScale(zun::Scale{length, kLaserThicknessFrom - 5 * t});
@@ -225,11 +229,11 @@ void AddLaserAnimation(zun::Object& ray, zun::Vector start, zun::Vector end, dou
         .Tween(0, {0})
         .Tween(uptime, {1}, zun::Easing::BounceOut)
         // The end of the uptime, told before the ray leaves the scene (a delayed action would pause with it).
-        .Call([self, on_progress] {
+        .Call([self, own, on_progress] {
+            own->Remove();
             if (on_progress) on_progress(1);
             ReturnToPool(pools::kObjectWithSprite, *self);
-        })
-        .SetRemoveOnFinish(true);
+        });
     if (on_reach) on_reach();
 }
 
@@ -288,13 +292,16 @@ void CreateDefaultExplosion(std::string_view pool, Grid& grid, zun::Vector at) {
     grid.AttachToLayer(*explosion, layers::kAirFront);
     explosion->SetPosition(at);
     zun::Object* self = explosion.get();
-    explosion->AddComponent<zun::Timeline>("")
-        ->BindSetter([self](std::span<const double> v) { self->SetScale(v[0]); })
+    auto timeline = explosion->AddComponent<zun::Timeline>("");
+    zun::Timeline* own = timeline.get();
+    timeline->BindSetter([self](std::span<const double> v) { self->SetScale(v[0]); })
         .Tween(0, {1})
         .Tween(0.03, {1.5}, zun::Easing::QuadOut)
         .Tween(0.07, {0.01}, zun::Easing::QuadIn)
-        .Call([self, name = std::string(pool)] { ReturnToPool(name, *self); })
-        .SetRemoveOnFinish(true);
+        .Call([self, own, name = std::string(pool)] {
+            own->Remove();
+            ReturnToPool(name, *self);
+        });
 }
 
 namespace {
