@@ -16,6 +16,7 @@
 #include "game/systems/System_UnitDragAndDrop.h"
 #include "game/systems/System_UpgradeNotification.h"
 #include "game/ui/kit/ModalWindows.h"
+#include "game/units/services/combat/Shooting.h"
 #include "game/world/components/ObjectPlatform.h"
 #include "game/world/grid/Grid.h"
 #include "game/world/grid/HovercraftPlacement.h"
@@ -92,6 +93,7 @@ void Base::Init(zun::Object& object) {
                 },
             .DisableUnitAsTarget =
                 [this](const UnitObject& unit) {
+                    ClearShootersAimedAt(units_->GetUnitsByService(Service_Shooting::kName), unit);
                     if (slots_.DisableUnitAsTarget) slots_.DisableUnitAsTarget(unit);
                 },
             .IsHovercraftLoaded =

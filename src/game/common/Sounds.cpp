@@ -1,4 +1,4 @@
-#include "game/base/Sounds.h"
+#include "game/common/Sounds.h"
 
 #include "zun/scene/Application.h"
 
