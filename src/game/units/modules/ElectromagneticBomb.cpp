@@ -31,21 +31,33 @@ void EmptyPowerShield(const UnitObject& object) {
 }  // namespace
 
 void Component_ElectromagneticBomb::Enable() {
-    const zun::DataPtr& record = GetModuleLevelData();
-    bullet_velocity_ = record ? static_cast<int>(record->GetInt("BulletVelocity")) : 0;
-    wave_radius_ = record ? static_cast<double>(record->GetInt("DamageRadius")) : 0;
+    bullet_velocity_ = LevelValue("BulletVelocity");
+    wave_radius_ = LevelValue("DamageRadius");
+    WeaponModule::Enable();
 }
 
-void Component_ElectromagneticBomb::Disable() {}
+WeaponModule::Settings Component_ElectromagneticBomb::ReadSettings() const {
+    Settings settings = WeaponModule::ReadSettings();
+    settings.recheck_with_filter = true;
+    return settings;
+}
+
+std::optional<TargetPredicate> Component_ElectromagneticBomb::MakeTargetPredicate() {
+    std::weak_ptr<IComponent> weak = weak_from_this();
+    return [weak](const UnitObject& candidate) {
+        auto held = std::dynamic_pointer_cast<Component_ElectromagneticBomb>(weak.lock());
+        return held && held->AcceptsTarget(candidate);
+    };
+}
 
 bool Component_ElectromagneticBomb::AcceptsTarget(const UnitObject& candidate) const {
     Unit* unit = game::GetUnit(candidate);
-    if (!unit || !HasOtherOwner(candidate, GetUnit())) return false;
+    if (!unit || !IsOtherOwner(candidate)) return false;
     auto shield = unit->GetService<IPowerShield>();
     return shield && shield->GetHP() > 0;
 }
 
-void Component_ElectromagneticBomb::Shoot(const UnitObject& target) {
+void Component_ElectromagneticBomb::ShootAt(const UnitObject& target) {
     Unit* aimed = game::GetUnit(target);
     Grid* grid = GetGrid();
     if (!aimed || !grid) return;

@@ -7,13 +7,13 @@
 
 #include <string_view>
 
-#include "game/world/components/ObjectModule.h"
+#include "game/units/modules/WeaponModule.h"
 #include "game/world/entity/Events.h"
 #include "zun/math/Vector.h"
 
 namespace game {
 
-class Component_ElectromagneticBomb : public ObjectModule {
+class Component_ElectromagneticBomb : public WeaponModule {
 public:
     static constexpr std::string_view kScriptName = "Component_ElectromagneticBomb";
     static constexpr double kReadyToShootDelay = 0.5;
@@ -21,24 +21,24 @@ public:
     static constexpr std::string_view kWaveModel = "Units/_Components/Modules/ElectromagneticBomb/Explosion";
     static constexpr double kWaveStartRadius = 1;
 
-    void SetOnReadyToShoot(ReadyToShoot callback) override { ready_to_shoot_ = std::move(callback); }
-
     // An enemy with a live power shield.
     bool AcceptsTarget(const UnitObject& candidate) const;
-    // The shooting policy: one shell at the target's position.
-    void Shoot(const UnitObject& target);
     // The wave object at the position on "Air->Front".
     zun::ObjectPtr CreateDefaultExplosion(zun::Vector position);
 
 protected:
+    // Reads the shell's speed and the wave's radius, then the frame's three services.
     void Enable() override;
-    void Disable() override;
+    // One shell at the target's position.
+    void ShootAt(const UnitObject& target) override;
+    std::optional<TargetPredicate> MakeTargetPredicate() override;
+    // The filter is also the shooting service's re-check.
+    Settings ReadSettings() const override;
 
 private:
     void Land(zun::Vector landing);
 
-    ReadyToShoot ready_to_shoot_;
-    int bullet_velocity_ = 0;
+    double bullet_velocity_ = 0;
     // Cells; read at enabling.
     double wave_radius_ = 0;
 };

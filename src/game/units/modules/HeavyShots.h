@@ -1,6 +1,6 @@
 // What the heavy weapons' shots share: the point a shot leaves from, taking effects from and giving them back to the
-// named pools, a firing or landing sound with a random pitch, the units of an area held for the length of its hits,
-// and the test for a ground unit that shells and burning ground look for.
+// named pools, the units of an area held for the length of its hits, and the test for a ground unit that shells look
+// for.
 #pragma once
 
 #include <string>
@@ -23,17 +23,11 @@ zun::ObjectPtr TakeFromPool(std::string_view pool);
 // Back to the pool unchanged: neither detached nor reset.
 void ReturnToPool(std::string_view pool, zun::ObjectPtr object);
 
-// Once, on the game's root object, in the "Sound" group, with a pitch drawn from [low_pitch, high_pitch).
-void PlayShotSound(const std::string& path, double low_pitch, double high_pitch);
-
 // The units within `radius` cells of the cell, each held: a hit may destroy any of them, and a kill may change the
 // grid's lists while the hits go on.
 std::vector<UnitObject> HoldUnitsInRadius(const Grid& grid, zun::CellIndex centre, double radius);
 
 // A unit whose platform stands on "OnGround->Back" or "Ground->Front"; units without a platform never are.
 bool IsGroundUnit(const UnitObject& unit);
-
-// The owner of the unit and of the module's unit differ (an unset owner is a value of its own).
-bool HasOtherOwner(const UnitObject& candidate, const UnitObject& own_unit);
 
 }  // namespace game

@@ -36,19 +36,32 @@ void PlayAndReturn(zun::Object& effect, std::string_view pool) {
 }  // namespace
 
 void Component_Mortar::Enable() {
-    // The shooting service first, then the acquirer and the filter.
-    const zun::DataPtr& record = GetModuleLevelData();
-    bullet_velocity_ = record ? static_cast<int>(record->GetInt("BulletVelocity")) : 0;
+    bullet_velocity_ = LevelValue("BulletVelocity");
+    AddShootingService();
+    AddTargetAcquirerService();
+    AddTargetFilterService();
 }
 
-void Component_Mortar::Disable() {}
+void Component_Mortar::Disable() {
+    if (zun::Object* object = GetObject()) RemoveShootingService(*object);
+    GetServices().Remove(Service_TargetFilter::kName);
+    GetServices().Remove(Service_TargetAcquirer::kName);
+}
+
+std::optional<TargetPredicate> Component_Mortar::MakeTargetPredicate() {
+    std::weak_ptr<IComponent> weak = weak_from_this();
+    return [weak](const UnitObject& candidate) {
+        auto held = std::dynamic_pointer_cast<Component_Mortar>(weak.lock());
+        return held && held->IsOtherOwner(candidate) && IsGroundUnit(candidate);
+    };
+}
 
 bool Component_Mortar::FiresIncendiaryShells() const {
     Unit* unit = game::GetUnit(GetUnit());
     return unit && unit->HasTag(std::string(kFireTag));
 }
 
-void Component_Mortar::Shoot(const UnitObject& target) {
+void Component_Mortar::ShootAt(const UnitObject& target) {
     Unit* aimed = game::GetUnit(target);
     Grid* grid = GetGrid();
     if (!aimed || !grid) return;
@@ -83,8 +96,8 @@ void Component_Mortar::LandShell(zun::Vector landing) {
     Grid* grid = GetGrid();
     const zun::DataPtr& record = GetModuleLevelData();
     if (!grid || !record) return;
-    const double damage = static_cast<double>(record->GetInt("Damage"));
-    const double radius = static_cast<double>(record->GetInt("DamageRadius"));
+    const double damage = LevelValue("Damage");
+    const double radius = LevelValue("DamageRadius");
     const zun::CellIndex cell = grid->GetCellIndexByPosition(1, landing);
     for (const UnitObject& unit : HoldUnitsInRadius(*grid, cell, radius))
         if (IsGroundUnit(unit)) DealDamage(unit, -damage);
@@ -115,8 +128,8 @@ void Component_Mortar::SetGroundOnFire(zun::Vector landing) {
     if (!fire) return;
     grid->AttachToLayer(*fire, layers::kAirFront);
     fire->SetPosition(landing);
-    const double radius = static_cast<double>(record->GetInt("DamageRadius"));
-    const double hit = static_cast<double>(record->GetInt("Damage")) * kBurningDamageShare;
+    const double radius = LevelValue("DamageRadius");
+    const double hit = LevelValue("Damage") * kBurningDamageShare;
 
     auto spread = fire->AddComponent<zun::Timeline>(std::string(kExpandingAnimation));
     zun::Object* area = fire.get();  // the setter lives on the area's own timeline

@@ -10,13 +10,13 @@
 
 #include <string_view>
 
-#include "game/world/components/ObjectModule.h"
+#include "game/units/modules/WeaponModule.h"
 #include "game/world/entity/Events.h"
 #include "zun/math/Vector.h"
 
 namespace game {
 
-class Component_Mortar : public ObjectModule {
+class Component_Mortar : public WeaponModule {
 public:
     static constexpr std::string_view kScriptName = "Component_Mortar";
     static constexpr double kReadyToShootDelay = 0.5;
@@ -34,16 +34,17 @@ public:
     static constexpr double kBurningDamageShare = 1.0 / 4 / 2;
     static constexpr std::string_view kExpandingAnimation = "ExpandingAnimation";
 
-    void SetOnReadyToShoot(ReadyToShoot callback) override { ready_to_shoot_ = std::move(callback); }
-
-    // The shooting policy: one shell at the target, scattered.
-    void Shoot(const UnitObject& target);
-    // The contact of a shell at L, with the level record as it is now.
+    // The contact of a shell at the landing point, with the level record as it is now.
     void Land(zun::Vector landing);
 
 protected:
+    // The shooting service first, then the acquirer and the filter; disabling removes them in that order too.
     void Enable() override;
     void Disable() override;
+    // One shell at the target, scattered.
+    void ShootAt(const UnitObject& target) override;
+    // Another owner, and a ground unit.
+    std::optional<TargetPredicate> MakeTargetPredicate() override;
 
 private:
     void LandShell(zun::Vector landing);
@@ -51,8 +52,8 @@ private:
     void AddExplosionAnimation(zun::Vector landing);
     bool FiresIncendiaryShells() const;
 
-    ReadyToShoot ready_to_shoot_;
-    int bullet_velocity_ = 0;
+    // Read at enabling.
+    double bullet_velocity_ = 0;
 };
 
 }  // namespace game
