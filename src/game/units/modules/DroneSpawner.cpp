@@ -72,18 +72,18 @@ void Component_DroneSpawner::Setup(const ModuleCallbacks& unit) {
                     if (auto held = self()) held->ProduceDrone(scheme);
                 },
             // The cycle is an update of the spawner's own object.
-            .SetupUpdate =
-                [object](double interval, std::function<void()> cycle) -> std::function<void()> {
-                    if (!object) return [] {};
-                    object->RemoveComponent(kProductionUpdate);
-                    auto update = object->AddComponent<zun::CustomUpdate>(
-                        std::string(kProductionUpdate), [cycle = std::move(cycle)](double) { cycle(); });
-                    update->SetUpdatePeriod(interval);
-                    std::weak_ptr<zun::Component> added = update;
-                    return [object, added] {
-                        if (auto live = added.lock(); live && !live->IsRemoved()) object->RemoveComponent(kProductionUpdate);
-                    };
-                },
+            .SetupUpdate = [object](double interval, std::function<void()> cycle) -> std::function<void()> {
+                if (!object) return [] {};
+                object->RemoveComponent(kProductionUpdate);
+                auto update = object->AddComponent<zun::CustomUpdate>(std::string(kProductionUpdate),
+                                                                      [cycle = std::move(cycle)](double) { cycle(); });
+                update->SetUpdatePeriod(interval);
+                std::weak_ptr<zun::Component> added = update;
+                return [object, added] {
+                    if (auto live = added.lock(); live && !live->IsRemoved())
+                        object->RemoveComponent(kProductionUpdate);
+                };
+            },
             .OnProductionStart = [] {},
             .OnProductionFinish = [] {}});
     AddService(production);
@@ -274,8 +274,8 @@ void Component_DroneSpawner::StartSwarm(const UnitObject& drone, const UnitObjec
             // 1.5 turns a second, at 140 px a second.
             swarm->heading += (swarm->positive ? 3 : -3) * std::numbers::pi * dt;
             flying->SetPosition(flying->GetPosition() + zun::Vector::FromAngle(swarm->heading, kSwarmSpeed * dt));
-            const bool passed = swarm->positive ? swarm->heading >= swarm->target_angle
-                                                : swarm->heading <= swarm->target_angle;
+            const bool passed =
+                swarm->positive ? swarm->heading >= swarm->target_angle : swarm->heading <= swarm->target_angle;
             if (!passed) return;
             swarm->target_angle = aim_angle();
             swarm->positive = !swarm->positive;

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <string>
 
-#include "game/common/ReusablesMap.h"
 #include "game/common/RealtimeTimer.h"
+#include "game/common/ReusablesMap.h"
 #include "game/units/modules/HeavyShots.h"
 #include "game/world/entity/Damage.h"
 #include "game/world/entity/Rotation.h"

@@ -21,8 +21,8 @@ protected:
     // A live shield of `hp` on a component of its own.
     static std::shared_ptr<Service_PowerShield> GiveShield(const UnitObject& unit, double hp) {
         auto shield = std::make_shared<Service_PowerShield>(
-            hp, hp, 0, [](double, std::function<void()>) { return std::function<void()>([] {}); },
-            [](double) {}, [](double, double) {});
+            hp, hp, 0, [](double, std::function<void()>) { return std::function<void()>([] {}); }, [](double) {},
+            [](double, double) {});
         AddPlainComponent(unit, "Shield")->AddService(shield);
         return shield;
     }

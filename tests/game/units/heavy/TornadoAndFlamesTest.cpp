@@ -79,9 +79,9 @@ TEST_F(TornadoAndFlamesTest, AFlameBurnsTheConeWithinItsRangesOfEitherSideButNev
         std::string owner;
         bool burnt;
     };
-    const std::vector<Case> cases{{0.49, 100, "Enemy", true},   {0.51, 100, "Enemy", false},
-                                  {-0.3, 120, "Player", true},  {0.2, min_range - 5, "Enemy", false},
-                                  {3.0, 100, "Enemy", false},   {0, 160, "Enemy", false}};
+    const std::vector<Case> cases{{0.49, 100, "Enemy", true},  {0.51, 100, "Enemy", false},
+                                  {-0.3, 120, "Player", true}, {0.2, min_range - 5, "Enemy", false},
+                                  {3.0, 100, "Enemy", false},  {0, 160, "Enemy", false}};
     std::vector<UnitObject> units;
     for (const Case& c : cases) {
         units.push_back(Place("Minion", {20, 20}, c.owner));
@@ -103,8 +103,7 @@ TEST_F(TornadoAndFlamesTest, AFlameLeavesFromItsRootTowardsTheTargetAndWaitsHidd
     EXPECT_EQ(flame->GetModelPath(), "Units/_Components/Modules/Flamethrower/Flame");
     const zun::Vector muzzle = GetUnit(thrower)->GetPosition() + ModuleOf(thrower, 1)->GetObject()->GetPosition();
     EXPECT_EQ(flame->GetPosition(), muzzle);
-    const double off =
-        GetAngleDifference(flame->GetAngle(), (GetUnit(enemy)->GetPosition() - muzzle).Angle());
+    const double off = GetAngleDifference(flame->GetAngle(), (GetUnit(enemy)->GetPosition() - muzzle).Angle());
     EXPECT_GE(off, 0.05 - 1e-9);
     EXPECT_LE(off, 0.1 + 1e-9);
     EXPECT_LT(HP(enemy), MaxHP(enemy));
