@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "game/common/ReusablesMap.h"
 #include "game/units/services/combat/Shooting.h"
 #include "game/world/components/PlatformFixture.h"
+#include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Damage.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/grid/Grid.h"
 #include "zun/animation/CustomUpdate.h"
+#include "zun/grid/SpatialGrid.h"
 
 namespace game::testing {
 
@@ -95,6 +99,53 @@ protected:
     }
 
     Weapon weapon;
+};
+
+// Combat on a grid, with the game's object pools: units placed on cells of their platform's layer.
+class BattlefieldTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        CreateReusablePools();
+        FreshField();
+    }
+    // An empty grid in place of the last.
+    void FreshField() {
+        if (grid_object) grid_object->Detach();
+        Frames(1);
+        grid_object = zun::CreateObject(Grid::kModelPath);
+        grid_object->AttachTo(Root());
+        grid = grid_object->GetScript<Grid>();
+    }
+    void TearDown() override {
+        ReleaseReusablePools();
+        grid_object.reset();
+        CombatTest::TearDown();
+    }
+
+    UnitObject Place(const std::string& platform, int level, CellIndex cell, std::optional<std::string> owner,
+                     const MountedNames& modules = {}) {
+        UnitObject object = MakeUnit(platform, level, modules);
+        Unit* unit = GetUnit(object);
+        unit->SetOwner(std::move(owner));
+        std::string layer(layers::kOnGroundBack);
+        if (auto found = unit->GetPlatform()->GetGridLayer()) layer = *found;
+        // The grid element joins the grid's spatial grid right after attaching, as the base's adding does.
+        grid->AddUnit(*unit, layer, cell, [this, unit] {
+            zun::ObjectPtr child = unit->GetChildWithGridElementComponent();
+            if (auto* element = child ? child->GetComponent<zun::SpatialGridElement>() : nullptr)
+                element->SetGrid(&grid->GetSpatialGridComponent());
+        });
+        return object;
+    }
+    static std::shared_ptr<Service_HP> HP(const UnitObject& unit) { return GetUnit(unit)->GetService<Service_HP>(); }
+    // Raises both the maximum and the hit points, so that a unit can take several blasts.
+    static void Toughen(const UnitObject& unit, double hp) {
+        HP(unit)->SetMaxHP(hp);
+        HP(unit)->SetHP(hp);
+    }
+
+    zun::ObjectPtr grid_object;
 };
 
 }  // namespace game::testing
