@@ -1,6 +1,6 @@
-// Every shipped platform at every level assembled into a unit as the unit factory does: the platform binds on its own
-// level record with contract checks on, a module fills each of its mount points, and the services follow what the
-// record holds. The modules, whose scripts live a layer up, are mounted in the units' tests.
+// Every shipped platform at every level, and every shipped module, assembled into a unit as the unit factory does:
+// the platform binds on its own level record with contract checks on, a module fills each of its mount points, and
+// the services follow what the record holds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,21 @@ TEST_F(ShippedUnitsTest, EveryPlatformLevelAssemblesWithAWeaponOnEachMountPoint)
         }
     }
     EXPECT_GE(assembled, 100);
+}
+
+TEST_F(ShippedUnitsTest, EveryModuleMountsAndTurnsOnATower) {
+    zun::DataPtr modules =
+        zun::GetApplication().GetModelManager().GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels");
+    ASSERT_NE(modules, nullptr);
+    for (const std::string& name : modules->GetDataKeys()) {
+        SCOPED_TRACE(name);
+        UnitObject unit = MakeUnit("Tower", 1, {{1, name}});
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+        auto module = ModuleOf(unit, 1);
+        ASSERT_TRUE(module);
+        EXPECT_EQ(module->GetName(), name);
+        EXPECT_TRUE(module->GetRotation()) << "a module turns by its direction states";
+    }
 }
 
 }  // namespace
