@@ -106,7 +106,19 @@ TEST_F(DronesAndHealerTest, AShotHandsOnTheFirstLiveTargetOfADroneToTheDronesAft
     // Flown there, they swarm round it.
     Seconds(12);
     EXPECT_NE(drones[2]->GetComponentByName(Component_DroneSpawner::kSwarmMovement), nullptr);
-    EXPECT_LT((GetUnit(drones[2])->GetPosition() - GetUnit(fought)->GetPosition()).Length(), 250);
+    auto distance = [](const UnitObject& a, const UnitObject& b) {
+        return (GetUnit(a)->GetPosition() - GetUnit(b)->GetPosition()).Length();
+    };
+    EXPECT_LT(distance(drones[2], fought), 250);
+    // Their target dies and the spawner has none left: 5 s later the drones without a live target come home.
+    SetHP(fought, 0);
+    Weapon<Component_DroneSpawner>(spawner)->GetShooting()->SetTargetUnit(nullptr);
+    Weapon<Component_DroneSpawner>(spawner)->ResetTarget();
+    Seconds(4.9);
+    EXPECT_LT(distance(drones[2], fought), 250);
+    Seconds(12);
+    EXPECT_LT(distance(drones[2], spawner), 200);
+    EXPECT_LT(distance(drones[2], spawner), distance(drones[2], fought));
 }
 
 TEST_F(DronesAndHealerTest, AHealLandsWhenTheBeamGoesOnADamagedLivingUnitOfTheHealersSideOnly) {
