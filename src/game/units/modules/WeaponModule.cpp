@@ -124,6 +124,15 @@ std::vector<ModuleLevelKeys> MakeModuleLevelKeys() {
         {"MovementBoost", {{"SpeedMulitplier", R}}, std::nullopt},
         {"Suicide", {{"DamageRadius", I}, {"Damage", I}}, std::nullopt},
         {"PowerShield", {{"HP", R}, {"MaxHP", R}, {"RegenerationSpeed", R}}, std::nullopt},
+        {"Ray",
+         {{"Duration", R},
+          {"Cooldown", R},
+          {"Damage", R},
+          {"DamageRadius", R},
+          {"FiringDuration", R},
+          {"RayHeight", R}},
+         std::nullopt},
+        {"Stealth", {{"Duration", I}}, std::nullopt},
     };
 }
 
