@@ -1,15 +1,10 @@
 #include "game/base/BattleScreensWiring.h"
 
 #include "game/base/Base.h"
-#include "game/base/BattleModeSetup.h"
-#include "game/battle/BattleMode.h"
 #include "game/common/WarningMessages.h"
 #include "game/systems/System_AbilityUI.h"
 #include "game/ui/battle/BattlePanel.h"
 #include "game/ui/battle/BattleStartScreen.h"
-#include "game/ui/battle/ChestRewardWindow.h"
-#include "game/ui/battle/EndBattleScreen.h"
-#include "game/ui/kit/ObjectContainer.h"
 #include "game/units/platforms/HovercraftPlatform.h"
 #include "game/units/services/AttackUnitProduction.h"
 #include "game/world/entity/Unit.h"
@@ -130,9 +125,6 @@ void Install(Base& base) {
     };
     Base::Slots& slots = base.GetSlots();
     slots.GetAbilityPanel = [weak] { return MakeAbilityPanel(weak); };
-    slots.RemoveBattlePanelButtons = [weak] {
-        if (ui::BattlePanel* panel = FindPanel(weak)) panel->RemoveButtons();
-    };
     if (!slots.IsHovercraftLoaded) slots.IsHovercraftLoaded = IsLoaded;
     // Other services may restore their records through the same slot: both run.
     slots.InitUnitComponentsServices = [weak, earlier = slots.InitUnitComponentsServices](
@@ -143,107 +135,3 @@ void Install(Base& base) {
 }
 
 }  // namespace game::battle_screens
-
-namespace game {
-
-namespace {
-
-constexpr int kChestCardKinds = 1;
-constexpr int kChestMostCards = 20;
-
-ui::BattlePanel* PanelOf(Base& base) {
-    zun::ObjectPtr panel = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattlePanelName);
-    return panel ? panel->GetScript<ui::BattlePanel>() : nullptr;
-}
-
-// The chest's answers over the home base's module holdings: new cards unlock a module that is still locked, and the
-// next level's requirement is the cards' goal.
-ui::ChestRewardCallbacks ChestCallbacks(const zun::WeakObject& home) {
-    auto modules = [home]() -> PlayerModules* {
-        Base* base = battle_screens::BaseOf(home);
-        return base ? base->GetPlayerModules() : nullptr;
-    };
-    return {
-        .GetModules = [home]() -> zun::DataPtr {
-            Base* base = battle_screens::BaseOf(home);
-            return base && base->GetAttributesManager().Get ? base->GetAttributesManager().Get(holding_names::kModules)
-                                                            : nullptr;
-        },
-        .IncreaseCardsCount =
-            [modules](const std::string& module, int count) {
-                PlayerModules* held = modules();
-                if (!held) return;
-                held->SetCollectedModuleCardsBy(module, count);
-                if (!held->IsModuleUnlocked(module)) held->UnlockModuleRequest(module);
-            },
-        .GetCurrentModuleCardsCount =
-            [modules](const std::string& module) {
-                PlayerModules* held = modules();
-                return held ? held->GetCollectedModuleCards(module) : 0;
-            },
-        .GetMaxModuleCardsCount = [home, modules](const std::string& module) -> std::optional<int> {
-            Base* base = battle_screens::BaseOf(home);
-            PlayerModules* held = modules();
-            if (!base || !held) return std::nullopt;
-            zun::DataPtr next = base->GetModuleLevelData(module, held->GetModuleLevel(module) + 1);
-            if (!next || !next->HasValue("RequiredQuantityToUpgrade")) return std::nullopt;
-            return static_cast<int>(next->GetInt("RequiredQuantityToUpgrade"));
-        },
-    };
-}
-
-}  // namespace
-
-BattleModeScreens MakeBattleModeScreens(Base& base, Base& home_base) {
-    const zun::WeakObject self = base.GetObject()->GetPtr();
-    const zun::WeakObject home = home_base.GetObject()->GetPtr();
-    return BattleModeScreens{
-        .HideBattlePanel =
-            [self] {
-                Base* held = battle_screens::BaseOf(self);
-                ui::BattlePanel* panel = held ? PanelOf(*held) : nullptr;
-                if (panel) panel->GetObject()->SetVisible(false);
-            },
-        .RemoveButtons =
-            [self] {
-                Base* held = battle_screens::BaseOf(self);
-                if (ui::BattlePanel* panel = held ? PanelOf(*held) : nullptr) panel->RemoveButtons();
-            },
-        .AddImageText =
-            [](zun::Object& container, const zun::ObjectPtr& image, const std::string& text) {
-                zun::ObjectPtr entry = zun::CreateObject(ui::kImageTextModel);
-                auto* cell = entry ? entry->GetScript<ui::ImageText>() : nullptr;
-                if (!cell) return;
-                if (auto* list = container.GetScript<ui::ObjectContainer>()) {
-                    list->Add(entry);
-                } else {
-                    entry->AttachTo(container);
-                }
-                if (image) {
-                    image->UpdateSwitch().Set(false);
-                    image->InputSwitch().Set(false);
-                    cell->SetObjectAsImage(image);
-                }
-                cell->SetText(text);
-            },
-        .SetReturnButtonVisible =
-            [](zun::Object& screen, bool visible) {
-                if (auto* script = screen.GetScript<ui::EndBattleScreen>()) script->SetReturnButtonVisible(visible);
-            },
-        .SetChestButtonVisible =
-            [](zun::Object& screen, bool visible) {
-                if (auto* script = screen.GetScript<ui::EndBattleScreen>()) script->SetChestButtonVisible(visible);
-            },
-        .OpenChestRewardWindow =
-            [self, home] {
-                Base* held = battle_screens::BaseOf(self);
-                if (!held) return;
-                ModalWindow window = held->CreateModalWindow(ui::kChestRewardWindowModel);
-                auto* chest = dynamic_cast<ui::ChestRewardWindow*>(window.script);
-                if (!chest) return;
-                chest->Setup(kChestCardKinds, kChestMostCards, ChestCallbacks(home));
-            },
-    };
-}
-
-}  // namespace game
