@@ -29,7 +29,8 @@ void SetSideClipping(zun::Object& side, bool right) {
     zun::ObjectPtr sprite = side.GetChild(TimeCircle::kHalfSprite);
     if (!sprite) return;
     const zun::Vector size = sprite->GetSize();
-    const zun::Rect rect = right ? zun::Rect(0, -size.y / 2, size.x, size.y) : zun::Rect(-size.x, -size.y / 2, size.x, size.y);
+    const zun::Rect rect =
+        right ? zun::Rect(0, -size.y / 2, size.x, size.y) : zun::Rect(-size.x, -size.y / 2, size.x, size.y);
     side.AddComponent<zun::RenderClipping>("", rect);
 }
 

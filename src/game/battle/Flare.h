@@ -56,7 +56,6 @@ inline constexpr const char* kFlareParticlesModel = "Common/ParticleSystem/Flare
 void StartLandingMarkAnimation(zun::Object& parent, double duration, zun::Object& mark,
                                std::function<void()> on_finish);
 // The mark fades and, at the end, grows to 1.3 over 1.1 x `duration`; then `on_finish`.
-void StartTargetMarkAnimation(zun::Object& parent, double duration, zun::Object& mark,
-                              std::function<void()> on_finish);
+void StartTargetMarkAnimation(zun::Object& parent, double duration, zun::Object& mark, std::function<void()> on_finish);
 
 }  // namespace game
