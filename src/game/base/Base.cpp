@@ -4,6 +4,7 @@
 #include "game/base/BaseMenus.h"
 #include "game/base/BaseScenery.h"
 #include "game/base/BattleModeSetup.h"
+#include "game/base/BattleScreensWiring.h"
 #include "game/base/BuildMenuWiring.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
@@ -117,6 +118,7 @@ void Base::Init(zun::Object& object) {
     FillUnitMenuHandlers();
     BaseMenus::Install(*this);
     build_menu::Install(*this);
+    battle_screens::Install(*this);
     CreateIslandManager();
 }
 

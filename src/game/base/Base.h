@@ -120,10 +120,6 @@ public:
         std::function<void(Base& base)> AddBattleOnlySystems;
         // The battle panel's ability buttons, as the ability systems use them; filled by the battle screens' wiring.
         std::function<AbilityPanel()> GetAbilityPanel;
-        // The battle panel's squad buttons go (at the exit and the return).
-        std::function<void()> RemoveBattlePanelButtons;
-        // Fills the chest window of a victory: one kind of card, at most 20, paid into the home base's holdings.
-        std::function<void(const ModalWindow& window)> SetupChestRewardWindow;
         // The squad buttons, landings and flares of the battle mode.
         std::function<std::unique_ptr<IBattleDeployment>(BattleMode& mode)> MakeBattleDeployment;
     };

@@ -1,73 +1,104 @@
-// The battle mode's screens over the base's interface: the battle panel under "BaseUI", the lists of the end screen and
-// the chest window opened through the lobby's modal hook.
-#include <memory>
-#include <string>
+#include "game/base/BattleScreensWiring.h"
 
 #include "game/base/Base.h"
-#include "game/base/BattleModeSetup.h"
-#include "game/battle/BattleMode.h"
-#include "game/ui/kit/ObjectContainer.h"
-#include "zun/scene/Text.h"
+#include "game/common/WarningMessages.h"
+#include "game/ui/battle/BattlePanel.h"
+#include "game/ui/battle/BattleStartScreen.h"
+#include "game/units/platforms/HovercraftPlatform.h"
+#include "game/units/services/AttackUnitProduction.h"
+#include "game/world/entity/Unit.h"
+#include "zun/core/Log.h"
+#include "zun/data/Localization.h"
+#include "zun/scene/Application.h"
 
-namespace game {
+namespace game::battle_screens {
 
 namespace {
-constexpr const char* kBattlePanel = "BaseUI->BattlePanel";
-constexpr const char* kImageTextModel = "UI/EndBattleScreen/Common/ImageText";
-constexpr const char* kChestRewardWindow = "UI/ChestRewardWindow";
 
-std::function<Base*()> Getter(Base& base) {
-    zun::WeakObject weak = base.GetObject() ? base.GetObject()->GetPtr() : nullptr;
-    return [weak]() -> Base* {
-        zun::ObjectPtr held = weak.lock();
-        return held ? Base::Of(*held) : nullptr;
-    };
+Base* BaseOf(const zun::WeakObject& weak) {
+    zun::ObjectPtr object = weak.lock();
+    return object ? Base::Of(*object) : nullptr;
 }
 
-void SetChildVisible(zun::Object& screen, const char* child, bool visible) {
-    if (zun::ObjectPtr object = screen.GetChild(child)) object->SetVisible(visible);
+ui::BattleStartScreen* StartScreenOf(Base& base) {
+    zun::ObjectPtr screen = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattleStartScreenName);
+    return screen ? screen->GetScript<ui::BattleStartScreen>() : nullptr;
 }
+
+zun::ObjectPtr MakeUnder(zun::Object& base_ui, const char* model) {
+    zun::ObjectPtr object = zun::CreateObject(model);
+    if (!object) {
+        zun::LogError(std::string("Base: no model ") + model);
+        return nullptr;
+    }
+    object->AttachTo(base_ui);
+    return object;
+}
+
+// A hovercraft counts when it holds units now: a running batch is first brought up to the clock.
+bool IsLoaded(const UnitObject& hovercraft) {
+    Unit* unit = hovercraft ? GetUnit(hovercraft) : nullptr;
+    std::shared_ptr<Service_AttackUnitProduction> production =
+        unit ? unit->GetService<Service_AttackUnitProduction>() : nullptr;
+    if (!production) return false;
+    if (production->GetProductionStartTime()) production->ForceUpdate();
+    return production->GetCurrentUnitsQuantity() > 0;
+}
+
+// A loaded hovercraft's record gives its troops and its running batch back to its production service.
+void RestoreHovercraftLoad(const zun::WeakObject& weak, const UnitObject& unit, const zun::DataStorage& record) {
+    Unit* held = unit ? GetUnit(unit) : nullptr;
+    std::shared_ptr<Service_AttackUnitProduction> production =
+        held ? held->GetService<Service_AttackUnitProduction>() : nullptr;
+    if (!production) return;
+    InitAttackUnitProductionService(*production, record, [weak](const std::string& platform) {
+        Base* base = BaseOf(weak);
+        PlayerAttackPlatforms* platforms = base ? base->GetPlayerAttackPlatforms() : nullptr;
+        return platforms ? platforms->GetPlatformLevel(platform) : 1;
+    });
+}
+
+void DisplayBattleScreen(Base& base) {
+    if (base.GetUnits().GetHovercrafts().empty()) {
+        AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kEmptyHovercraftKey),
+                                       *base.GetObject());
+        return;
+    }
+    ui::BattleStartScreen* screen = StartScreenOf(base);
+    if (!screen) return;
+    screen->DisplayMenu();
+    if (base.Hooks().OnFullScreenMenuShow) base.Hooks().OnFullScreenMenuShow({});
+    // The show hook takes the base's input away with the HUD's; the screen lives under the base and needs it.
+    base.GetObject()->InputSwitch().Set(true);
+}
+
 }  // namespace
 
-BattleModeScreens MakeBattleModeScreens(Base& base, Base& /*home_base*/) {
-    std::function<Base*()> self = Getter(base);
-    return BattleModeScreens{
-        .HideBattlePanel =
-            [self] {
-                Base* held = self();
-                zun::ObjectPtr panel = held ? held->GetObject()->GetChild(kBattlePanel) : nullptr;
-                if (panel) panel->SetVisible(false);
-            },
-        .RemoveButtons =
-            [self] {
-                Base* held = self();
-                if (held && held->GetSlots().RemoveBattlePanelButtons) held->GetSlots().RemoveBattlePanelButtons();
-            },
-        .AddImageText =
-            [](zun::Object& container, const zun::ObjectPtr& image, const std::string& text) {
-                zun::ObjectPtr entry = zun::CreateObject(kImageTextModel);
-                if (!entry) return;
-                if (zun::ObjectPtr holder = entry->GetChild("Image"); holder && image) image->AttachTo(*holder);
-                if (zun::ObjectPtr caption = entry->GetChild("Text")) {
-                    if (auto* component = caption->GetComponent<zun::Text>()) component->SetText(text);
-                }
-                if (auto* list = container.GetScript<ui::ObjectContainer>()) {
-                    list->Add(entry);
-                } else {
-                    entry->AttachTo(container);
-                }
-            },
-        .SetReturnButtonVisible = [](zun::Object& screen,
-                                     bool visible) { SetChildVisible(screen, "ReturnButton", visible); },
-        .SetChestButtonVisible = [](zun::Object& screen, bool visible) { SetChildVisible(screen, "Chest", visible); },
-        .OpenChestRewardWindow =
-            [self] {
-                Base* held = self();
-                if (!held) return;
-                ModalWindow window = held->CreateModalWindow(kChestRewardWindow);
-                if (held->GetSlots().SetupChestRewardWindow) held->GetSlots().SetupChestRewardWindow(window);
-            },
+void Install(Base& base) {
+    zun::Object& base_object = *base.GetObject();
+    zun::ObjectPtr base_ui = base_object.GetChild(Base::kBaseUI);
+    if (!base_ui) return;
+    const zun::WeakObject weak = base_object.GetPtr();
+    if (zun::ObjectPtr screen_object = MakeUnder(*base_ui, ui::kBattleStartScreenModel)) {
+        if (auto* screen = screen_object->GetScript<ui::BattleStartScreen>()) {
+            screen->SetOnMenuHide([weak] {
+                Base* found = BaseOf(weak);
+                if (found && found->Hooks().OnFullScreenMenuHide) found->Hooks().OnFullScreenMenuHide({});
+            });
+        }
+    }
+    MakeUnder(*base_ui, ui::kBattlePanelModel);
+    base.GetSlots().DisplayBattleScreen = [weak] {
+        if (Base* found = BaseOf(weak)) DisplayBattleScreen(*found);
+    };
+    Base::Slots& slots = base.GetSlots();
+    if (!slots.IsHovercraftLoaded) slots.IsHovercraftLoaded = IsLoaded;
+    // Other services may restore their records through the same slot: both run.
+    slots.InitUnitComponentsServices = [weak, earlier = slots.InitUnitComponentsServices](
+                                           const UnitObject& unit, const zun::DataStorage& record) {
+        if (earlier) earlier(unit, record);
+        RestoreHovercraftLoad(weak, unit, record);
     };
 }
 
-}  // namespace game
+}  // namespace game::battle_screens

@@ -27,21 +27,13 @@ constexpr const char* kBattlePanel = "BaseUI->BattlePanel";
 constexpr const char* kExitButton = "BattleControllers->ExitBattleButton";
 constexpr const char* kCamera = "BaseCamera";
 constexpr const char* kGarage = "Garage";
-constexpr const char* kImageTextModel = "UI/EndBattleScreen/Common/ImageText";
 constexpr const char* kLiquids[] = {"RedLiquid", "GreenLiquid", "BlueLiquid"};
-// Opaque green and red, alpha first.
-constexpr zun::Color kVictoryColor{1, 0, 128.0 / 255, 0};
-constexpr zun::Color kDefeatColor{1, 1, 0, 0};
 constexpr double kShakeDuration = 2;
 constexpr int kShakeIntensity = 60;
 constexpr int kShakeStrength = 40;
-constexpr double kChestPulse = 1.2;
 
-void SetText(zun::Object& object, const std::string& text, std::optional<zun::Color> color = std::nullopt) {
-    if (auto* component = object.GetComponent<zun::Text>()) {
-        component->SetText(text);
-        if (color) component->SetColor(*color);
-    }
+void SetText(zun::Object& object, const std::string& text) {
+    if (auto* component = object.GetComponent<zun::Text>()) component->SetText(text);
 }
 
 }  // namespace
@@ -243,7 +235,11 @@ void BattleMode::OnBattleFinished(const BattleEndData& end) {
         case EndState::Shown:
             return;
     }
-    if (exit_battle_button_) exit_battle_button_->InputSwitch().Set(false);
+    // From the end on the exit is closed: only the end screen leads home.
+    if (exit_battle_button_) {
+        exit_battle_button_->InputSwitch().Set(false);
+        exit_battle_button_->RenderSwitch().Set(false);
+    }
     if (end.last_killed_unit.expired() && !end.last_killed_position) {
         ShowEndBattleScreen(false);
         return;
@@ -294,42 +290,30 @@ void BattleMode::PanToLastKill(const BattleEndData& end) {
 void BattleMode::ShowEndBattleScreen(bool is_victory) {
     if (end_state_ == EndState::Shown) return;
     end_state_ = EndState::Shown;
+    BattleModeScreens& screens = callbacks_.screens;
     zun::ObjectPtr ui = GetBaseChild(kBaseUI);
-    end_battle_screen_ = ui ? zun::CreateObject(kEndScreenModel) : nullptr;
+    end_battle_screen_ = ui && screens.CreateEndBattleScreen ? screens.CreateEndBattleScreen(*ui) : nullptr;
     zun::Object* screen = end_battle_screen_.get();
-    if (screen) {
-        screen->AttachTo(*ui);
-        const zun::Vector rest = screen->GetPosition();
-        zun::Object* raw = screen;
-        screen->AddComponent<zun::Timeline>("")
-            ->BindSetter([raw](std::span<const double> v) {
-                raw->SetPosition({v[0], v[1]});
-            })
-            .Tween(0, {rest.x, kEndScreenStartY})
-            .Tween(1, {rest.x, rest.y}, zun::Easing::BounceOut)
-            .SetRemoveOnFinish(true);
-        if (zun::ObjectPtr button = screen->GetChild("ReturnButton")) {
-            std::weak_ptr<BattleMode> weak = weak_from_this();
-            button->SetOnMouseUp([weak](const zun::PointerEvent&) {
-                if (std::shared_ptr<BattleMode> mode = weak.lock()) mode->LeaveBattle();
-            });
-        }
-        DisplayLosses(*screen);
-    } else {
+    if (!screen) {
         zun::LogError(std::string("BattleMode: no end screen ") + kEndScreenModel);
-    }
-    if (is_victory) {
-        if (screen) {
-            ShowVictory(*screen);
-        } else {
+        PlayAudio(is_victory ? kWinSound : kLoseSound);
+        if (is_victory) {
             CalculateRewards(nullptr);
             if (on_battle_finish_) on_battle_finish_();
             if (on_battle_win_) on_battle_win_();
         }
-    } else {
-        PlayAudio(kLoseSound);
-        if (screen) ShowDefeat(*screen);
+        return;
     }
+    if (screens.Enter) screens.Enter(*screen);
+    std::weak_ptr<BattleMode> weak = weak_from_this();
+    if (screens.SetOnReturn) {
+        screens.SetOnReturn(*screen, [weak] {
+            if (std::shared_ptr<BattleMode> mode = weak.lock()) mode->LeaveBattle();
+        });
+    }
+    DisplayLosses(*screen);
+    if (screens.ShowOutcome) screens.ShowOutcome(*screen, is_victory);
+    if (is_victory) ShowVictory(*screen);
 }
 
 void BattleMode::LeaveBattle() {
@@ -355,45 +339,28 @@ zun::ObjectPtr BattleMode::CreateDesignedUnit(const UnitScheme& scheme) const {
 }
 
 void BattleMode::DisplayLosses(zun::Object& screen) {
-    zun::ObjectPtr container = screen.GetChild("LossesContainer");
-    if (!container || !callbacks_.screens.AddImageText) return;
+    if (!callbacks_.screens.AddLoss) return;
     for (const auto& [index, loss] : dead_units_) {
         const auto& [scheme, count] = loss;
-        callbacks_.screens.AddImageText(*container, CreateDesignedUnit(scheme), std::to_string(count));
+        callbacks_.screens.AddLoss(screen, CreateDesignedUnit(scheme), count);
     }
 }
 
 void BattleMode::ShowVictory(zun::Object& screen) {
-    PlayAudio(kWinSound);
-    if (zun::ObjectPtr text = screen.GetChild("Text")) SetText(*text, "Victory!", kVictoryColor);
     CalculateRewards(&screen);
     if (on_battle_finish_) on_battle_finish_();
     if (on_battle_win_) on_battle_win_();
+    BattleModeScreens& screens = callbacks_.screens;
     if (IsFirstAttackTutorial()) {
-        if (callbacks_.screens.SetReturnButtonVisible) callbacks_.screens.SetReturnButtonVisible(screen, true);
+        if (screens.SetReturnButtonVisible) screens.SetReturnButtonVisible(screen, true);
         return;
     }
-    if (callbacks_.screens.SetReturnButtonVisible) callbacks_.screens.SetReturnButtonVisible(screen, false);
-    if (callbacks_.screens.SetChestButtonVisible) callbacks_.screens.SetChestButtonVisible(screen, true);
-    if (zun::ObjectPtr chest = screen.GetChild("Chest")) {
-        zun::Object* raw = chest.get();
-        chest->AddComponent<zun::Timeline>("ClickAnimation")
-            ->BindSetter([raw](std::span<const double> v) {
-                raw->SetScale({v[0], v[0]});
-            })
-            .Tween(0, {1})
-            .Tween(1, {kChestPulse}, zun::Easing::ElasticOut)
-            .Tween(0.2, {1}, zun::Easing::QuadIn)
-            .SetCyclic(true);
+    if (screens.OfferChest) {
         std::weak_ptr<BattleMode> weak = weak_from_this();
-        zun::Object* screen_raw = &screen;
-        chest->SetOnMouseUp([weak, screen_raw](const zun::PointerEvent&) {
+        screens.OfferChest(screen, [weak] {
             std::shared_ptr<BattleMode> mode = weak.lock();
-            if (!mode || mode->end_battle_screen_.get() != screen_raw) return;
-            BattleModeScreens& screens = mode->callbacks_.screens;
-            if (screens.SetReturnButtonVisible) screens.SetReturnButtonVisible(*screen_raw, true);
-            if (screens.SetChestButtonVisible) screens.SetChestButtonVisible(*screen_raw, false);
-            if (screens.OpenChestRewardWindow) screens.OpenChestRewardWindow();
+            if (mode && mode->callbacks_.screens.OpenChestRewardWindow)
+                mode->callbacks_.screens.OpenChestRewardWindow();
         });
     }
     // With the victory screen, not on the chest's tap.
@@ -401,11 +368,6 @@ void BattleMode::ShowVictory(zun::Object& screen) {
     if (tutorials.IsTutorialComplete && tutorials.StartTutorial &&
         !tutorials.IsTutorialComplete(kLabConstructionTutorial))
         tutorials.StartTutorial(kLabConstructionTutorial);
-}
-
-void BattleMode::ShowDefeat(zun::Object& screen) {
-    if (zun::ObjectPtr text = screen.GetChild("Text")) SetText(*text, "Defeat!", kDefeatColor);
-    if (zun::ObjectPtr glow = screen.GetChild("TextGlow")) glow->RenderSwitch().Set(false);
 }
 
 // ---- Rewards
@@ -425,13 +387,9 @@ void BattleMode::CalculateRewards(zun::Object* screen) {
     if (!rewards_) return;
     std::map<std::string, int> rewards = std::move(*rewards_);
     rewards_.reset();
-    zun::ObjectPtr container = screen ? screen->GetChild("RewardsContainer") : nullptr;
     for (const auto& [resource, amount] : rewards) {
         if (change_resource_amount_by_) change_resource_amount_by_(resource, amount);
-        if (!container || !callbacks_.screens.AddImageText) continue;
-        zun::ObjectPtr icon =
-            CreateObjectWithSpriteSize("UI/HUD/" + resource + "/Icon", {kRewardIconSize, kRewardIconSize});
-        callbacks_.screens.AddImageText(*container, icon, std::to_string(amount));
+        if (screen && callbacks_.screens.AddReward) callbacks_.screens.AddReward(*screen, resource, amount);
     }
 }
 

@@ -34,11 +34,19 @@ struct BattleModeScreens {
     // The battle panel: hidden, and its squad buttons removed.
     std::function<void()> HideBattlePanel;
     std::function<void()> RemoveButtons;
-    // An entry of a list on the end screen ("UI/EndBattleScreen/Common/ImageText"), with the image and the text,
-    // added to the container object's list.
-    std::function<void(zun::Object& container, const zun::ObjectPtr& image, const std::string& text)> AddImageText;
+    // ---- The end-of-battle screen ("UI/EndBattleScreen")
+    // Made and attached under the container; nothing when it cannot be made.
+    std::function<zun::ObjectPtr(zun::Object& container)> CreateEndBattleScreen;
+    // Drops it in from above its place.
+    std::function<void(zun::Object& screen)> Enter;
+    std::function<void(zun::Object& screen, std::function<void()> on_return)> SetOnReturn;
+    // "Victory!" or "Defeat!" with its colour, glow and sound.
+    std::function<void(zun::Object& screen, bool victory)> ShowOutcome;
+    std::function<void(zun::Object& screen, const zun::ObjectPtr& unit_image, int lost)> AddLoss;
+    std::function<void(zun::Object& screen, const std::string& resource, double amount)> AddReward;
     std::function<void(zun::Object& screen, bool visible)> SetReturnButtonVisible;
-    std::function<void(zun::Object& screen, bool visible)> SetChestButtonVisible;
+    // The pulsing chest in place of the return button; its click brings the button back and runs `on_open`.
+    std::function<void(zun::Object& screen, std::function<void()> on_open)> OfferChest;
     // The module-card chest of a victory, in a modal window, paid into the home base's holdings.
     std::function<void()> OpenChestRewardWindow;
 };
@@ -169,7 +177,6 @@ private:
     void ShowEndBattleScreen(bool is_victory);
     void DisplayLosses(zun::Object& screen);
     void ShowVictory(zun::Object& screen);
-    void ShowDefeat(zun::Object& screen);
     void CalculateRewards(zun::Object* screen);
     zun::ObjectPtr CreateDesignedUnit(const UnitScheme& scheme) const;
     void LeaveBattle();

@@ -38,9 +38,13 @@ protected:
     UnitObject Troop(CellIndex cell, const std::string& owner, bool drives = true) {
         UnitObject unit = Place("Minion", 1, cell);
         GetUnit(unit)->SetOwner(owner);
-        if (drives)
+        // A troop platform finds paths of its own; one that cannot drive loses the service.
+        if (drives) {
             PlatformOf(unit)->AddService(
                 std::make_shared<Service_PathFinding>([](CellIndex) { return zun::GridPath{}; }));
+        } else {
+            PlatformOf(unit)->GetServices().Remove(Service_PathFinding::kName);
+        }
         Index(unit);
         return unit;
     }

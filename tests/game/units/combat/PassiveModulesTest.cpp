@@ -97,11 +97,19 @@ TEST_F(PassiveModulesTest, HitPointHandlersGoByIdAndHearTheRequestEvenAboveTheMa
     EXPECT_EQ(heard, (std::vector<std::string>{"A 520 520"}));
     hp->SetHP(max);
     EXPECT_EQ(heard.size(), 1u) << "the current value tells nobody";
+    // A handler may take others off, itself included, while the change is being told: all that were there hear it.
+    hp->AddOnHPChangeHandler("B", [&](double, double) {
+        heard.push_back("B");
+        hp->RemoveOnHPChangeHandler("A");
+        hp->RemoveOnHPChangeHandler("B");
+        hp->AddOnHPChangeHandler("C", [&](double, double) { heard.push_back("C"); });
+    });
+    hp->SetHPBy(-100);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A 520 520", "A 520 420", "B"}));
     hp->SetHPBy(-1000);
     EXPECT_EQ(hp->GetHP(), 0);
-    hp->RemoveOnHPChangeHandler("A");
+    EXPECT_EQ(heard.back(), "C");
     hp->RemoveOnHPChangeHandler("nobody");
-    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(PassiveModulesTest, AShieldRegeneratesUpToItsMaximumAndOnceEmptiedStaysDown) {
