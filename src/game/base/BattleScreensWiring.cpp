@@ -1,9 +1,15 @@
 #include "game/base/BattleScreensWiring.h"
 
 #include "game/base/Base.h"
+#include "game/base/BattleModeSetup.h"
+#include "game/battle/BattleMode.h"
 #include "game/common/WarningMessages.h"
+#include "game/systems/System_AbilityUI.h"
 #include "game/ui/battle/BattlePanel.h"
 #include "game/ui/battle/BattleStartScreen.h"
+#include "game/ui/battle/ChestRewardWindow.h"
+#include "game/ui/battle/EndBattleScreen.h"
+#include "game/ui/kit/ObjectContainer.h"
 #include "game/units/platforms/HovercraftPlatform.h"
 #include "game/units/services/AttackUnitProduction.h"
 #include "game/world/entity/Unit.h"
@@ -13,12 +19,12 @@
 
 namespace game::battle_screens {
 
-namespace {
-
 Base* BaseOf(const zun::WeakObject& weak) {
     zun::ObjectPtr object = weak.lock();
     return object ? Base::Of(*object) : nullptr;
 }
+
+namespace {
 
 ui::BattleStartScreen* StartScreenOf(Base& base) {
     zun::ObjectPtr screen = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattleStartScreenName);
@@ -58,6 +64,37 @@ void RestoreHovercraftLoad(const zun::WeakObject& weak, const UnitObject& unit, 
     });
 }
 
+ui::BattlePanel* FindPanel(const zun::WeakObject& weak) {
+    Base* base = BaseOf(weak);
+    zun::ObjectPtr panel =
+        base ? base->GetObject()->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattlePanelName) : nullptr;
+    return panel ? panel->GetScript<ui::BattlePanel>() : nullptr;
+}
+
+// The ability buttons as the ability systems use them, on this base's panel.
+AbilityPanel MakeAbilityPanel(const zun::WeakObject& weak) {
+    return AbilityPanel{
+        .TryAddAbilityButton =
+            [weak](AbilityButtonData data, std::function<void(std::function<void()> start_cooldown)> on_activate,
+                   std::function<void()> on_cooldown_finish, std::function<void()> on_cancel) {
+                ui::BattlePanel* panel = FindPanel(weak);
+                if (!panel) return;
+                panel->TryAddAbilityButton(
+                    ui::SkillData{
+                        .name = data.name, .icon = data.icon, .cooldown = data.cooldown, .charges = data.charges},
+                    std::move(on_activate), std::move(on_cooldown_finish), std::move(on_cancel));
+            },
+        .SetAbilityButtonEnabled =
+            [weak](const std::string& name, bool enabled) {
+                if (ui::BattlePanel* panel = FindPanel(weak)) panel->SetAbilityButtonEnabled(name, enabled);
+            },
+        .RemoveAbilityButton =
+            [weak](const std::string& name) {
+                if (ui::BattlePanel* panel = FindPanel(weak)) panel->RemoveAbilityButton(name);
+            },
+    };
+}
+
 void DisplayBattleScreen(Base& base) {
     if (base.GetUnits().GetHovercrafts().empty()) {
         AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kEmptyHovercraftKey),
@@ -92,6 +129,7 @@ void Install(Base& base) {
         if (Base* found = BaseOf(weak)) DisplayBattleScreen(*found);
     };
     Base::Slots& slots = base.GetSlots();
+    slots.GetAbilityPanel = [weak] { return MakeAbilityPanel(weak); };
     if (!slots.IsHovercraftLoaded) slots.IsHovercraftLoaded = IsLoaded;
     // Other services may restore their records through the same slot: both run.
     slots.InitUnitComponentsServices = [weak, earlier = slots.InitUnitComponentsServices](

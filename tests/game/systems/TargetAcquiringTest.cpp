@@ -34,16 +34,15 @@ protected:
         SystemsTest::TearDown();
     }
 
-    // A minion of that owner at the cell; `drives` gives it the path finding that troops have.
+    // A minion of that owner at the cell; without `drives` it has no path finding.
     UnitObject Troop(CellIndex cell, const std::string& owner, bool drives = true) {
         UnitObject unit = Place("Minion", 1, cell);
         GetUnit(unit)->SetOwner(owner);
-        // A troop platform finds paths of its own; one that cannot drive loses the service.
-        if (drives) {
-            PlatformOf(unit)->AddService(
-                std::make_shared<Service_PathFinding>([](CellIndex) { return zun::GridPath{}; }));
-        } else {
-            PlatformOf(unit)->GetServices().Remove(Service_PathFinding::kName);
+        auto platform = PlatformOf(unit);
+        if (!drives) {
+            platform->GetServices().Remove(Service_PathFinding::kName);
+        } else if (!platform->GetService<Service_PathFinding>()) {
+            platform->AddService(std::make_shared<Service_PathFinding>([](CellIndex) { return zun::GridPath{}; }));
         }
         Index(unit);
         return unit;

@@ -82,6 +82,7 @@ zun::ObjectPtr MakeText(const std::string& text, double scale) {
         component->SetText(text);
         component->SetSize(std::max(component->GetSize(), kSmallestTextSize / scale));
     }
+    object->SetName("Text");
     object->SetScale(scale);
     return object;
 }
@@ -246,7 +247,7 @@ void ChestRewardWindow::StartCardAnimation(const Entry& entry) {
         }
     }
     if (zun::ObjectPtr count = MakeText("x" + std::to_string(entry.count), 1)) {
-        count->SetName("Count");
+        count->SetName("CardsCount");
         count->SetPosition(kCountTextPosition);
         count->AttachTo(*card);
     }

@@ -23,6 +23,7 @@ constexpr const char* kTextGlow = "TextGlow";
 constexpr const char* kReturnButton = "ReturnButton";
 constexpr const char* kChest = "Chest";
 constexpr const char* kRewardsContainer = "RewardsContainer";
+constexpr const char* kRewardsTitle = "RewardsTitle";
 constexpr const char* kLossesContainer = "LossesContainer";
 constexpr const char* kRewardParticles = "Common/ParticleSystem/Reward";
 constexpr double kSparkleEmission = 10000;
@@ -104,6 +105,8 @@ void EndBattleScreen::ShowOutcome(bool victory) {
         component->SetColor(victory ? kVictoryColor : kDefeatColor);
     }
     if (zun::ObjectPtr glow = object_->GetChild(kTextGlow)) glow->RenderSwitch().Set(victory);
+    // A defeat wins nothing: no loot heading over an empty row.
+    if (zun::ObjectPtr heading = object_->GetChild(kRewardsTitle)) heading->RenderSwitch().Set(victory);
 }
 
 void EndBattleScreen::AddLoss(const zun::ObjectPtr& unit_image, int lost) {

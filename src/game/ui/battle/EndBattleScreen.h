@@ -46,7 +46,8 @@ public:
     void SetChestButtonVisible(bool visible);
 
     // ---- What battle mode fills it with
-    // "Victory!" in green with its glow and the win sound, or "Defeat!" in red without the glow and the other sound.
+    // "Victory!" in green with its glow and the win sound, or "Defeat!" in red without the glow, the loot's heading
+    // and with the other sound.
     void ShowOutcome(bool victory);
     // One cell per lost unit scheme: the unit's model as the picture and the number lost.
     void AddLoss(const zun::ObjectPtr& unit_image, int lost);
