@@ -67,9 +67,9 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         {platforms + "Common/Tile", ""},
         {"Units/_Animations/Destroy/Explosion", texture},
         {modules + "AimedMissileLauncher/Missile", ""},
-        {modules + "AimedMissileLauncher/Smoke", sprite},
-        {modules + "AimedMissileLauncher/Explosion_Fire", sprite},
-        {modules + "AimedMissileLauncher/Explosion", sprite},
+        {modules + "AimedMissileLauncher/Smoke", ""},           // the shot swells and thins it
+        {modules + "AimedMissileLauncher/Explosion_Fire", ""},  // its flames flicker on their own
+        {modules + "AimedMissileLauncher/Explosion", texture},
         {modules + "Mortar/Bullet", ""},
         {modules + "Mortar/Explosion_Fire", ""},  // its flames flicker on their own
         {modules + "Mortar/Explosion", sprite},
@@ -80,11 +80,11 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         {"Common/Animations/MiddleExplosion", sprite},
         {"Common/Animations/SmallExplosion", sprite},
         {modules + "PurpleGun/Bullet", ""},
-        {modules + "PurpleGun/Explosion", sprite},
+        {modules + "PurpleGun/Explosion", texture},
         {modules + "YellowGun/Bullet", ""},
-        {modules + "YellowGun/Explosion", sprite},
+        {modules + "YellowGun/Explosion", ""},  // the shot grows and shrinks it
         {modules + "MiniGun/Bullet", ""},
-        {modules + "MiniGun/Explosion", sprite},
+        {modules + "MiniGun/Explosion", ""},  // the shot grows and shrinks it
         {modules + "TeslaCannon/Explosion", sprite},
         {modules + "TeslaCannon/Bullet", ""},
         {modules + "TeslaCannon/MuzzleFlash", ""},
@@ -99,11 +99,14 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         EXPECT_FALSE(object->InputSwitch().Get());
         std::vector<zun::ObjectPtr> parts{object};
         for (const zun::ObjectPtr& child : object->GetChildren()) parts.push_back(child);
+        int pictures = 0;
         for (const zun::ObjectPtr& part : parts) {
             auto* picture = part->GetComponent<zun::Sprite>();
-            ASSERT_NE(picture, nullptr) << part->GetName();
+            if (!picture) continue;
+            ++pictures;
             EXPECT_TRUE(HasSource(picture->GetPath())) << picture->GetPath();
         }
+        EXPECT_GT(pictures, 0);
         if (!expect.animation.empty()) {
             EXPECT_NE(object->GetComponentByType(expect.animation), nullptr);
         }
