@@ -82,9 +82,9 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         {modules + "PurpleGun/Bullet", ""},
         {modules + "PurpleGun/Explosion", texture},
         {modules + "YellowGun/Bullet", ""},
-        {modules + "YellowGun/Explosion", ""},  // the shot grows and shrinks it
+        {modules + "YellowGun/Explosion", ""},
         {modules + "MiniGun/Bullet", ""},
-        {modules + "MiniGun/Explosion", ""},  // the shot grows and shrinks it
+        {modules + "MiniGun/Explosion", ""},
         {modules + "TeslaCannon/Explosion", sprite},
         {modules + "TeslaCannon/Bullet", ""},
         {modules + "TeslaCannon/MuzzleFlash", ""},
@@ -97,16 +97,14 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         zun::ObjectPtr object = zun::CreateObject(expect.path);
         ASSERT_NE(object, nullptr);
         EXPECT_FALSE(object->InputSwitch().Get());
-        std::vector<zun::ObjectPtr> parts{object};
-        for (const zun::ObjectPtr& child : object->GetChildren()) parts.push_back(child);
-        int pictures = 0;
+        // The object or each of its children draws (a holder of several pictures may draw none of its own).
+        std::vector<zun::ObjectPtr> parts = object->GetChildren();
+        if (object->GetComponent<zun::Sprite>() || parts.empty()) parts.insert(parts.begin(), object);
         for (const zun::ObjectPtr& part : parts) {
             auto* picture = part->GetComponent<zun::Sprite>();
-            if (!picture) continue;
-            ++pictures;
+            ASSERT_NE(picture, nullptr) << part->GetName();
             EXPECT_TRUE(HasSource(picture->GetPath())) << picture->GetPath();
         }
-        EXPECT_GT(pictures, 0);
         if (!expect.animation.empty()) {
             EXPECT_NE(object->GetComponentByType(expect.animation), nullptr);
         }
