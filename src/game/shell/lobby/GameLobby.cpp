@@ -16,9 +16,12 @@
 #include "game/ui/battle/BattleStartScreen.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/kit/BasicModalWindow.h"
+#include "toolbox/console/Console.h"
+#include "toolbox/console/DeveloperCommands.h"
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
+#include "zun/scene/Scene.h"
 
 namespace game {
 
@@ -26,6 +29,19 @@ namespace {
 
 const bool kLobbyRegistered = [] {
     zun::RegisterScript("GameLobby", [] { return std::shared_ptr<zun::Script>(new GameLobby()); });
+    // "Attack UID" starts a ranked battle against that opponent from the home base, as a match would.
+    toolbox::DeveloperCommands::WhenMade([](toolbox::DeveloperCommands& commands) {
+        commands.GetConsole().Register(
+            "Attack", {.usage = "OPPONENT_UID",
+                       .min_arguments = 1,
+                       .max_arguments = 1,
+                       .run = [](const toolbox::Console::Arguments& arguments) {
+                           zun::ObjectPtr object = zun::GetApplication().GetScene().GetRoot().GetChild("Game->Lobby");
+                           auto* lobby = object ? object->GetScript<GameLobby>() : nullptr;
+                           if (!lobby) throw std::runtime_error("there is no lobby");
+                           lobby->StartRankedBattle(arguments[0]);
+                       }});
+    });
     return true;
 }();
 
