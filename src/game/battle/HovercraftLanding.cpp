@@ -208,6 +208,8 @@ UnitObject StartHovercraftAnimation(const HovercraftLandingOrder& order, const H
     std::vector<UnitObject> deck =
         platform->CreateUnitsGroupPresentation(order.units_quantity, order.units_quantity, order.scheme);
     hovercraft->SetGlobalPosition(order.global_deploy_position - kStopOffset);
+    // The field that holds the troops aboard shows in flight, until the deck opens.
+    if (zun::ObjectPtr field = platform->GetObject()->GetChild(kParkingPlatformChild)) field->SetAlpha(1);
 
     landing->rest = visual->GetPosition();
     landing->flight = zun::Application::GetScreenOriginalSize().x;
