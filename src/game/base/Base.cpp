@@ -6,6 +6,7 @@
 #include "game/base/BattleModeSetup.h"
 #include "game/base/BattleScreensWiring.h"
 #include "game/base/BuildMenuWiring.h"
+#include "game/base/HomeMenusWiring.h"
 #include "game/base/LandingWiring.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
@@ -119,6 +120,7 @@ void Base::Init(zun::Object& object) {
     FillUnitMenuHandlers();
     BaseMenus::Install(*this);
     build_menu::Install(*this);
+    home_menus::Install(*this);
     battle_screens::Install(*this);
     landing_wiring::Install(*this);
     CreateIslandManager();

@@ -101,6 +101,10 @@ public:
     struct Slots {
         std::function<void()> DisplayBattleScreen;
         std::function<void()> DisplayBuildMenu;
+        std::function<void()> DisplayShopMenu;
+        std::function<void()> DisplayIslandRollingMenu;
+        // The engineer's screen, opened from that building.
+        std::function<void(const UnitObject& unit)> DisplayModulesMenu;
         // Clears every shooter's aim at a destroyed unit.
         std::function<void(const UnitObject& unit)> DisableUnitAsTarget;
         std::function<void(const UnitObject& unit, const zun::DataStorage& record)> InitUnitComponentsServices;

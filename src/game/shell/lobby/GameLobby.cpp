@@ -1,12 +1,14 @@
 #include "game/shell/lobby/GameLobby.h"
 
 #include "game/base/Base.h"
+#include "game/base/Sounds.h"
 #include "game/battle/BattleMode.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
 #include "game/shell/Base64.h"
+#include "game/shell/DailyRewardProgress.h"
 #include "game/shell/GameParameters.h"
 #include "game/shell/Shell.h"
 #include "game/shell/UserIdentity.h"
@@ -14,12 +16,16 @@
 #include "game/shell/lobby/TransitionSequence.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/battle/BattleStartScreen.h"
+#include "game/ui/dailyreward/DailyReward.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/kit/BasicModalWindow.h"
+#include "game/ui/settings/Settings.h"
+#include "toolbox/Helpers.h"
 #include "toolbox/console/Console.h"
 #include "toolbox/console/DeveloperCommands.h"
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
+#include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Scene.h"
 
@@ -47,6 +53,9 @@ const bool kLobbyRegistered = [] {
 
 constexpr const char* kGameStart = "GameStart";
 constexpr const char* kFirstTutorialBattle = "AttackTutorialBase1";
+constexpr const char* kDailyRewardSound = "Sounds/daily_reward_window.ogg";
+// What sharing the invitation from the daily-reward window adds.
+constexpr double kShareRewardGems = 20;
 constexpr const char* kFirstTutorialBattleBase = "tutorial_attack_1";
 
 // "1_250" reads 1250: the server groups the digits of a score.
@@ -408,6 +417,12 @@ void GameLobby::OnPlayerBaseLoaded(const zun::ObjectPtr& base_object) {
     if (tutorials && !tutorials->GetFirstIncompleteTutorialName() && hud_) hud_->SetVisible(true);
 }
 
+zun::ObjectPtr GameLobby::CreateSettingsWindow() {
+    zun::ObjectPtr window = zun::CreateObject(ui::Settings::kModelPath);
+    if (window) window->AttachTo(*object_);
+    return window;
+}
+
 void GameLobby::ConnectBattleStartScreen(zun::Object& base_object) {
     zun::ObjectPtr screen_object = base_object.GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattleStartScreenName);
     auto* screen = screen_object ? screen_object->GetScript<ui::BattleStartScreen>() : nullptr;
@@ -627,11 +642,61 @@ void GameLobby::TransitToNonPlayerOwnedBase(const zun::ObjectPtr& enemy_base) {
 }
 
 void GameLobby::DisplayDailyRewardMenuIfRewardExists() {
-    // The daily-reward menu comes with the base's screens; a base without one has nothing to show.
     tutorial::TutorialManager* tutorials = tutorial::GetTutorialManager();
     if (tutorials && tutorials->GetFirstIncompleteTutorialName()) return;
+    // Once closed or found without a reward the menu is gone, and later requests find nothing.
     zun::ObjectPtr base = home_base_.lock();
-    if (!base || !base->GetChild("BaseUI->DailyReward")) return;
+    zun::ObjectPtr menu_object = base ? base->GetChild("BaseUI->DailyReward") : nullptr;
+    auto* menu = menu_object ? menu_object->GetScript<ui::DailyReward>() : nullptr;
+    zun::ModelPtr attributes = GetModel(model_paths::kPlayerAttributes);
+    if (!menu || !attributes) return;
+    PlayAudio(kDailyRewardSound);
+    auto progress = std::make_shared<DailyRewardProgressManager>(
+        DailyRewardProgressManager::FromPlayerAttributes(setup_.saved_state, *attributes));
+    std::weak_ptr<int> alive = alive_;
+    zun::WeakObject weak_base = base;
+    zun::WeakObject weak_menu = menu_object;
+    menu->Setup({
+        .GetDayNumber = [progress] { return static_cast<int>(progress->GetProgress().size()); },
+        .GetRewardByDays =
+            [progress] {
+                std::vector<ui::DayReward> rewards;
+                for (const DailyReward& day : progress->GetRewardByDays())
+                    rewards.emplace_back(day.resource, day.amount);
+                return rewards;
+            },
+        .OnClaim =
+            [this, alive, progress, attributes] {
+                if (alive.expired()) return;
+                // The progress goes into the model first, so that the resource change sends it along.
+                setup_.saved_state.SaveArray(*attributes, "DailyReward", progress->GetProgress());
+                std::optional<DailyReward> reward = progress->GetCurrentReward();
+                toolbox::Value* value = reward && resource_values_ ? resource_values_->Get(reward->resource) : nullptr;
+                if (value) value->SetBy(reward->amount);
+            },
+        .OnClose =
+            [this, alive, weak_base, weak_menu] {
+                if (zun::ObjectPtr held = weak_menu.lock()) held->Detach();
+                zun::ObjectPtr held_base = weak_base.lock();
+                if (!alive.expired() && held_base) SetHUDEnabled(true, *held_base);
+            },
+        .OnShare =
+            [this, alive] {
+                if (alive.expired()) return;
+                if (zun::PhoneServices* services = zun::GetApplication().FindPhoneServices())
+                    services->ShareText(toolbox::L("DownloadTessaron"), "text/plain", toolbox::L("ShareTextTitle"));
+                if (toolbox::Value* gems = resource_values_ ? resource_values_->Get("Gem") : nullptr)
+                    gems->SetBy(kShareRewardGems);
+            },
+    });
+    if (!progress->IsRewardEnabled()) {
+        menu_object->Detach();
+        return;
+    }
+    SetHUDEnabled(false, *base);
+    menu->Display([weak_base] {
+        if (zun::ObjectPtr held = weak_base.lock()) held->InputSwitch().Set(true);
+    });
 }
 
 void GameLobby::ReplaceBattleScoreWithValueFromDB() {

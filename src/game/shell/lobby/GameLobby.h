@@ -72,6 +72,8 @@ public:
     ui::HUD* GetHUD() const;
     zun::ObjectPtr GetHomeBase() const { return home_base_.lock(); }
     ResourceValues* GetResourceValues() const { return resource_values_.get(); }
+    // Makes the settings window on the lobby; no control of the game calls it.
+    zun::ObjectPtr CreateSettingsWindow();
     zun::Object* GetModalRoot() const { return modal_root_.get(); }
 
 private:

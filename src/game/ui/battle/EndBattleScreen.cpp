@@ -31,9 +31,9 @@ constexpr const char* kRewardParticles = "Common/ParticleSystem/Reward";
 constexpr double kSparkleEmission = 10000;
 constexpr double kSparkleLife = 0.1;
 // The glitter is the reward burst made small and faint, so that the chest shows through it.
-constexpr double kSparkleSize = 7;
+constexpr double kSparkleSize = 5;
 constexpr double kSparkleSpeed = 60;
-constexpr zun::Color kSparkleStart = zun::Color::FromArgb(0x90FFF0A0);
+constexpr zun::Color kSparkleStart = zun::Color::FromArgb(0x60FFF0A0);
 constexpr zun::Color kSparkleEnd = zun::Color::FromArgb(0x00F5A623);
 constexpr double kChestPulseScale = 1.2;
 constexpr double kChestPulseUp = 1;
@@ -96,7 +96,11 @@ void EndBattleScreen::SetReturnButtonVisible(bool visible) {
 }
 
 void EndBattleScreen::SetChestButtonVisible(bool visible) {
-    if (zun::ObjectPtr chest = object_->GetChild(kChest)) SetSwitches(*chest, visible);
+    zun::ObjectPtr chest = object_->GetChild(kChest);
+    if (!chest) return;
+    SetSwitches(*chest, visible);
+    // A hidden chest's glitter and pulse wait with it.
+    chest->UpdateSwitch().Set(visible);
 }
 
 void EndBattleScreen::ShowOutcome(bool victory) {

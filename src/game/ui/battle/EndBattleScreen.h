@@ -42,7 +42,7 @@ public:
 
     // Adds the chest's sparkle.
     void Init(zun::Object& object) override;
-    // Rendering and input of "ReturnButton" and of "Chest".
+    // Rendering and input of "ReturnButton", and of "Chest" with its updates.
     void SetReturnButtonVisible(bool visible);
     void SetChestButtonVisible(bool visible);
 

@@ -1,4 +1,4 @@
-#include "game/base/Shadow.h"
+#include "game/common/Shadow.h"
 
 #include "zun/data/Model.h"
 #include "zun/scene/Rectangle.h"
