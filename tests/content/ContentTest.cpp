@@ -447,8 +447,8 @@ TEST_F(ContentTest, ANewPlayerCanPlayTheTutorials) {
 
     zun::DataPtr tutorial = Data("TutorialProgress");
     ASSERT_NE(tutorial, nullptr);
-    // New players skip the tutorials until their steps are played; the chain below stays as the tutorials need it.
-    EXPECT_TRUE(tutorial->GetBool("SkipAll", false));
+    // A new player plays the tutorials, in the chain below as the tutorials need it.
+    EXPECT_FALSE(tutorial->GetBool("SkipAll", false));
     const std::vector<std::pair<std::string, std::string>> steps{{"GameStart", "AttackTutorialBase1"},
                                                                  {"ExtractorConstruction", "ExtractorBuildStarted"},
                                                                  {"IslandRolling", "IslandRolled"},

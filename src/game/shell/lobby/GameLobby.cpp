@@ -3,6 +3,7 @@
 #include "game/base/Base.h"
 #include "game/base/Sounds.h"
 #include "game/battle/BattleMode.h"
+#include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/shell/Analytics.h"
@@ -15,11 +16,13 @@
 #include "game/shell/lobby/BaseManager.h"
 #include "game/shell/lobby/TransitionSequence.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialTrackersBank.h"
 #include "game/ui/battle/BattleStartScreen.h"
 #include "game/ui/dailyreward/DailyReward.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/kit/BasicModalWindow.h"
 #include "game/ui/settings/Settings.h"
+#include "game/world/grid/Grid.h"
 #include "toolbox/Helpers.h"
 #include "toolbox/console/Console.h"
 #include "toolbox/console/DeveloperCommands.h"
@@ -85,11 +88,36 @@ zun::ModelPtr GetModel(const char* path) {
     return zun::GetApplication().GetModelManager().GetModel(path);
 }
 
+// What the tutorials need of a base: its units, where a squad may land, and the field taps.
+tutorial::TutorialBaseAccess MakeTutorialBaseAccess() {
+    return {
+        .for_each_unit =
+            [](zun::Object& base_object, const std::function<void(const zun::ObjectPtr&)>& action) {
+                if (Base* base = Base::Of(base_object)) base->GetUnits().ForEachUnit(action);
+            },
+        .is_landing_cell =
+            [](zun::Object& base_object, zun::CellIndex cell) {
+                Base* base = Base::Of(base_object);
+                Grid* grid = base ? base->GetGridScript() : nullptr;
+                if (!grid || !grid->IsCellExists(1, cell) || !grid->IsCellEnabled(1, cell)) return false;
+                const std::shared_ptr<SpecialArea>& area = base->GetSpecialArea();
+                return !area || !area->HasCellIndex(cell);
+            },
+        .set_base_field_input =
+            [](zun::Object& base_object, bool allowed) {
+                if (Base* base = Base::Of(base_object)) base->SetBaseFieldInputAllowed(allowed);
+            },
+    };
+}
+
 tutorial::TutorialManager::Services MakeTutorialServices(Server& server) {
     Server* client = &server;
     return {
-        // The tutorials' trackers come with the tutorial steps; until then no tutorial has one.
-        .get_tracker = [](const std::string&, zun::Object*) { return std::shared_ptr<tutorial::TutorialTracker>(); },
+        .get_tracker =
+            [](const std::string& tutorial_id, zun::Object* lobby) {
+                return tutorial::TutorialTrackersBank(lobby, MakeTutorialBaseAccess())
+                    .GetTutorialTrackerFor(tutorial_id);
+            },
         .send_progress =
             [client](const std::string& xml, std::function<void(std::optional<int>)> on_answer) {
                 client->RequestAction("SavePlayerTutorialState", {{"tutorial_model", Base64Encode(xml)}},
