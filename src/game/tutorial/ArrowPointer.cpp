@@ -13,7 +13,6 @@ ZUN_SCRIPT(ArrowPointer)
 
 namespace {
 
-constexpr double kDefaultOffset = 100;
 constexpr double kRise = 0.5;
 constexpr double kFall = 0.8;
 
@@ -25,7 +24,7 @@ double Radians(double degrees) {
 
 void ArrowPointer::Init(zun::Object& object) {
     Script::Init(object);
-    BounceTowards({0, 0}, kDefaultOffset);
+    BounceTowards({0, 0}, kRestOffset);
 }
 
 void ArrowPointer::BounceTowards(zun::Vector local_position, double offset) {

@@ -16,6 +16,8 @@ public:
     static constexpr double kBounceDistance = 100;
     static constexpr double kBounceAngleDegrees = 35;
     static constexpr double kImageAngleDegrees = 35;
+    // How far the tip stays from the point it shows, at rest.
+    static constexpr double kRestOffset = 100;
 
     // Bounces from the target's origin with the default offset.
     void Init(zun::Object& object) override;

@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialTrackersBank.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -86,12 +87,18 @@ zun::ObjectPtr Find(zun::Object* lobby, std::string_view path) {
     return lobby ? lobby->GetChild(path) : nullptr;
 }
 
+// The arrow bounces towards the middle of what the target shows, wherever the target's origin lies in its picture
+// (a button's corner, a card's foot), its tip coming to rest on the target's face.
 zun::ObjectPtr AttachArrow(zun::Object& target, StepPointers& pointers) {
+    const std::optional<zun::Rect> box = target.GetBoundsWithChildren();
     zun::ObjectPtr arrow = zun::CreateObject(ArrowPointer::kModel);
     if (!arrow) return nullptr;
     arrow->SetName(ArrowPointer::kObjectName);
     arrow->SetRenderOrder(kPointerOrder);
     arrow->AttachTo(target);
+    if (box && box->w > 0 && box->h > 0)
+        if (auto* pointer = arrow->GetScript<ArrowPointer>())
+            pointer->BounceTowards({box->x + box->w / 2, box->y + box->h / 2}, std::min(box->w, box->h) * 0.35);
     pointers.arrows.push_back(arrow);
     return arrow;
 }
@@ -278,9 +285,11 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::ExtractorConstruction() {
         MarkStep("ExtractorConstruction", "ExtractorBuildStarted");
         if (auto held = weak_tracker.lock()) RemoveRelay(held.get());
     };
+    // The relay holds the tracker: it is held here while its relay goes.
     auto end_now = [weak_tracker, finish] {
+        std::shared_ptr<TutorialTracker> held = weak_tracker.lock();
         finish();
-        if (auto held = weak_tracker.lock()) held->Finish();
+        if (held) held->Finish();
     };
 
     tracker->AddStep(std::make_shared<TutorialStep>(
@@ -303,7 +312,10 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::ExtractorConstruction() {
                 }
                 // Hung on the menu, which does not clip it as the card's scrolling row would.
                 zun::ObjectPtr menu = Find(lobby, kBuildMenu);
-                ShowText("BuildExtractorTutorialText", *card, {0, -500}, *second, menu.get());
+                // The card's origin is its lower left corner: the advice stands centred over it.
+                const std::optional<zun::Rect> box = card->GetLocalBounds();
+                const double middle = box ? box->x + box->w / 2 : 0;
+                ShowText("BuildExtractorTutorialText", *card, {middle, -560}, *second, menu.get());
                 AttachArrow(*card, *second);
                 return true;
             });
@@ -353,7 +365,7 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::IslandRolling() {
             access.for_each_unit(*home, [first](const zun::ObjectPtr& unit) {
                 if (!unit || DisplayNameOf(unit.get()) != "HQ") return;
                 AttachArrow(*unit, *first);
-                ShowText("RollIslandTutorialText", *unit, {0, -120}, *first);
+                ShowText("RollIslandTutorialText", *unit, {0, -200}, *first);
             });
         },
         [](const InputQuery& query) { return DisplayNameOf(query.object) == "HQ"; }, [first] { first->Clear(); }));
@@ -419,9 +431,11 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::LabConstruction() {
         MarkStep("LabConstruction", "LabBuilt");
         if (auto held = weak_tracker.lock()) RemoveRelay(held.get());
     };
+    // The relay holds the tracker: it is held here while its relay goes.
     auto end_now = [weak_tracker, finish] {
+        std::shared_ptr<TutorialTracker> held = weak_tracker.lock();
         finish();
-        if (auto held = weak_tracker.lock()) held->Finish();
+        if (held) held->Finish();
     };
 
     tracker->AddStep(std::make_shared<TutorialStep>(

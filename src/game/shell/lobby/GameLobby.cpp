@@ -431,6 +431,8 @@ void GameLobby::OnPlayerBaseLoaded(const zun::ObjectPtr& base_object) {
     }
     for (const std::string& name : resource_values_->GetNames()) resource_values_->Get(name)->SetBy(0);
 
+    // The end of the tour offers the day's reward that the tutorials held back.
+    if (tutorials) tutorials->SetOnFinishTutorial(WhileAlive([this] { DisplayDailyRewardMenuIfRewardExists(); }));
     if (tutorials) {
         zun::Log("LoadTutorialNonTriggerTutorials");
         tutorials->LoadTutorialNonTriggerTutorials();
