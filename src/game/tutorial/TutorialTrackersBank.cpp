@@ -98,7 +98,8 @@ zun::ObjectPtr AttachArrow(zun::Object& target, StepPointers& pointers) {
     arrow->AttachTo(target);
     if (box && box->w > 0 && box->h > 0)
         if (auto* pointer = arrow->GetScript<ArrowPointer>())
-            pointer->BounceTowards({box->x + box->w / 2, box->y + box->h / 2}, std::min(box->w, box->h) * 0.35);
+            pointer->BounceTowards({box->x + box->w / 2, box->y + box->h / 2},
+                                   std::clamp(std::min(box->w, box->h) * 0.2, 0.0, 50.0));
     pointers.arrows.push_back(arrow);
     return arrow;
 }
