@@ -104,6 +104,25 @@ zun::ObjectPtr AttachArrow(zun::Object& target, StepPointers& pointers) {
     return arrow;
 }
 
+// Moves a text that would cross the screen's edge back inside it, wherever its control stands.
+void KeepOnScreen(zun::Object& text, zun::Vector global, zun::Scale scale) {
+    constexpr double kMargin = 40;
+    const std::optional<zun::Rect> box = text.GetBoundsWithChildren();
+    if (!box) return;
+    const zun::Vector screen = zun::Application::GetScreenOriginalSize();
+    const double left = global.x + box->x, right = left + box->w;
+    const double top = global.y + box->y, bottom = top + box->h;
+    zun::Vector move;
+    if (right > screen.x - kMargin) move.x = screen.x - kMargin - right;
+    if (left + move.x < kMargin) move.x = kMargin - left;
+    if (bottom > screen.y - kMargin) move.y = screen.y - kMargin - bottom;
+    if (top + move.y < kMargin) move.y = kMargin - top;
+    if (move.x == 0 && move.y == 0) return;
+    const zun::Vector at = text.GetPosition();
+    text.SetPosition(
+        {at.x + (scale.x != 0 ? move.x / scale.x : move.x), at.y + (scale.y != 0 ? move.y / scale.y : move.y)});
+}
+
 // A text at the target's global position plus `offset`, hung on `holder` (the target itself, or an ancestor that
 // does not clip it). It is placed as for the holder at its full scale: a card that pops up from a hundredth of its
 // size would otherwise push it a hundred times too far.
@@ -118,6 +137,7 @@ void ShowText(const std::string& key, zun::Object& target, zun::Vector offset, S
     const zun::Scale scale = parent.GetParent() ? parent.GetParent()->GetGlobalScale() : zun::Scale{1, 1};
     const zun::Vector shift = global - parent.GetGlobalPosition();
     text->SetPosition({scale.x != 0 ? shift.x / scale.x : shift.x, scale.y != 0 ? shift.y / scale.y : shift.y});
+    KeepOnScreen(*text, global, scale);
     text->SetRenderOrder(kPointerOrder);
     pointers.texts.push_back(text);
     TutorialTrackersBank::AnimateTextShow(*text);
@@ -298,8 +318,8 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::ExtractorConstruction() {
             if (auto held = weak_tracker.lock()) InstallRelay(held);
             zun::ObjectPtr button = Find(lobby, kBuildMenuButton);
             if (!button) return;
-            ShowText("GoToBuildMenuTutorialText", *button, {300, -200}, *first, nullptr, true);
             AttachArrow(*button, *first);
+            ShowText("GoToBuildMenuTutorialText", *button, {300, -200}, *first, nullptr, true);
         },
         [](const InputQuery& query) { return Named(query, "BuildMenuButton"); }, [first] { first->Clear(); }));
 
@@ -316,7 +336,7 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::ExtractorConstruction() {
                 // The card's origin is its lower left corner: the advice stands centred over it.
                 const std::optional<zun::Rect> box = card->GetLocalBounds();
                 const double middle = box ? box->x + box->w / 2 : 0;
-                ShowText("BuildExtractorTutorialText", *card, {middle, -560}, *second, menu.get());
+                ShowText("BuildExtractorTutorialText", *card, {middle, -620}, *second, menu.get());
                 AttachArrow(*card, *second);
                 return true;
             });
@@ -336,8 +356,8 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::ExtractorConstruction() {
                     end_now();
                     return true;
                 }
-                ShowText("PlaceExtractorTutorialText", *button, {0, -180}, *third);
                 AttachArrow(*button, *third);
+                ShowText("PlaceExtractorTutorialText", *button, {0, -180}, *third);
                 return true;
             });
         },
