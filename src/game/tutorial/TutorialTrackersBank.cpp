@@ -11,6 +11,7 @@
 #include "zun/animation/Timeline.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
+#include "zun/scene/Button.h"
 #include "zun/scene/Text.h"
 
 namespace game::tutorial {
@@ -421,10 +422,28 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::IslandRolling() {
         },
         [](const InputQuery& query) { return Named(query, "RollButton"); }, [third] { third->Clear(); }));
 
+    // A base at its islands' limit gets a disabled "Add" after the roll: the tutorial ends there, as its last step
+    // would but without the tour, since the roll screen's other buttons stay refused until it does.
     Pointers fourth = NewPointers();
+    auto end_at_limit = [weak_tracker, fourth] {
+        std::shared_ptr<TutorialTracker> held = weak_tracker.lock();
+        fourth->Clear();
+        MarkStep("IslandRolling", "IslandRolled");
+        if (held) {
+            RemoveRelay(held.get());
+            held->Finish();
+        }
+    };
     tracker->AddStep(std::make_shared<TutorialStep>(
-        [lobby, fourth] {
+        [lobby, fourth, end_at_limit] {
             if (zun::ObjectPtr button = Find(lobby, kAddButton)) AttachArrow(*button, *fourth);
+            RetryUntil(lobby, fourth, 0, [lobby, end_at_limit] {
+                zun::ObjectPtr add = Find(lobby, kAddButton);
+                if (!add || !add->IsShown()) return false;
+                auto* button = add->GetComponent<zun::Button>();
+                if (button && !button->IsEnabled()) end_at_limit();
+                return true;
+            });
         },
         [](const InputQuery& query) { return Named(query, "AddButton"); },
         [weak_tracker, fourth] {

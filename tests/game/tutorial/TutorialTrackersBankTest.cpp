@@ -8,6 +8,7 @@
 #include "game/tutorial/ArrowPointer.h"
 #include "game/tutorial/TutorialManager.h"
 #include "zun/Fixture.h"
+#include "zun/scene/Button.h"
 
 namespace game::tutorial {
 namespace {
@@ -186,7 +187,21 @@ TEST_F(TutorialTrackersBankTest, TheIslandButtonsStepHoldsTheFieldFromItsEntryAn
     EXPECT_EQ(rolling->GetChild(ArrowPointer::kObjectName), nullptr);
     EXPECT_NE(roll->GetChild(ArrowPointer::kObjectName), nullptr);
     EXPECT_FALSE(Gate(close));
+
+    // At the islands' limit the roll ends with a disabled "Add": the tutorial ends, and the screen can be closed.
+    zun::ObjectPtr add = Path("ScreenContainer->HomeBase->BaseUI->IslandRolling->AddButton");
+    add->AddComponent<zun::Button>("")->SetEnabled(false);
+    add->SetVisible(false);
     EXPECT_TRUE(Gate(roll));
+    Frames(10);
+    EXPECT_EQ(completions_, 0);
+    add->SetVisible(true);
+    Frames(2);
+    EXPECT_EQ(completions_, 1);
+    EXPECT_EQ(gate_->GetInputRelay(), nullptr);
+    EXPECT_TRUE(manager_->IsTutorialComplete("IslandRolling"));
+    EXPECT_EQ(add->GetChild(ArrowPointer::kObjectName), nullptr);
+    EXPECT_TRUE(Gate(close));
 }
 
 }  // namespace
