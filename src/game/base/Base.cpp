@@ -7,6 +7,7 @@
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
 #include "game/base/UnitMenuButtons.h"
+#include "game/base/UnitScreensWiring.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/systems/System_Power.h"
@@ -105,6 +106,7 @@ void Base::Init(zun::Object& object) {
     FillUnitMenuHandlers();
     BaseMenus::Install(*this);
     build_menu::Install(*this);
+    unit_screens::Install(*this);
     CreateIslandManager();
 }
 

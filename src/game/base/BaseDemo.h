@@ -1,6 +1,7 @@
 // The developer's scene of a home base ("Test/Base", opened by `-e Base` while no game start is registered): the base
 // made from the shipped template with the starting holdings and the real level tables, without a server. Saves are
-// answered at once and go no further. It is what a developer looks at, and what the played scenario drives.
+// answered at once and go no further. It is what a developer looks at, and what the played scenario drives. A scene
+// that extends it may list its own "Units" and set the holdings' "Resources" (as "Test/UnitScreens" does).
 #pragma once
 
 #include <map>
@@ -22,6 +23,7 @@ public:
 
 private:
     zun::ObjectPtr base_;
+    zun::ObjectPtr modal_root_;
     zun::DataPtr attributes_;
     std::map<std::string, std::unique_ptr<toolbox::Value>, std::less<>> resources_;
 };
