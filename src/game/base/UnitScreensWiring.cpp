@@ -359,9 +359,11 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
     }
     if (decision.is_instant) {
         if (decision.approved) decision.approved();
+        const std::string name = platform->GetName();
         held->UpgradePlatformLevel(platform->GetLevel() + 1);
         base.GetSystems().Broadcast(UnitUpgradeFinished{unit, std::nullopt});
         base.SaveUnitIfSavingEnabled(unit);
+        zun::Log("Unit upgraded at once " + name);
         return;
     }
     const zun::WeakObject weak = base.GetObject()->GetPtr();

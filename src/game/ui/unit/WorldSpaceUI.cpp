@@ -94,7 +94,12 @@ void WorldSpaceUI::InitWorldSpace(zun::Object& object) {
     worldspace_ui_ = object.GetChild("WorldSpaceUI");
     zun::Assert(worldspace_ui_ != nullptr, "a world-space screen carries the child WorldSpaceUI");
     exit_button_ = worldspace_ui_ ? worldspace_ui_->GetChild("ExitButton") : nullptr;
+    // The content and the close button stand above the copy of the unit, which a large unit may push under them.
+    // Every window that a screen's flow opens comes after the screen has closed.
+    if (zun::ObjectPtr container = worldspace_ui_ ? worldspace_ui_->GetChild("Container") : nullptr)
+        container->SetRenderOrder(kContentRenderOrder);
     if (!exit_button_) return;
+    exit_button_->SetRenderOrder(kContentRenderOrder);
     zun::Object* screen = object_;
     zun::Object* button = exit_button_.get();
     // The handler lives on a child of this screen.

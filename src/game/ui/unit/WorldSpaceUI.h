@@ -51,6 +51,7 @@ public:
     static constexpr double kDefaultTargetScale = 1.8;
     static constexpr zun::Vector kUnitMaxSize{1200, 1000};
     static constexpr double kZoomTime = 0.6;
+    static constexpr int kContentRenderOrder = 1;
 
     // ---- Opening and closing
     // Zooms onto the unit; `on_finish` runs at the end of the camera move, before the blur and before the real unit
