@@ -29,6 +29,8 @@ namespace game::unit_screens {
 namespace {
 
 constexpr const char* kConstructionSound = "Sounds/construction_started.ogg";
+constexpr const char* kUnitDesignScreen = "UnitDesign";
+constexpr const char* kHomeBaseScreen = "HomeBase";
 
 CostList ToCostList(const ui::CostRows& rows) {
     CostList costs;
@@ -282,6 +284,10 @@ std::function<void()> HideHook(const zun::WeakObject& weak) {
     });
 }
 
+void SetAnalyticsScreen(Base& base, std::string_view screen) {
+    if (base.Hooks().SetAnalyticsScreen) base.Hooks().SetAnalyticsScreen(screen);
+}
+
 std::function<void()> GiveInputBack(const zun::WeakObject& weak) {
     return [weak] {
         if (zun::ObjectPtr object = weak.lock()) object->InputSwitch().Set(true);
@@ -318,6 +324,7 @@ void DisplayUnitDesignMenu(Base& base, const UnitObject& unit, DesignConfigurati
     design->SetInterfaceType(configuration.interface_type);
     design->SetSchemeConfirmOptions(configuration.options);
     if (configuration.capacity) design->SetHovercraftCapacityGetter(configuration.capacity);
+    SetAnalyticsScreen(base, kUnitDesignScreen);
     OpenFullScreen(base, [weak, weak_unit] {
         Base* found = BaseOf(weak);
         zun::ObjectPtr held_unit = weak_unit.lock();
