@@ -67,6 +67,7 @@ void ConfirmOptions::PlaceRows(zun::Object& panel, const std::vector<UIRecord>& 
     manager.Register(std::make_shared<PlayerResourceFactory>(), std::make_shared<PlayerResourceComposer>());
     // A column upwards, each row its height less 5 above the one before.
     auto compositions = manager.CreateUI(records, [](zun::Object& element, double offset) {
+        SpaceAmount(element);
         element.SetPosition({0, -offset});
         return element.GetSizeWithChildren().y + offset - kRowOverlap;
     });

@@ -46,6 +46,7 @@ void ShowPriceRow(const zun::ObjectPtr& holder, const std::vector<UIRecord>& rec
     UIManager manager;
     manager.Register(std::make_shared<PlayerResourceFactory>(), std::make_shared<PlayerResourceComposer>());
     auto compositions = manager.CreateUI(records, [](zun::Object& element, double offset) {
+        SpaceAmount(element);
         element.SetPosition({offset, 0});
         return element.GetSizeWithChildren().x + offset + ModulesGrid::kRowGap;
     });
@@ -134,6 +135,7 @@ zun::ObjectPtr ModulesGrid::CreateCard(const std::string& module, int index) {
         icon->AttachTo(*holder);
         icon->SetPosition({kCardCell / 2, kCardCell / 2});
     }
+    if (zun::ObjectPtr lock = card->GetChild("Lock")) lock->RenderSwitch().Set(!unlocked);
     if (zun::ObjectPtr level = card->GetChild("ModuleLevel")) {
         SetObjectText(level->GetChild("Text"),
                       std::to_string(callbacks_.GetModuleLevel ? callbacks_.GetModuleLevel(module) : 1));

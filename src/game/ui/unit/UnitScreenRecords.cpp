@@ -7,6 +7,7 @@ namespace game::ui {
 namespace {
 
 constexpr const char* kAttribute = "Attribute";
+constexpr double kAmountGap = 16;
 
 }  // namespace
 
@@ -24,6 +25,11 @@ std::vector<UIRecord> MakeAttributeRecords(const zun::DataStorage& level, const 
         records.push_back(std::move(record));
     }
     return records;
+}
+
+void SpaceAmount(zun::Object& widget) {
+    if (zun::ObjectPtr amount = widget.GetChild("Ammount"))
+        amount->SetPosition(amount->GetPosition() + zun::Vector{kAmountGap, 0});
 }
 
 bool IsMissing(const std::optional<CostRows>& missing, const std::string& resource) {

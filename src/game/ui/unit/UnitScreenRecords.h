@@ -10,6 +10,7 @@
 #include "game/ui/buildmenu/BuildMenuCatalogue.h"
 #include "game/ui/kit/UIRecord.h"
 #include "zun/data/DataStorage.h"
+#include "zun/scene/Object.h"
 
 namespace game::ui {
 
@@ -23,6 +24,8 @@ std::vector<UIRecord> MakeAttributeRecords(const zun::DataStorage& level, const 
 // among `missing` is marked short.
 std::vector<UIRecord> MakeCostRecords(const std::string& list, const std::optional<std::string>& time_text,
                                       const CostRows& cost, const std::optional<CostRows>& missing);
+// Moves a price widget's amount clear of its icon, which the widget's own layout lets it touch.
+void SpaceAmount(zun::Object& widget);
 // Whether the resource is among the missing amounts.
 bool IsMissing(const std::optional<CostRows>& missing, const std::string& resource);
 
