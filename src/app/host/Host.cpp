@@ -121,6 +121,10 @@ bool Host::InstallWindow() {
         window_ = zun::Window::Open({.hidden = settings_.hidden_window});
         zun::PinLoadedLibraries();
         application_->SetRenderer(zun::MakeGlRenderer(application_->GetSprites()));
+        zun::Window* window = window_.get();
+        application_->SetVideoModeChanger([window](const zun::Application::VideoMode& mode) {
+            if (mode.desktop_work_area) window->FitToDesktopWorkArea(mode.vsync);
+        });
     } catch (const std::exception& error) {
         return Fail(error.what());
     }
@@ -140,6 +144,7 @@ bool Host::InstallWebClient() {
             return Fail(fmt::format("The game's own server cannot start: {}", error.what()));
         }
     }
+    if (settings_.wrap_server) transport = settings_.wrap_server(std::move(transport));
     application_->SetWebClient(std::make_unique<zun::net::WebClient>(std::move(transport)));
     // The server's answers come first in a frame.
     zun::Application* application = application_.get();

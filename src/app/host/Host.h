@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ class Application;
 class Clock;
 class Profile;
 class Window;
+namespace net {
+class ITransport;
+}
 }  // namespace zun
 
 namespace toolbox {
@@ -41,6 +45,8 @@ public:
         std::uint64_t seed = 0;             // 0: from the clock
         // In the debug mode the developer console reads standard input; the test driver passes its lines itself.
         bool console_input = true;
+        // Put in front of the server the game talks to (the test driver's gate); the server itself when empty.
+        std::function<std::shared_ptr<zun::net::ITransport>(std::shared_ptr<zun::net::ITransport> server)> wrap_server;
     };
 
     explicit Host(Settings settings);

@@ -3,13 +3,20 @@
 #include "game/base/BaseInput.h"
 #include "game/base/BaseMenus.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/BattleModeSetup.h"
+#include "game/base/BattleScreensWiring.h"
 #include "game/base/BuildMenuWiring.h"
+#include "game/base/HomeMenusWiring.h"
+#include "game/base/LandingWiring.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/Sounds.h"
 #include "game/base/UnitMenuButtons.h"
 #include "game/base/UnitScreensWiring.h"
+#include "game/battle/BattleMode.h"
+#include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/systems/System_PathMoving.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Resource.h"
 #include "game/systems/System_SelectionByClick.h"
@@ -17,6 +24,7 @@
 #include "game/systems/System_UnitDragAndDrop.h"
 #include "game/systems/System_UpgradeNotification.h"
 #include "game/ui/kit/ModalWindows.h"
+#include "game/units/services/combat/Shooting.h"
 #include "game/world/components/ObjectPlatform.h"
 #include "game/world/grid/Grid.h"
 #include "game/world/grid/HovercraftPlacement.h"
@@ -93,6 +101,7 @@ void Base::Init(zun::Object& object) {
                 },
             .DisableUnitAsTarget =
                 [this](const UnitObject& unit) {
+                    ClearShootersAimedAt(units_->GetUnitsByService(Service_Shooting::kName), unit);
                     if (slots_.DisableUnitAsTarget) slots_.DisableUnitAsTarget(unit);
                 },
             .IsHovercraftLoaded =
@@ -103,9 +112,18 @@ void Base::Init(zun::Object& object) {
     selection_ = std::make_unique<SelectionInterface>(*this);
     WireHomeButtons();
     systems_.AddUpdateComponent(object);
+    // Battle mode's set-up adds the abilities and a fresh repair; the buttons go wherever the panel's slot points.
+    slots_.AddBattleOnlySystems = [](Base& base) {
+        Base* held = &base;
+        AddBattleAbilitySystems(
+            base, [held] { return held->slots_.GetAbilityPanel ? held->slots_.GetAbilityPanel() : AbilityPanel{}; });
+    };
     FillUnitMenuHandlers();
     BaseMenus::Install(*this);
     build_menu::Install(*this);
+    home_menus::Install(*this);
+    battle_screens::Install(*this);
+    landing_wiring::Install(*this);
     unit_screens::Install(*this);
     CreateIslandManager();
 }
@@ -248,7 +266,16 @@ UnitOwnerCallbacks Base::MakeUnitCallbacks() {
             Base* base = self();
             return base ? base->player_attack_platforms_.get() : nullptr;
         },
-        .StartUnitMovement = {},
+        .StartUnitMovement =
+            [self](const UnitObject& unit, UnitMovementPoints points, MovementEnd ends) {
+                Base* base = self();
+                auto* moving = base ? base->systems_.Find<System_PathMoving>() : nullptr;
+                if (moving) {
+                    moving->StartUnitMovement(unit, std::move(points), std::move(ends));
+                } else if (ends.on_abandon) {
+                    ends.on_abandon();
+                }
+            },
         .OnApplyShutdownEffect =
             [self](const UnitObject& target, double strength) {
                 if (Base* base = self()) base->systems_.Broadcast(ApplyShutdownEffect{target, strength});
@@ -325,6 +352,8 @@ void Base::CreateHomeSystems() {
     AddStatisticSystem();
     AddResourceSystem();
     AddHovercraftPlacementSystem();
+    AddPathMovingSystem(systems_, [this] { return GetGridScript(); });
+    AddUnitConditionSystems(*this);
     if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }
 
@@ -553,6 +582,27 @@ void Base::Setup(BaseSetup setup) {
     systems_.Broadcast(OnBaseReady{.base = object_->GetPtr()});
 }
 
+void Base::SetupBattleMode(zun::Object& home_base, std::vector<UnitObject> hovercrafts,
+                           std::function<void()> on_battle_finish) {
+    Base* home = Base::Of(home_base);
+    zun::Assert(home != nullptr && !battle_mode_, "battle mode is set up once, with the home base");
+    if (!home || battle_mode_) return;
+    BattleModeSetup(*this, *home).Run(std::move(hovercrafts), std::move(on_battle_finish));
+}
+
+void Base::SetBattleMode(std::shared_ptr<BattleMode> battle_mode) {
+    battle_mode_ = std::move(battle_mode);
+    // Input reaches the battle mode after the camera and the base field.
+    slots_.BattleModeInput = [this](const zun::InputEvent& event) {
+        if (battle_mode_) battle_mode_->ProcessInputEvent(event);
+    };
+}
+
+UnitObject Base::CreatePlatformWithModulesInCellIndex(const UnitScheme& scheme, CellIndex cell,
+                                                      std::function<int(const std::string& module)> module_levels) {
+    return units_->CreatePlatformWithModulesInCellIndex(scheme, cell, module_levels);
+}
+
 bool Base::OnInputEvent(const zun::InputEvent& event) {
     return input_ ? input_->OnInputEvent(event) : false;
 }
@@ -602,6 +652,20 @@ std::optional<double> Base::GetResourceCapacity(const std::string& resource) con
 
 void Base::DeselectUnit() {
     if (auto* selection = systems_.Find<System_SelectionByClick>()) selection->UnitDeselect();
+}
+
+std::shared_ptr<SpecialArea> Base::CreateSpecialArea() {
+    std::vector<UnitObject> units;
+    units_->ForEachUnit([&units](const UnitObject& object) {
+        const Unit* unit = GetUnit(object);
+        if (unit && unit->IsSpecialAreaEnabled() && !unit->IsDestroyed()) units.push_back(object);
+    });
+    std::function<Base*()> self = BaseGetter(*object_);
+    special_area_ = std::make_shared<SpecialArea>(units, [self]() -> Grid* {
+        Base* base = self();
+        return base ? base->GetGridScript() : nullptr;
+    });
+    return special_area_;
 }
 
 IslandStagingCallbacks Base::GetIslandStagingCallbacks() {

@@ -25,6 +25,7 @@
 #include "game/base/SaveQueue.h"
 #include "game/base/SavedStateManager.h"
 #include "game/base/UnitFactory.h"
+#include "game/systems/System_AbilityUI.h"
 #include "game/world/entity/UnitCallbacks.h"
 #include "zun/scene/Script.h"
 
@@ -32,10 +33,13 @@ namespace game {
 
 class BaseInput;
 class BaseScenery;
+class BattleMode;
+class IBattleDeployment;
 class SelectionInterface;
 class Camera;
 class Grid;
 class IslandManager;
+class SpecialArea;
 
 class Base : public zun::Script {
 public:
@@ -97,6 +101,9 @@ public:
     struct Slots {
         std::function<void()> DisplayBattleScreen;
         std::function<void()> DisplayBuildMenu;
+        std::function<void()> DisplayShopMenu;
+        // The engineer's screen, opened from that building.
+        std::function<void(const UnitObject& unit)> DisplayModulesMenu;
         // Clears every shooter's aim at a destroyed unit.
         std::function<void(const UnitObject& unit)> DisableUnitAsTarget;
         std::function<void(const UnitObject& unit, const zun::DataStorage& record)> InitUnitComponentsServices;
@@ -111,6 +118,13 @@ public:
         std::function<void(std::string_view button, const UnitObject& unit)> OnUnitMenuButton;
         // The context menu that a selected unit's "SelectionByClick" service builds.
         std::function<zun::ObjectPtr(const UnitObject& unit)> MakeContextMenu;
+        // ---- Battle mode: what the movement, target and ability pieces give the battlefield.
+        // "HPRecovery" (replacing the home one), "AbilityManager" and "AbilityUI", added after "Battle".
+        std::function<void(Base& base)> AddBattleOnlySystems;
+        // The battle panel's ability buttons, as the ability systems use them; filled by the battle screens' wiring.
+        std::function<AbilityPanel()> GetAbilityPanel;
+        // The squad buttons, landings and flares of the battle mode.
+        std::function<std::unique_ptr<IBattleDeployment>(BattleMode& mode)> MakeBattleDeployment;
     };
     Slots& GetSlots() { return slots_; }
 
@@ -150,6 +164,18 @@ public:
     zun::DataPtr GetAbilitiesData() const { return setup_.abilities; }
     LevelTables GetLevelTables() const { return {setup_.platform_levels, setup_.module_levels}; }
 
+    // ---- Battle mode
+    // Turns this base, after its Setup, into the battlefield of the player's hovercraft (units of `home_base`, which
+    // carry units); `on_battle_finish` runs on a victory, after the loot. Once per base.
+    void SetupBattleMode(zun::Object& home_base, std::vector<UnitObject> hovercrafts,
+                         std::function<void()> on_battle_finish);
+    // Nothing on a home base.
+    BattleMode* GetBattleMode() const { return battle_mode_.get(); }
+    void SetBattleMode(std::shared_ptr<BattleMode> battle_mode);
+    // A unit of the scheme on the grid at the cell, its modules made at the levels that `module_levels` gives.
+    UnitObject CreatePlatformWithModulesInCellIndex(const UnitScheme& scheme, CellIndex cell,
+                                                    std::function<int(const std::string& module)> module_levels);
+
     // ---- Operations
     // Broadcasts "ResourceAmountChanged"; the "Resource" system turns it into the change of the player's amount.
     void ChangeResourceAmmountBy(const std::string& resource, double amount);
@@ -161,6 +187,11 @@ public:
     void DeselectUnit();
     // What the island staging needs of this base; it reaches the base weakly.
     IslandStagingCallbacks GetIslandStagingCallbacks();
+    // A no-landing zone over the units of the grid that take part in it, in grid order, and recorded as the base's
+    // zone. Units whose destruction has begun are left out: they still stand on the grid until their end animation.
+    std::shared_ptr<SpecialArea> CreateSpecialArea();
+    // The zone last made, or nothing.
+    const std::shared_ptr<SpecialArea>& GetSpecialArea() const { return special_area_; }
 
 private:
     void WireHomeButtons();
@@ -203,6 +234,8 @@ private:
     std::unique_ptr<CostManager> cost_manager_;
     std::unique_ptr<ResourceManager> resource_manager_;
     UnitMenuHandlers unit_menu_buttons_handlers_;
+    std::shared_ptr<BattleMode> battle_mode_;
+    std::shared_ptr<SpecialArea> special_area_;
 };
 
 }  // namespace game

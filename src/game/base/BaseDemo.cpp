@@ -68,7 +68,7 @@ void BaseDemo::Init(zun::Object& object) {
                        .Set = [](std::string_view, const zun::DataPtr&) {}},
         .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
         .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-        .abilities = models.GetModel("Units/AbilityData")->GetData(),
+        .abilities = models.GetModel("Units/AbilityData")->GetData()->GetData("Abilities"),
         .GetElementFromSavedState = ReadModelArray,
         .SaveElementState = {},
         .IsBaseStateSavingEnabled = [] { return true; },

@@ -2,6 +2,7 @@
 
 #include "game/base/Base.h"
 #include "game/common/Camera.h"
+#include "game/systems/System_PathMoving.h"
 #include "game/world/grid/Grid.h"
 #include "zun/input/InputSystem.h"
 #include "zun/scene/Application.h"
@@ -31,7 +32,7 @@ bool BaseInput::HandleDeveloperKey(const zun::InputEvent& event) {
     if (event.kind != Kind::KeyDown) return false;
     Grid* grid = base_.GetGridScript();
     if (event.key == "P") {
-        // The path display belongs to the "PathMoving" system, which comes with the battle systems.
+        if (auto* moving = base_.GetSystems().Find<System_PathMoving>()) moving->TogglePathDebugRender();
         return true;
     }
     if (!grid) return false;

@@ -18,6 +18,12 @@
 
 namespace game {
 
+class Base;
+struct AbilityPanel;
+class Grid;
+class System_PathMoving;
+class System_TargetAcquiring;
+
 class BaseSystems {
 public:
     static constexpr const char* kUpdateComponent = "SystemsUpdate";
@@ -44,5 +50,16 @@ public:
 private:
     HardnamedMap<ISystem> systems_;
 };
+
+// The systems that every base has beside the home ones: "Shutdown", "Stealth" and "HPRecovery".
+void AddUnitConditionSystems(Base& base);
+// The systems that battle mode adds to an enemy base: a fresh "HPRecovery", "AbilityManager" and "AbilityUI", whose
+// buttons go to the panel that `get_panel` gives.
+void AddBattleAbilitySystems(Base& base, std::function<AbilityPanel()> get_panel);
+// Registers, under its fixed name, the path mover that every base has; `get_grid` answers the base's grid.
+System_PathMoving& AddPathMovingSystem(BaseSystems& systems, std::function<Grid*()> get_grid);
+// Registers, under its fixed name, the target acquiring of a base set into battle mode, over the base's index of
+// units by service and its grid; battle mode's set-up calls it before it adds the battle system.
+System_TargetAcquiring& AddTargetAcquiringSystem(Base& base);
 
 }  // namespace game

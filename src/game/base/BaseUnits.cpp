@@ -62,8 +62,9 @@ UnitObject BaseUnits::CreateUnitInCellIndex(const std::string& model_path, CellI
     return unit;
 }
 
-UnitObject BaseUnits::CreatePlatformWithModulesInCellIndex(const UnitScheme& scheme, CellIndex cell) {
-    UnitObject unit = callbacks_.GetUnitFactory()->CreatePlatformWithModules(scheme);
+UnitObject BaseUnits::CreatePlatformWithModulesInCellIndex(
+    const UnitScheme& scheme, CellIndex cell, const std::function<int(const std::string& module)>& module_levels) {
+    UnitObject unit = callbacks_.GetUnitFactory()->CreatePlatformWithModules(scheme, module_levels);
     std::string layer(layers::kOnGroundBack);
     if (auto platform = GetUnit(unit)->GetPlatform()) {
         if (auto named = platform->GetGridLayer()) layer = *named;

@@ -58,7 +58,10 @@ public:
 
     // ---- Placing
     UnitObject CreateUnitInCellIndex(const std::string& model_path, CellIndex cell);
-    UnitObject CreatePlatformWithModulesInCellIndex(const UnitScheme& scheme, CellIndex cell);
+    // The modules at the levels that `module_levels` gives, else at the factory's.
+    UnitObject CreatePlatformWithModulesInCellIndex(
+        const UnitScheme& scheme, CellIndex cell,
+        const std::function<int(const std::string& module)>& module_levels = {});
     void AddUnit(const UnitObject& unit, CellIndex cell, std::string_view layer);
     void SetSpatialGridForElement(const UnitObject& unit);
 

@@ -3,6 +3,8 @@
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/base/MenuCosts.h"
+#include "game/base/WithBase.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Statistic.h"
 #include "game/ui/buildmenu/BuildMenu.h"
@@ -16,47 +18,9 @@ namespace {
 // Where the free-cell search of a new unit starts, as the construction flow places it.
 constexpr CellIndex kSearchStart{50, 50};
 
-CostList ToCostList(const ui::BuildCostList& list) {
-    CostList costs;
-    costs.reserve(list.size());
-    for (const ui::BuildCost& each : list) costs.push_back(CostRecord{.resource = each.resource, .value = each.value});
-    return costs;
-}
-
-ui::BuildCostList ToBuildCostList(const CostList& list) {
-    ui::BuildCostList costs;
-    costs.reserve(list.size());
-    for (const CostRecord& each : list) costs.push_back(ui::BuildCost{.resource = each.resource, .value = each.value});
-    return costs;
-}
-
-std::optional<ui::BuildCostList> ToBuildCostList(const std::optional<CostList>& list) {
-    if (!list) return std::nullopt;
-    return ToBuildCostList(*list);
-}
-
 ui::BuildMenu* MenuOf(Base& base) {
     zun::ObjectPtr menu = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->BuildMenu");
     return menu ? menu->GetScript<ui::BuildMenu>() : nullptr;
-}
-
-// A callable that reaches the base through its object; `fallback` while the base is gone.
-template <typename Result, typename Action>
-auto WithBase(const zun::WeakObject& weak, Result fallback, Action action) {
-    return [weak, fallback, action](auto&&... args) -> Result {
-        zun::ObjectPtr object = weak.lock();
-        Base* base = object ? Base::Of(*object) : nullptr;
-        if (!base) return fallback;
-        return action(*base, std::forward<decltype(args)>(args)...);
-    };
-}
-
-template <typename Action>
-auto WithBase(const zun::WeakObject& weak, Action action) {
-    return [weak, action](auto&&... args) {
-        zun::ObjectPtr object = weak.lock();
-        if (Base* base = object ? Base::Of(*object) : nullptr) action(*base, std::forward<decltype(args)>(args)...);
-    };
 }
 
 ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
@@ -106,18 +70,10 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
         GemPrice price = CostManager::GetGemCostByResourcesCost(ToCostList(missing));
         return std::pair<int, ui::BuildCostList>{price.gems, ToBuildCostList(price.cost)};
     };
-    c.SpendResources = WithBase(weak, [](Base& base, const ui::BuildCostList& cost) {
-        if (ResourceManager* resources = base.GetResourceManager()) resources->SpendResources(ToCostList(cost));
-    });
+    c.SpendResources = WithBase(weak, SpendForMenu);
     c.CheckIfEnoughResources =
-        WithBase(weak, ui::BuildResourceCheck{.enough = false}, [](Base& base, const ui::BuildCostList& cost) {
-            ResourceManager* resources = base.GetResourceManager();
-            if (!resources) return ui::BuildResourceCheck{.enough = false};
-            ResourceCheck check = resources->CheckIfEnoughResources(ToCostList(cost));
-            return ui::BuildResourceCheck{.enough = check.enough,
-                                          .missing = ToBuildCostList(check.missing),
-                                          .available = ToBuildCostList(check.available)};
-        });
+        WithBase(weak, ui::BuildResourceCheck{.enough = false},
+                 [](Base& base, const ui::BuildCostList& cost) { return CheckForMenu(base, cost); });
     c.OnNotEnoughResources = WithBase(
         weak, [](Base& base, int gems, const ui::BuildCostList& gem_cost, std::function<void()> on_gem_spend_confirm) {
             auto menus = std::make_shared<BaseMenus>(base);

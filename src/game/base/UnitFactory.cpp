@@ -44,7 +44,8 @@ UnitObject UnitFactory::Create(const std::string& model_path) const {
     return object;
 }
 
-UnitObject UnitFactory::CreatePlatformWithModules(const UnitScheme& scheme) const {
+UnitObject UnitFactory::CreatePlatformWithModules(
+    const UnitScheme& scheme, const std::function<int(const std::string& module)>& module_levels) const {
     if (!scheme.platform) throw UnitAssemblyError("a unit scheme without a platform");
     zun::ObjectPtr object = CreateOrThrow(std::string(unit_data::kEmptyUnitPath));
     Unit& unit = UnitOf(object, std::string(unit_data::kEmptyUnitPath));
@@ -81,7 +82,11 @@ UnitObject UnitFactory::CreatePlatformWithModules(const UnitScheme& scheme) cons
         zun::ObjectPtr module_object = CreateOrThrow(module_path);
         auto module = GetScriptComponent<IModule>(*module_object);
         if (!module) throw UnitAssemblyError(module_path + " is no module");
-        module->SetLevel(callbacks_->GetModuleLevel ? callbacks_->GetModuleLevel(name) : 1);
+        if (module_levels) {
+            module->SetLevel(module_levels(name));
+        } else {
+            module->SetLevel(callbacks_->GetModuleLevel ? callbacks_->GetModuleLevel(name) : 1);
+        }
         mounting->Mount(index, module);
     }
     if (unit.GetService("Shooting")) unit.SetupShootingManager();

@@ -42,8 +42,10 @@ public:
 
     // A detached unit from a prebuilt model.
     UnitObject Create(const std::string& model_path) const;
-    // A detached unit assembled from the scheme.
-    UnitObject CreatePlatformWithModules(const UnitScheme& scheme) const;
+    // A detached unit assembled from the scheme; its modules at the levels that `module_levels` gives, else at the
+    // factory's own.
+    UnitObject CreatePlatformWithModules(const UnitScheme& scheme,
+                                         const std::function<int(const std::string& module)>& module_levels = {}) const;
 
     static bool DoesUnitHaveModuleMounting(const Unit& unit);
     // Per component: "DragAndDrop" (press and release), "SelectionByClick" and "Mining" (release), each only when

@@ -5,6 +5,8 @@
 
 #include "game/shell/DefaultEnvironment.h"
 #include "game/shell/DevEnvironment.h"
+#include "game/shell/ResetPlayerBaseEnvironment.h"
+#include "game/shell/ToolEnvironments.h"
 #include "zun/core/Log.h"
 
 namespace game {
@@ -15,6 +17,10 @@ std::map<std::string, EnvironmentMaker, std::less<>>& Makers() {
     static std::map<std::string, EnvironmentMaker, std::less<>> makers = {
         {"Default", [] { return std::make_shared<DefaultEnvironment>(); }},
         {"Dev", [] { return std::make_shared<DevEnvironment>(); }},
+        {"DevTools", [] { return std::make_shared<DevToolsEnvironment>(); }},
+        {"Editor", [] { return std::make_shared<EditorEnvironment>(); }},
+        {"ResetPlayerBase", [] { return std::make_shared<ResetPlayerBaseEnvironment>(); }},
+        {"TerrainEditor", [] { return std::make_shared<TerrainEditorEnvironment>(); }},
     };
     return makers;
 }
@@ -56,7 +62,9 @@ bool RegisterEnvironment(std::string_view name, EnvironmentMaker maker) {
 
 std::shared_ptr<Environment> MakeEnvironment(std::string_view name) {
     if (!IsKnownName(name)) {
-        zun::LogError("There is no environment called " + std::string(name));
+        std::string names;
+        for (std::string_view known : kEnvironmentNames) names += (names.empty() ? "" : ", ") + std::string(known);
+        zun::LogError("There is no environment called " + std::string(name) + "; there are " + names);
         return nullptr;
     }
     auto found = Makers().find(name);

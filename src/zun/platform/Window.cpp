@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -198,6 +199,17 @@ void Window::SetTitle(const std::string& title) {
 
 void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, width, height);
+}
+
+void Window::FitToDesktopWorkArea(bool vsync) {
+    SDL_SetWindowFullscreen(impl_->window, 0);
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(impl_->window)), &area) == 0) {
+        SDL_SetWindowPosition(impl_->window, area.x, area.y);
+        SDL_SetWindowSize(impl_->window, area.w, area.h);
+    }
+    impl_->vsync = vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync) SDL_GL_SetSwapInterval(0);
 }
 
 bool Window::SaveScreenshot(Renderer& renderer, const std::string& file, std::string* error) {

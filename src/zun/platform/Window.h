@@ -55,6 +55,8 @@ public:
     Vector ToDesign(Vector window_point) const;
     void SetTitle(const std::string& title);
     void SetSize(int width, int height);
+    // A window (not full screen) over the usable area of its display, with or without vsync (the editors' mode).
+    void FitToDesktopWorkArea(bool vsync);
 
     // Writes the last frame that `renderer` drew as PNG; false and the reason when it cannot.
     static bool SaveScreenshot(Renderer& renderer, const std::string& file, std::string* error = nullptr);

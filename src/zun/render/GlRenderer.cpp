@@ -416,6 +416,13 @@ private:
         vertices_.clear();
     }
 
+    void Clear(Color color) override {
+        Flush();
+        glClearColor(static_cast<float>(color.r), static_cast<float>(color.g), static_cast<float>(color.b),
+                     static_cast<float>(color.a));
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
     // x, y, width, height in GL's window pixels (from the bottom).
     std::array<GLint, 4> ToPixels(Rect design) const {
         Vector top_left = box_.ToWindow(design.Origin());

@@ -72,6 +72,8 @@ public:
 
     // Draws what is batched (the frame's end does it too).
     virtual void Flush() = 0;
+    // Draws what is batched, then fills the design screen (within the clip) with the colour, alpha included.
+    virtual void Clear(Color color) = 0;
 
     // Statistics of the frame being drawn or last drawn.
     virtual int GetDrawCalls() const = 0;

@@ -1,7 +1,13 @@
 #include "zun/scene/Application.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "zun/audio/SoundManager.h"
+
 #include "zun/core/Clock.h"
 #include "zun/core/Debug.h"
+#include "zun/core/Format.h"
 #include "zun/core/Log.h"
 #include "zun/core/Random.h"
 #include "zun/data/Localization.h"
@@ -36,6 +42,7 @@ struct Application::Impl {
     std::unique_ptr<Scene> scene;
     std::function<void()> on_focus_gained;
     std::function<void()> on_focus_lost;
+    std::function<void(const VideoMode&)> video_mode_changer;
     bool quit = false;
 };
 
@@ -149,6 +156,29 @@ void Application::InstallFonts(std::shared_ptr<FontLibrary> fonts) {
 
 void Application::InstallSoundManager(std::shared_ptr<SoundManager> sounds) {
     impl_->sounds = std::move(sounds);
+    ApplyAudioVolumes();
+}
+
+double Application::GetAudioVolume(std::string_view factor) const {
+    if (!impl_->profile) return 1;
+    std::string text = impl_->profile->GetString(std::string(factor) + "Volume");
+    double volume = 1;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), volume);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 1;
+    return std::clamp(volume, 0.0, 1.0);
+}
+
+void Application::SetAudioVolume(std::string_view factor, double volume) {
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (impl_->profile) impl_->profile->SetString(std::string(factor) + "Volume", FormatNumber(volume));
+    std::optional<SoundGroup> group = ParseSoundGroup(factor);
+    if (group && impl_->sounds) impl_->sounds->SetGroupVolume(*group, volume);
+}
+
+void Application::ApplyAudioVolumes() {
+    if (!impl_->sounds || !impl_->profile) return;
+    for (SoundGroup group : {SoundGroup::Sound, SoundGroup::Music})
+        impl_->sounds->SetGroupVolume(group, GetAudioVolume(SoundGroupName(group)));
 }
 
 void Application::InstallPhoneServices(std::shared_ptr<PhoneServices> services) {
@@ -181,6 +211,7 @@ void Application::SetProfile(std::unique_ptr<Profile> profile) {
     impl_->models->SetProfileSaver(
         [installed](const std::string& path, const std::string& xml) { installed->SaveModel(path, xml); },
         [installed](const std::string& path) { return installed->LoadModel(path); });
+    ApplyAudioVolumes();
 }
 
 Renderer* Application::GetRenderer() {
@@ -210,6 +241,14 @@ void Application::SetOnFocusLost(std::function<void()> handler) {
 void Application::NotifyFocus(bool gained) {
     std::function<void()> handler = gained ? impl_->on_focus_gained : impl_->on_focus_lost;
     if (handler) Guarded(gained ? "the focus-gained handler" : "the focus-lost handler", handler);
+}
+
+void Application::SetVideoModeChanger(std::function<void(const VideoMode& mode)> changer) {
+    impl_->video_mode_changer = std::move(changer);
+}
+
+void Application::SetVideoMode(const VideoMode& mode) {
+    if (impl_->video_mode_changer) impl_->video_mode_changer(mode);
 }
 
 void Application::Quit() {

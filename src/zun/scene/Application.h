@@ -91,6 +91,11 @@ public:
         InstallWebClient(std::shared_ptr<net::WebClient>(std::move(client)));
     }
 
+    // The player's volume, 0 to 1, of a sound group ("Music", "Sound"), kept in the profile under the group's name
+    // and "Volume"; 1 when unset or without a profile. Setting it stores it and applies it to the sound manager.
+    double GetAudioVolume(std::string_view factor) const;
+    void SetAudioVolume(std::string_view factor, double volume);
+
     bool IsInDebugMode() const;
     // The design screen: 2048 x 1536.
     static constexpr Vector GetScreenOriginalSize() { return {2048, 1536}; }
@@ -100,6 +105,14 @@ public:
     void SetOnFocusLost(std::function<void()> handler);
     void NotifyFocus(bool gained);
 
+    // The window's mode, set by the host that has a window; without one a change does nothing.
+    struct VideoMode {
+        bool desktop_work_area = false;  // a window over the display's usable area
+        bool vsync = true;
+    };
+    void SetVideoModeChanger(std::function<void(const VideoMode& mode)> changer);
+    void SetVideoMode(const VideoMode& mode);
+
     // Asks the host to end the program after this frame.
     void Quit();
     bool IsQuitRequested() const;
@@ -108,6 +121,8 @@ public:
 
 private:
     void InstallFonts(std::shared_ptr<FontLibrary> fonts);
+    // The profile's volumes to the sound manager, when both are there.
+    void ApplyAudioVolumes();
     void InstallSoundManager(std::shared_ptr<SoundManager> sounds);
     void InstallPhoneServices(std::shared_ptr<PhoneServices> services);
     void InstallWebClient(std::shared_ptr<net::WebClient> client);

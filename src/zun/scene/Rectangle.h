@@ -94,6 +94,8 @@ public:
     void SetSource(std::weak_ptr<Object> source) { source_ = std::move(source); }
     // Corners in the order top-left, top-right, bottom-right, bottom-left.
     void SetCorner(int corner, Vector offset, Color color);
+    Vector GetCornerOffset(int corner) const { return offsets_[corner]; }
+    Color GetCornerColor(int corner) const { return colors_[corner]; }
 
 protected:
     bool IsDrawable() const override { return true; }

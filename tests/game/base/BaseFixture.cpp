@@ -69,7 +69,7 @@ Base& BaseTest::MakeBase(const std::vector<zun::DataPtr>& records, bool home) {
         },
         .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
         .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-        .abilities = models.GetModel("Units/AbilityData")->GetData(),
+        .abilities = models.GetModel("Units/AbilityData")->GetData()->GetData("Abilities"),
         .GetElementFromSavedState = ReadModelArray,
         .SaveElementState = {},
         .IsBaseStateSavingEnabled = [home] { return home; },

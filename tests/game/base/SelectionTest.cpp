@@ -4,7 +4,7 @@
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseInput.h"
 #include "game/base/SelectionInterface.h"
-#include "game/base/Shadow.h"
+#include "game/common/Shadow.h"
 #include "game/world/grid/Grid.h"
 #include "zun/input/InputSystem.h"
 #include "zun/scene/Rectangle.h"

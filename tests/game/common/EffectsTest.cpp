@@ -138,6 +138,7 @@ public:
     void PushClip(zun::Rect) override {}
     void PopClip() override {}
     void Flush() override {}
+    void Clear(zun::Color) override {}
     int GetDrawCalls() const override { return 0; }
     zun::Letterbox GetLetterbox() const override { return {}; }
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) override {

@@ -71,7 +71,7 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         {modules + "AimedMissileLauncher/Explosion_Fire", sprite},
         {modules + "AimedMissileLauncher/Explosion", sprite},
         {modules + "Mortar/Bullet", ""},
-        {modules + "Mortar/Explosion_Fire", sprite},
+        {modules + "Mortar/Explosion_Fire", ""},  // its flames flicker on their own
         {modules + "Mortar/Explosion", sprite},
         {platforms + "Mine/ExplosionAnimation", sprite},
         {platforms + "Mine/HoleAnimation", sprite},

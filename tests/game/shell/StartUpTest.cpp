@@ -59,11 +59,15 @@ TEST(StartUpLinesTest, TheMemoryLineHasFourFiguresOfThreeDecimals) {
               "Memory (Total/Script/Available/Collector): 12.000 / 0.000 / 3.500 / 0.000s");
 }
 
-TEST_F(StartUpTest, AnUnknownEnvironmentIsAnError) {
+TEST_F(StartUpTest, AnUnknownEnvironmentIsAnErrorThatListsThem) {
     App();
     EXPECT_FALSE(MakeEnvironment("Nowhere"));
     EXPECT_FALSE(RegisterEnvironment("Nowhere", [] { return nullptr; }));
-    EXPECT_EQ(TakeErrors().size(), 2u);
+    std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0],
+              "There is no environment called Nowhere; there are Default, Dev, Benchmark, DevTools, Editor, "
+              "ResetPlayerBase, Sandbox, TerrainEditor");
 }
 
 TEST_F(StartUpTest, NotificationsReachTheSchedulerOnlyAtFocusLossAndCanBeWithdrawnEitherSide) {

@@ -470,6 +470,7 @@ public:
     void PushClip(Rect) override {}
     void PopClip() override {}
     void Flush() override {}
+    void Clear(Color) override {}
     int GetDrawCalls() const override { return 0; }
     Letterbox GetLetterbox() const override { return {}; }
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) override {

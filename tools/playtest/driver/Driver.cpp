@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/host/Host.h"
+#include "playtest/driver/ServerGate.h"
 #include "playtest/driver/ShownObjects.h"
 #include "toolbox/console/Console.h"
 #include "zun/core/Clock.h"
@@ -20,6 +21,7 @@
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
 #include "zun/input/InputSystem.h"
+#include "zun/net/WebClient.h"
 #include "zun/platform/Window.h"
 #include "zun/render/Renderer.h"
 #include "zun/scene/Application.h"
@@ -128,6 +130,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
         {"monkey", "n", &Driver::Monkey},
         {"stats", "", &Driver::Stats},
         {"console", "t", &Driver::RunConsole},
+        {"server", "w|n", &Driver::SetServerState},
         {"include", "w", nullptr},
     };
     return commands;
@@ -177,7 +180,8 @@ Driver::Driver(DriverOptions options, std::ostream& out, std::ostream& err)
       out_(out),
       err_(err),
       clock_(std::make_shared<zun::ManualClock>(kStartUnixTime)),
-      monkey_random_(options_.seed) {}
+      monkey_random_(options_.seed),
+      server_gate_(std::make_shared<ServerGate>()) {}
 
 Driver::~Driver() {
     host_.reset();
@@ -209,15 +213,22 @@ int Driver::Run() {
         return 2;
     }
     bool given = !scenario.lines.empty() && scenario.lines[0].words[0] == "given";
+    // The server's state and the errors it will cause, given before the game starts.
+    std::size_t first = given ? 1 : 0;
+    std::size_t lead = first;
+    while (lead < scenario.lines.size() &&
+           (scenario.lines[lead].words[0] == "server" || scenario.lines[lead].words[0] == "allow-error"))
+        ++lead;
     bool passed = true;
     try {
         PrepareProfile(given ? std::optional(scenario.lines[0].words[1]) : std::nullopt);
-        StartGame();
+        passed = Play(scenario, first, 0, lead);
+        if (passed) StartGame();
     } catch (const std::exception& failure) {
         Report(given ? scenario.lines[0].Where() : options_.file, "the game's start", failure.what());
         passed = false;
     }
-    if (passed) passed = Play(scenario, given ? 1 : 0, 0);
+    if (passed) passed = Play(scenario, lead, 0);
     try {
         StopGame();
     } catch (const std::exception& failure) {
@@ -229,8 +240,8 @@ int Driver::Run() {
     return passed ? 0 : 1;
 }
 
-bool Driver::Play(const ScenarioFile& scenario, std::size_t first, int depth) {
-    for (std::size_t i = first; i < scenario.lines.size(); ++i) {
+bool Driver::Play(const ScenarioFile& scenario, std::size_t first, int depth, std::optional<std::size_t> end) {
+    for (std::size_t i = first; i < end.value_or(scenario.lines.size()); ++i) {
         const ScenarioLine& line = scenario.lines[i];
         bool nested_failed = false;
         try {
@@ -326,6 +337,11 @@ void Driver::StartGame() {
             .clock = clock_,
             .seed = options_.seed,
             .console_input = false,
+            .wrap_server =
+                [gate = server_gate_](std::shared_ptr<zun::net::ITransport> server) {
+                    gate->SetServer(std::move(server));
+                    return std::shared_ptr<zun::net::ITransport>(gate);
+                },
         });
     }
     if (!host_->Open()) throw CommandFailed(fmt::format("the game cannot start: {}", host_->GetError()));
@@ -361,6 +377,9 @@ void Driver::Frames(std::int64_t count) {
         // Set from whole frames rather than added up, so that hours of frames do not drift.
         ++frames_;
         clock_->Set(kStartUnixTime + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
+        // Every answer to a request sent in an earlier frame is in by this one, however busy the machine: the same
+        // seed plays the same run.
+        if (zun::net::WebClient* web = game.GetWebClient()) web->Flush(kServerWaitSeconds);
         host_->RunFrame(kFrameTime, options_.draw);
         // Nothing presents these frames, and the GL driver queues unfinished ones without bound (some 0.7 MB a frame
         // of the test scene): each drawn frame is finished before the next.
@@ -549,6 +568,19 @@ void Driver::RunConsole(const ScenarioLine& line) {
     // The line as written: the console splits it by its own rules.
     std::string text = line.text.substr(line.text.find(line.words[0]) + line.words[0].size());
     if (!console->Execute(text)) throw CommandFailed(fmt::format("the console did not run \"{}\"", line.RestFrom(1)));
+}
+
+void Driver::SetServerState(const ScenarioLine& line) {
+    const std::string& state = line.words[1];
+    if (state == "up" && line.words.size() == 2) {
+        server_gate_->Open();
+    } else if (state == "down" && line.words.size() == 2) {
+        server_gate_->MakeUnreachable();
+    } else if (state == "refuse" && line.words.size() == 3) {
+        server_gate_->Refuse(static_cast<int>(*ParseNumber(line.words[2])));
+    } else {
+        throw CommandFailed("server takes up, down or refuse CODE");
+    }
 }
 
 void Driver::AllowError(const ScenarioLine& line) {

@@ -36,9 +36,13 @@ class Object;
 
 namespace playtest {
 
+class ServerGate;
+
 class Driver {
 public:
     static constexpr double kFrameTime = 1.0 / 60;
+    // The longest a frame waits for the server's answers to earlier requests.
+    static constexpr double kServerWaitSeconds = 20;
 
     Driver(DriverOptions options, std::ostream& out, std::ostream& err);
     ~Driver();
@@ -61,7 +65,8 @@ private:
     static const Command* FindCommand(const std::string& name);
     static std::string CheckScenario(const ScenarioFile& scenario, bool top);
 
-    bool Play(const ScenarioFile& scenario, std::size_t first, int depth);
+    // Plays the lines from `first` to `end` (the end of the file when absent).
+    bool Play(const ScenarioFile& scenario, std::size_t first, int depth, std::optional<std::size_t> end = {});
     void Execute(const ScenarioLine& line, int depth, bool& nested_failed);
     void Report(const std::string& where, const std::string& text, const std::string& reason);
 
@@ -96,6 +101,7 @@ private:
     void ExpectNo(const ScenarioLine& line);
     void ExpectLog(const ScenarioLine& line);
     void AllowError(const ScenarioLine& line);
+    void SetServerState(const ScenarioLine& line);
     void RunConsole(const ScenarioLine& line);
     void Tree(const ScenarioLine& line);
     void Shot(const ScenarioLine& line);
@@ -113,6 +119,7 @@ private:
     bool temporary_profile_ = false;
     std::function<void(app::Host&)> on_started_;
     zun::Random monkey_random_;
+    std::shared_ptr<ServerGate> server_gate_;
     FrameStats stats_;
     std::uint64_t frames_ = 0;
     double clock_moved_ = 0;  // by `clock`

@@ -1,19 +1,29 @@
 #include "game/shell/lobby/GameLobby.h"
 
 #include "game/base/Base.h"
+#include "game/base/Sounds.h"
+#include "game/battle/BattleMode.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
 #include "game/shell/Base64.h"
+#include "game/shell/DailyRewardProgress.h"
 #include "game/shell/GameParameters.h"
 #include "game/shell/Shell.h"
 #include "game/shell/UserIdentity.h"
 #include "game/shell/lobby/BaseManager.h"
+#include "game/shell/lobby/TransitionSequence.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/battle/BattleStartScreen.h"
+#include "game/ui/dailyreward/DailyReward.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/kit/BasicModalWindow.h"
+#include "game/ui/settings/Settings.h"
+#include "toolbox/Helpers.h"
+#include "zun/core/Format.h"
 #include "zun/core/Log.h"
+#include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
 
 namespace game {
@@ -27,6 +37,33 @@ const bool kLobbyRegistered = [] {
 
 constexpr const char* kGameStart = "GameStart";
 constexpr const char* kFirstTutorialBattle = "AttackTutorialBase1";
+constexpr const char* kDailyRewardSound = "Sounds/daily_reward_window.ogg";
+// What sharing the invitation from the daily-reward window adds.
+constexpr double kShareRewardGems = 20;
+constexpr const char* kFirstTutorialBattleBase = "tutorial_attack_1";
+
+// "1_250" reads 1250: the server groups the digits of a score.
+std::string StripUnderscores(std::string text) {
+    std::erase(text, '_');
+    return text;
+}
+
+std::optional<double> ReadNumber(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        double value = std::stod(text, &used);
+        if (used == 0) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string AnswerText(const ServerAnswer& answer) {
+    if (answer.text) return *answer.text;
+    if (answer.record) return answer.record->is_string() ? answer.record->get<std::string>() : answer.record->dump();
+    return {};
+}
 
 zun::ModelPtr GetModel(const char* path) {
     return zun::GetApplication().GetModelManager().GetModel(path);
@@ -357,22 +394,296 @@ void GameLobby::OnPlayerBaseLoaded(const zun::ObjectPtr& base_object) {
         zun::Log("LoadTutorialNonTriggerTutorials");
         tutorials->LoadTutorialNonTriggerTutorials();
     }
-    // The first tutorial battle starts from here once battles can be started from the lobby; until then the player
-    // who has not played it waits on a hidden home base, so new players start with the tutorials skipped.
-    if (first_battle) zun::LogError("The first tutorial battle cannot start yet");
+    // Its loading begins only once the clouds have closed, after the rest of this set-up.
+    if (first_battle) CreateNonRankedOpponentBase(std::nullopt, std::string(kFirstTutorialBattleBase));
 
     base.SetDailyRewardDisplay(WhileAlive([this] { DisplayDailyRewardMenuIfRewardExists(); }));
+    ConnectBattleStartScreen(*base_object);
     if (setup_.set_environment_features) setup_.set_environment_features({.home_base_object = base_object});
     if (setup_.on_base_loaded) setup_.on_base_loaded();
     if (tutorials && !tutorials->GetFirstIncompleteTutorialName() && hud_) hud_->SetVisible(true);
 }
 
+zun::ObjectPtr GameLobby::CreateSettingsWindow() {
+    zun::ObjectPtr window = zun::CreateObject(ui::Settings::kModelPath);
+    if (window) window->AttachTo(*object_);
+    return window;
+}
+
+void GameLobby::ConnectBattleStartScreen(zun::Object& base_object) {
+    zun::ObjectPtr screen_object = base_object.GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattleStartScreenName);
+    auto* screen = screen_object ? screen_object->GetScript<ui::BattleStartScreen>() : nullptr;
+    if (!screen) return;
+    Server* server = server_;
+    std::weak_ptr<int> alive = alive_;
+    screen->SetServer(ui::MatchmakingServer{
+        .RequestServerAction =
+            [server, alive](const std::string& action, const ServerFields& fields,
+                            ui::MatchmakingServer::OnAnswer on_answer) {
+                if (alive.expired()) return;
+                server->RequestAction(action, fields, std::move(on_answer));
+            },
+        .HandleConnectionError =
+            [server, alive](const ServerStatus& status) {
+                return !alive.expired() && server->HandleConnectionError(status);
+            },
+        .GetUID = [] { return UserIdentity::GetUID(); },
+    });
+    screen->SetOnOpponentFound([this, alive](const std::string& matched_enemy_uid) {
+        if (!alive.expired()) CreateRankedOpponentBase(matched_enemy_uid);
+    });
+}
+
+TransitionSequence* GameLobby::GetTransition() const {
+    zun::ObjectPtr child = object_ ? object_->GetChild("TransitionSequence") : nullptr;
+    return child ? child->GetScript<TransitionSequence>() : nullptr;
+}
+
+void GameLobby::LoadOpponentBase(std::optional<std::string> uid, std::string base_name,
+                                 std::function<void(const zun::ObjectPtr& base_object)> on_loaded) {
+    TransitionSequence* clouds = GetTransition();
+    if (!clouds) return;
+    std::weak_ptr<int> alive = alive_;
+    clouds->PlayIn([this, alive, uid = std::move(uid), base_name = std::move(base_name), on_loaded] {
+        if (alive.expired()) return;
+        zun::ObjectPtr screens = object_->GetChild(kScreenContainer);
+        enemy_attributes_manager_ =
+            MakeBaseOwnerAttributesManager(uid.value_or(std::string(owners::kEnemy)), setup_.saved_state, *server_);
+        if (!screens || !enemy_attributes_manager_) {
+            OnEnemyBaseCreationFailed("The opponent's holdings are incomplete");
+            return;
+        }
+        BaseData data{
+            .owner_uid = uid,
+            .base_name = base_name,
+            .common_game_parameters = setup_.common_game_parameters,
+            .attributes_manager = enemy_attributes_manager_,
+            .saved_state = setup_.saved_state,
+            .saves_state = false,
+            .presetup_action = [this](zun::Object& base_object) { PresetupAction(base_object); },
+            .is_base_state_saving_enabled = [] { return false; },
+        };
+        // A shipped base completes inside the call, a server base later.
+        BaseManager(*screens, true, *server_)
+            .CreateBase(
+                std::move(data),
+                [alive, on_loaded](const zun::ObjectPtr& base_object) {
+                    if (!alive.expired()) on_loaded(base_object);
+                },
+                [this, alive](const BaseLoadFailure& failure) {
+                    if (!alive.expired()) OnEnemyBaseCreationFailed(failure.text);
+                });
+    });
+}
+
+void GameLobby::OnEnemyBaseCreationFailed(const std::string& error) {
+    zun::Log("Error creating enemy base. Error code: " + error);
+    // Back on the home base, with no score charged: the charge comes only with a base that has arrived.
+    if (TransitionSequence* clouds = GetTransition()) clouds->PlayOut();
+}
+
+void GameLobby::CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name) {
+    Base* home = GetHomeBaseScript();
+    if (!home) return;
+    std::vector<UnitObject> hovercrafts = home->GetUnits().GetHovercrafts();
+    zun::WeakObject weak_home = home_base_;
+    LoadOpponentBase(std::move(uid), base_name.value_or(Base::kEnemyBaseName),
+                     [this, hovercrafts, weak_home](const zun::ObjectPtr& enemy_base) {
+                         zun::ObjectPtr home_object = weak_home.lock();
+                         Base* enemy = Base::Of(*enemy_base);
+                         if (!home_object || !enemy) return;
+                         enemy->SetupBattleMode(*home_object, hovercrafts, [] {});
+                         TransitToNonPlayerOwnedBase(enemy_base);
+                     });
+}
+
+void GameLobby::CreateRankedOpponentBase(const std::string& matched_enemy_uid) {
+    Base* home = GetHomeBaseScript();
+    if (!home) return;
+    // The hovercraft are taken when the battle is asked for, before the clouds close.
+    std::vector<UnitObject> hovercrafts = home->GetUnits().GetHovercrafts();
+    zun::WeakObject weak_home = home_base_;
+    LoadOpponentBase(matched_enemy_uid, Base::kEnemyBaseName,
+                     [this, hovercrafts, weak_home, matched_enemy_uid](const zun::ObjectPtr& enemy_base) {
+                         zun::ObjectPtr home_object = weak_home.lock();
+                         Base* enemy = Base::Of(*enemy_base);
+                         if (!home_object || !enemy) return;
+                         // Win and lose changes, once the server has told them.
+                         auto deltas = std::make_shared<std::optional<std::pair<double, double>>>();
+                         ChargeDefeatAndSetRewards(matched_enemy_uid, enemy_base, deltas);
+                         std::weak_ptr<int> alive = alive_;
+                         zun::WeakObject weak_enemy = enemy_base;
+                         enemy->SetupBattleMode(*home_object, hovercrafts, [this, alive, deltas, weak_enemy] {
+                             // Called on a victory only: the defeat's change was charged on arrival, so this nets the
+                             // win change.
+                             if (alive.expired() || !*deltas) return;
+                             const double change = (*deltas)->first - (*deltas)->second;
+                             server_->RequestAction("SetBattleScoreBy", {{"bs_delta", zun::FormatNumber(change)}},
+                                                    [this, alive, weak_enemy](const ServerAnswer& answer) {
+                                                        if (alive.expired()) return;
+                                                        if (answer.status.value != 0) {
+                                                            server_->HandleConnectionError(answer.status);
+                                                            return;
+                                                        }
+                                                        SetBattleScore(AnswerText(answer), {});
+                                                    });
+                         });
+                         TransitToNonPlayerOwnedBase(enemy_base);
+                     });
+}
+
+void GameLobby::ChargeDefeatAndSetRewards(const std::string& enemy_uid, const zun::ObjectPtr& enemy_base,
+                                          std::shared_ptr<std::optional<std::pair<double, double>>> deltas) {
+    std::weak_ptr<int> alive = alive_;
+    zun::WeakObject weak_enemy = enemy_base;
+    server_->RequestAction("GetBattleScoresDeltaForWinAndLose", {{"enemy_uid", enemy_uid}},
+                           [this, alive, weak_enemy, deltas](const ServerAnswer& answer) {
+                               if (alive.expired()) return;
+                               if (answer.status.value != 0) {
+                                   server_->HandleConnectionError(answer.status);
+                                   return;
+                               }
+                               // "win,lose": the non-empty pieces, win first.
+                               std::vector<std::string> pieces;
+                               std::string piece;
+                               for (char c : AnswerText(answer) + ",") {
+                                   if (c == ',') {
+                                       if (!piece.empty()) pieces.push_back(piece);
+                                       piece.clear();
+                                   } else if (c != '"') {
+                                       piece += c;
+                                   }
+                               }
+                               if (pieces.size() < 2) {
+                                   zun::LogError("The server's score changes do not read: " + AnswerText(answer));
+                                   return;
+                               }
+                               std::optional<double> win = ReadNumber(pieces[0]);
+                               std::optional<double> lose = ReadNumber(pieces[1]);
+                               if (!win || !lose) return;
+                               *deltas = std::pair{*win, *lose};
+                               server_->RequestAction("SetBattleScoreBy", {{"bs_delta", pieces[1]}},
+                                                      [this, alive, weak_enemy](const ServerAnswer& charged) {
+                                                          if (alive.expired()) return;
+                                                          if (charged.status.value != 0) {
+                                                              server_->HandleConnectionError(charged.status);
+                                                              return;
+                                                          }
+                                                          SetBattleScore(AnswerText(charged), weak_enemy);
+                                                      });
+                           });
+}
+
+void GameLobby::SetBattleScore(const std::string& answer_text, const zun::WeakObject& enemy_base) {
+    const std::string cleaned = StripUnderscores(answer_text);
+    std::optional<double> score = ReadNumber(cleaned);
+    if (!score) {
+        zun::LogError("The server's battle score does not read: " + answer_text);
+        return;
+    }
+    if (toolbox::Value* value = resource_values_ ? resource_values_->Get("BattleScore") : nullptr) value->Set(*score);
+    // The answer may come after the base has gone.
+    zun::ObjectPtr enemy = enemy_base.lock();
+    Base* base = enemy ? Base::Of(*enemy) : nullptr;
+    if (BattleMode* mode = base ? base->GetBattleMode() : nullptr) mode->SetRewardArray(*score);
+}
+
+void GameLobby::TransitToNonPlayerOwnedBase(const zun::ObjectPtr& enemy_base) {
+    enemy_base->SetName(Base::kEnemyBaseName);
+    SetEnemyBase(enemy_base);
+    TransitionSequence* clouds = GetTransition();
+    if (clouds) clouds->PlayOut();
+    Base& enemy = *Base::Of(*enemy_base);
+    tutorial::TutorialManager* tutorials = tutorial::GetTutorialManager();
+    const bool first_battle = tutorials && tutorials->HasTutorial(kGameStart) &&
+                              tutorials->GetNextStep(kGameStart) == std::optional<std::string>(kFirstTutorialBattle);
+    std::weak_ptr<int> alive = alive_;
+    if (first_battle) {
+        sm_.SetStartingState(States::kBattle);
+    } else {
+        sm_.TransitTo(States::kBattle);
+    }
+    enemy.SetOnBattleModeExit([this, alive, first_battle] {
+        if (alive.expired()) return;
+        TransitionSequence* held = GetTransition();
+        if (!held) return;
+        held->PlayIn([this, alive, first_battle] {
+            if (alive.expired()) return;
+            if (first_battle) {
+                if (tutorial::TutorialManager* manager = tutorial::GetTutorialManager())
+                    manager->SetStep(kGameStart, kFirstTutorialBattle, true);
+            }
+            sm_.TransitTo(States::kHome);
+            if (TransitionSequence* again = GetTransition()) again->PlayOut();
+        });
+    });
+    // Loot goes through the home base's resource system, which caps each liquid at the free storage.
+    zun::WeakObject weak_home = home_base_;
+    if (BattleMode* mode = enemy.GetBattleMode()) {
+        mode->SetChangeResourceAmountBy([weak_home](const std::string& resource, double amount) {
+            zun::ObjectPtr home = weak_home.lock();
+            if (Base* base = home ? Base::Of(*home) : nullptr)
+                base->GetSystems().Broadcast(ResourceAmountChanged{.resource = resource, .amount = amount});
+        });
+    }
+}
+
 void GameLobby::DisplayDailyRewardMenuIfRewardExists() {
-    // The daily-reward menu comes with the base's screens; a base without one has nothing to show.
     tutorial::TutorialManager* tutorials = tutorial::GetTutorialManager();
     if (tutorials && tutorials->GetFirstIncompleteTutorialName()) return;
+    // Once closed or found without a reward the menu is gone, and later requests find nothing.
     zun::ObjectPtr base = home_base_.lock();
-    if (!base || !base->GetChild("BaseUI->DailyReward")) return;
+    zun::ObjectPtr menu_object = base ? base->GetChild("BaseUI->DailyReward") : nullptr;
+    auto* menu = menu_object ? menu_object->GetScript<ui::DailyReward>() : nullptr;
+    zun::ModelPtr attributes = GetModel(model_paths::kPlayerAttributes);
+    if (!menu || !attributes) return;
+    PlayAudio(kDailyRewardSound);
+    auto progress = std::make_shared<DailyRewardProgressManager>(
+        DailyRewardProgressManager::FromPlayerAttributes(setup_.saved_state, *attributes));
+    std::weak_ptr<int> alive = alive_;
+    zun::WeakObject weak_base = base;
+    zun::WeakObject weak_menu = menu_object;
+    menu->Setup({
+        .GetDayNumber = [progress] { return static_cast<int>(progress->GetProgress().size()); },
+        .GetRewardByDays =
+            [progress] {
+                std::vector<ui::DayReward> rewards;
+                for (const DailyReward& day : progress->GetRewardByDays())
+                    rewards.emplace_back(day.resource, day.amount);
+                return rewards;
+            },
+        .OnClaim =
+            [this, alive, progress, attributes] {
+                if (alive.expired()) return;
+                // The progress goes into the model first, so that the resource change sends it along.
+                setup_.saved_state.SaveArray(*attributes, "DailyReward", progress->GetProgress());
+                std::optional<DailyReward> reward = progress->GetCurrentReward();
+                toolbox::Value* value = reward && resource_values_ ? resource_values_->Get(reward->resource) : nullptr;
+                if (value) value->SetBy(reward->amount);
+            },
+        .OnClose =
+            [this, alive, weak_base, weak_menu] {
+                if (zun::ObjectPtr held = weak_menu.lock()) held->Detach();
+                zun::ObjectPtr held_base = weak_base.lock();
+                if (!alive.expired() && held_base) SetHUDEnabled(true, *held_base);
+            },
+        .OnShare =
+            [this, alive] {
+                if (alive.expired()) return;
+                if (zun::PhoneServices* services = zun::GetApplication().FindPhoneServices())
+                    services->ShareText(toolbox::L("DownloadTessaron"), "text/plain", toolbox::L("ShareTextTitle"));
+                if (toolbox::Value* gems = resource_values_ ? resource_values_->Get("Gem") : nullptr)
+                    gems->SetBy(kShareRewardGems);
+            },
+    });
+    if (!progress->IsRewardEnabled()) {
+        menu_object->Detach();
+        return;
+    }
+    SetHUDEnabled(false, *base);
+    menu->Display([weak_base] {
+        if (zun::ObjectPtr held = weak_base.lock()) held->InputSwitch().Set(true);
+    });
 }
 
 void GameLobby::ReplaceBattleScoreWithValueFromDB() {

@@ -23,6 +23,7 @@ namespace game {
 
 class AttributesManager;
 class Base;
+class TransitionSequence;
 class InputHandler;
 class Server;
 
@@ -65,6 +66,8 @@ public:
     ui::HUD* GetHUD() const;
     zun::ObjectPtr GetHomeBase() const { return home_base_.lock(); }
     ResourceValues* GetResourceValues() const { return resource_values_.get(); }
+    // Makes the settings window on the lobby; no control of the game calls it.
+    zun::ObjectPtr CreateSettingsWindow();
     zun::Object* GetModalRoot() const { return modal_root_.get(); }
 
 private:
@@ -76,6 +79,26 @@ private:
     void ReplaceBattleScoreWithValueFromDB();
     void SetHUDEnabled(bool enabled, zun::Object& base_object);
     void DisplayDailyRewardMenuIfRewardExists();
+    // Gives the home base's battle start screen the server client and the opponent-found callback.
+    void ConnectBattleStartScreen(zun::Object& base_object);
+    // The opponent-found callback: the ranked battle against that player.
+    // ---- Battles
+    // Against the matched player: the defeat's score change is charged when the base arrives, a victory sends the
+    // win change less the lose change.
+    void CreateRankedOpponentBase(const std::string& matched_enemy_uid);
+    // A base of the world map, a self-attack or the first tutorial battle: the battle score is left alone.
+    void CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name);
+    // Closes the clouds, loads the base behind them and hands it to `on_loaded`; a failure opens them on the home base.
+    void LoadOpponentBase(std::optional<std::string> uid, std::string base_name,
+                          std::function<void(const zun::ObjectPtr& base_object)> on_loaded);
+    void OnEnemyBaseCreationFailed(const std::string& error);
+    // The loaded base becomes the battle on screen; its return is chosen now, as the tutorial marks its step in
+    // mid-battle.
+    void TransitToNonPlayerOwnedBase(const zun::ObjectPtr& enemy_base);
+    void ChargeDefeatAndSetRewards(const std::string& enemy_uid, const zun::ObjectPtr& enemy_base,
+                                   std::shared_ptr<std::optional<std::pair<double, double>>> deltas);
+    void SetBattleScore(const std::string& answer_text, const zun::WeakObject& enemy_base);
+    TransitionSequence* GetTransition() const;
     Base* GetHomeBaseScript() const;
     std::optional<double> GetHomeCapacity(const std::string& resource) const;
     static void ShowList(const std::vector<zun::WeakObject>& list, bool visible);
@@ -89,6 +112,8 @@ private:
     zun::ObjectPtr modal_root_;
     std::shared_ptr<ResourceValues> resource_values_;
     std::shared_ptr<AttributesManager> attributes_manager_;
+    // The opponent's holdings, kept while its base lives.
+    std::shared_ptr<AttributesManager> enemy_attributes_manager_;
     toolbox::StateMachine sm_;
     zun::WeakObject home_base_;
     zun::WeakObject enemy_base_;

@@ -67,6 +67,16 @@ void ObjectContainer::Add(const zun::ObjectPtr& object) {
     Sort();
 }
 
+void ObjectContainer::Remove(const zun::Object& object) {
+    auto found = std::find_if(objects_.begin(), objects_.end(),
+                              [&object](const zun::ObjectPtr& each) { return each.get() == &object; });
+    if (found == objects_.end()) return;
+    zun::ObjectPtr held = *found;
+    objects_.erase(found);
+    held->Detach();
+    Sort();
+}
+
 bool ObjectContainer::CanLayOut() const {
     return GetAxisSizes(layout_).along > 0;
 }

@@ -38,6 +38,8 @@ public:
     void Init(zun::Object& object) override;
     // Appends the object, attaches it as a child and lays all out again. Objects stay for the container's life.
     void Add(const zun::ObjectPtr& object);
+    // Takes an added object out of the layout, detaches it and closes the gap; nothing for one not added.
+    void Remove(const zun::Object& object);
     // Places every added object; children attached by other means are left alone.
     void Sort();
     // Lines · size across + (lines - 1) · spacing.

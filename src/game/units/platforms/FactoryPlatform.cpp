@@ -179,9 +179,15 @@ void Component_FactoryPlatform::SendOut(const UnitObject& unit) {
     auto move = GetUnitCallbacks().StartUnitMovement;
     if (path && move) {
         const zun::WeakObject weak = unit;
-        move(unit, *path, [weak] {
-            if (UnitObject held = weak.lock()) game::GetUnit(held)->SetHasForcedBattleTask(false);
-        });
+        // The forced task ends with the drive, however it ends: a shutdown or a new order must not leave the
+        // defender without tasks for good.
+        auto release = [weak] {
+            Unit* held = game::GetUnit(weak.lock());
+            if (held && held->HasForcedBattleTask().value_or(false)) held->SetHasForcedBattleTask(false);
+        };
+        MovementEnd ends(release);
+        ends.on_abandon = release;
+        move(unit, *path, std::move(ends));
     } else {
         // No way out: the unit stays at the factory and takes its tasks like any defender.
         troop->SetHasForcedBattleTask(false);

@@ -50,7 +50,8 @@ void Component_HoverTowerPlatform::AddMovementServices() {
 
 void Component_HoverTowerPlatform::StartBuildingAnimations() {
     StartHover();
-    if (auto* hp = GetService<Service_HP>()) hp->AddOnHPChangeHandler([this](double, double) { StartShake(); });
+    if (auto* hp = GetService<Service_HP>())
+        hp->AddOnHPChangeHandler("TowerShake", [this](double, double) { StartShake(); });
 }
 
 void Component_HoverTowerPlatform::StartHover() {

@@ -14,24 +14,40 @@ void Service_HP::SetHP(double hp) {
     zun::Assert(hp >= 0, "hit points below 0");
     const double previous = hp_;
     hp_ = std::min(hp, max_hp_);
-    if (hp_ == previous) return;
+    // The request is compared, not the stored value: a heal asked above a full maximum is still told.
+    if (hp == previous) return;
     const double now = hp_;
-    // Copies: a handler may destroy the unit, and with it this service's owner.
-    if (ChangeHandler on_change = on_change_) on_change(previous, now);
-    std::vector<ChangeHandler> handlers = handlers_;
-    for (const ChangeHandler& handler : handlers) handler(previous, now);
+    // Copies: the platform's action may destroy the unit, and a handler may add or remove handlers.
+    ChangeHandler on_change = on_change_;
+    std::vector<ChangeHandler> handlers;
+    handlers.reserve(handlers_.size());
+    for (const auto& [id, handler] : handlers_) handlers.push_back(handler);
+    if (on_change) on_change(previous, now);
+    for (const ChangeHandler& handler : handlers)
+        if (handler) handler(previous, now);
 }
 
 void Service_HP::SetHPBy(double delta) {
     SetHP(std::max(0.0, hp_ + delta));
 }
 
-void Service_HP::AddOnHPChangeHandler(ChangeHandler handler) {
-    handlers_.push_back(std::move(handler));
+void Service_HP::AddOnHPChangeHandler(const std::string& id, ChangeHandler handler) {
+    handlers_[id] = std::move(handler);
 }
 
-void Service_Shutdown::SetValue(double value) {
-    value_ = std::clamp(value, 0.0, threshold_);
+void Service_HP::RemoveOnHPChangeHandler(std::string_view id) {
+    auto it = handlers_.find(id);
+    if (it != handlers_.end()) handlers_.erase(it);
+}
+
+void Service_Shutdown::ChangeShutdownMeterBy(double delta) {
+    current_ = std::clamp(current_ + delta, 0.0, threshold_);
+}
+
+void Service_Shutdown::Reset() {
+    current_ = 0;
+    is_active_ = false;
+    is_toggled_on_ = false;
 }
 
 double Service_PowerConsumption::GetConsumedPowerAmount() const {

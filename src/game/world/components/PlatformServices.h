@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,53 +14,68 @@
 
 namespace game {
 
-// A unit's hit points, between 0 and the maximum.
+// A unit's hit points, between 0 and the maximum. Besides the platform's own change action it keeps a table of extra
+// change handlers by id ("Suicide", "TowerShake"); each registration under an id replaces the one before.
 class Service_HP : public IService {
 public:
     static constexpr std::string_view kName = "HP";
-    // (previous, new) after the value has changed.
+    // (previous, new), after the value has been stored.
     using ChangeHandler = std::function<void(double previous, double hp)>;
 
     Service_HP(double hp, double max_hp, ChangeHandler on_change);
 
     double GetHP() const { return hp_; }
     double GetMaxHP() const { return max_hp_; }
+    // The current value stays as it is and nobody is told.
     void SetMaxHP(double max_hp) { max_hp_ = max_hp; }
-    // Stores the smaller of `hp` and the maximum (at least 0, asserted); a change is told to the platform first and
-    // then to every added handler, in the order added.
+    // Stores the smaller of `hp` and the maximum (`hp` at least 0, asserted). When the requested value differs from
+    // the value before the call, the platform's action and then every handler hear (previous, stored), so a request
+    // above a full maximum is still told. The platform's action may destroy the unit; the handlers still run.
     void SetHP(double hp);
     // SetHP of the current value plus `delta`, but not below 0.
     void SetHPBy(double delta);
-    void AddOnHPChangeHandler(ChangeHandler handler);
+    void AddOnHPChangeHandler(const std::string& id, ChangeHandler handler);
+    // Nothing when no handler has that id.
+    void RemoveOnHPChangeHandler(std::string_view id);
 
 private:
     double hp_;
     double max_hp_;
     ChangeHandler on_change_;
-    std::vector<ChangeHandler> handlers_;
+    std::map<std::string, ChangeHandler, std::less<>> handlers_;
 };
 
-// How far a microwave weapon has shut the unit down: a meter between 0 and the threshold that the shutdown system
-// raises by effect strengths and lowers by the wear-off speed (units a second) times the frame time.
+// The shutdown meter: microwave hits raise it, the shutdown system wears it off in battle, and at the threshold the
+// unit is stunned. Besides the stun (`active`) a unit can be held shut down from outside (`toggled`: the power system,
+// when a consumer goes without power). Meter units; the wear-off speed is meter units a second.
 class Service_Shutdown : public IService {
 public:
     static constexpr std::string_view kName = "Shutdown";
 
-    Service_Shutdown(double threshold, double wearoff_speed)
-        : IService(std::string(kName)), threshold_(threshold), wearoff_speed_(wearoff_speed) {}
+    Service_Shutdown(double shutdown_threshold, double wearoff_speed)
+        : IService(std::string(kName)), threshold_(shutdown_threshold), wearoff_speed_(wearoff_speed) {}
 
     double GetThreshold() const { return threshold_; }
     double GetWearOffSpeed() const { return wearoff_speed_; }
-    double GetValue() const { return value_; }
+    double GetCurrent() const { return current_; }
     // Kept between 0 and the threshold.
-    void SetValue(double value);
-    void ChangeValueBy(double delta) { SetValue(value_ + delta); }
-    bool IsFull() const { return value_ >= threshold_; }
+    void ChangeShutdownMeterBy(double delta);
+    void Wearoff(double dt) { ChangeShutdownMeterBy(-wearoff_speed_ * dt); }
+    bool ShutdownThresholdReached() const { return current_ == threshold_; }
+    bool WearoffThresholdReached() const { return current_ == 0; }
+    bool IsShutdownActive() const { return is_active_; }
+    void SetShutdownActive(bool active) { is_active_ = active; }
+    bool IsShutdownToggledOn() const { return is_toggled_on_; }
+    void ToggleShutdownState(bool is_active) { is_toggled_on_ = is_active; }
+    // Meter to 0, both flags off.
+    void Reset();
 
 private:
     double threshold_;
     double wearoff_speed_;
-    double value_ = 0;
+    double current_ = 0;
+    bool is_active_ = false;
+    bool is_toggled_on_ = false;
 };
 
 // The power a building draws from the base's plants. The base's power system switches it off when power is short

@@ -76,6 +76,9 @@ public:
     // After a platform upgrade: takes over what the services of the same-named component at the same place held
     // before (mining times, a production scheme, troop counts). Most components start fresh and ignore it.
     virtual void ReinitializeServicesOnUpgradeComplete(const std::vector<std::shared_ptr<IService>>& /*old*/) {}
+    // The battle system tells a component whose shooting target was destroyed; the drone spawner calls its drones
+    // back. Other components ignore it.
+    virtual void ResetTarget() {}
 
 protected:
     // Scripts get their name in Init (SetNameOnce).

@@ -19,4 +19,9 @@ bool Flagger::Equals(const Flags& other) const {
 IFlagable::IFlagable(std::string name, std::shared_ptr<Flagger> flagger)
     : IService(std::move(name)), flagger_(flagger ? std::move(flagger) : std::make_shared<Flagger>()) {}
 
+bool Service_TargetFilter::DoesTargetMeetRequirements(const UnitObject& target) const {
+    if (!IsEnabled()) return true;
+    return predicate_ ? predicate_(target) : true;
+}
+
 }  // namespace game

@@ -1,7 +1,8 @@
-// Target visibility rests on counted text flags: "stealth" (raised while a stealth module hides a unit; the radar's
-// acquirer starts with it), "mine" (raised on every mine, held by no acquirer, so mines are never aimed at) and
-// "absolute" (raised while a unit lands from a hovercraft). A shooter may aim at a unit only when one of its enabled
-// acquirers holds every flag of the unit's targetable. Counting lets several sources raise one flag independently.
+// Which unit may aim at which. Target visibility rests on counted text flags: "stealth" (raised while a stealth module
+// hides a unit; the radar's acquirer starts with it), "mine" (raised on every mine, held by no acquirer, so mines are
+// never aimed at) and "absolute" (raised while a unit lands from a hovercraft). A shooter may aim at a unit only when
+// one of its enabled acquirers holds every flag of the unit's targetable. Counting lets several sources raise one flag
+// independently. The filter is the weapon's own test of a candidate.
 #pragma once
 
 #include <map>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "game/world/entity/Entity.h"
+#include "game/world/entity/Events.h"
 
 namespace game {
 
@@ -58,6 +60,20 @@ public:
     static constexpr std::string_view kName = "TargetAcquirer";
     explicit Service_TargetAcquirer(std::shared_ptr<Flagger> flagger)
         : IFlagable(std::string(kName), std::move(flagger)) {}
+};
+
+// A weapon's second test of a candidate, after the flags: another owner, a hurt friend, a live shield. A switched-off
+// filter accepts every target.
+class Service_TargetFilter : public IService {
+public:
+    static constexpr std::string_view kName = "TargetFilter";
+    explicit Service_TargetFilter(TargetPredicate on_check_if_target_meets_requirements)
+        : IService(std::string(kName)), predicate_(std::move(on_check_if_target_meets_requirements)) {}
+
+    bool DoesTargetMeetRequirements(const UnitObject& target) const;
+
+private:
+    TargetPredicate predicate_;
 };
 
 }  // namespace game

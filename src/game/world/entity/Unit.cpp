@@ -153,10 +153,10 @@ PlatformCallbacks Unit::MakePlatformCallbacks() {
                 });
             },
         .StartUnitMovement =
-            [self](const UnitObject& target, UnitMovementPoints points, std::function<void()> on_finish) {
+            [self](const UnitObject& target, UnitMovementPoints points, MovementEnd ends) {
                 WithUnit(self, [&](Unit& unit) {
                     if (unit.owner_.StartUnitMovement)
-                        CallHeld(unit.owner_.StartUnitMovement, target, std::move(points), std::move(on_finish));
+                        CallHeld(unit.owner_.StartUnitMovement, target, std::move(points), std::move(ends));
                 });
             },
         .SetCategory =

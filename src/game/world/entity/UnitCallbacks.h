@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/world/entity/Events.h"
@@ -29,6 +30,17 @@ class PlayerAttackPlatforms;
 using UnitMenuHandlers = toolbox::Map<std::function<void(const UnitObject& unit)>>;
 using UnitMovementPoints = std::vector<zun::Vector>;
 
+// How a movement ends for its caller: `on_finish` once the unit has reached the last point, `on_abandon` when the
+// movement is refused, stopped or replaced by another. A plain callable is the finish alone.
+struct MovementEnd {
+    MovementEnd() = default;
+    template <class F>
+    requires std::is_constructible_v<std::function<void()>, F> MovementEnd(F finish)
+        : on_finish(std::move(finish)) {}  // NOLINT(google-explicit-constructor)
+    std::function<void()> on_finish;
+    std::function<void()> on_abandon;
+};
+
 // What a unit asks of its owner.
 struct UnitOwnerCallbacks {
     std::function<UnitObject(const UnitScheme& scheme)> CreatePlatformWithModules;
@@ -49,8 +61,7 @@ struct UnitOwnerCallbacks {
     std::function<void(const UnitObject& unit)> SetUnitSpatialGridElement;
     std::function<UnitMenuHandlers()> GetUnitMenuButtonsHandlers;
     std::function<PlayerAttackPlatforms*()> GetPlayerAttackPlatforms;
-    std::function<void(const UnitObject& unit, UnitMovementPoints points, std::function<void()> on_finish)>
-        StartUnitMovement;
+    std::function<void(const UnitObject& unit, UnitMovementPoints points, MovementEnd ends)> StartUnitMovement;
     // Read by modules, not by the unit; the base broadcasts ApplyShutdownEffect.
     std::function<void(const UnitObject& target, double strength)> OnApplyShutdownEffect;
     // Seconds.
@@ -78,8 +89,7 @@ struct PlatformCallbacks {
     std::function<void(bool enabled, std::optional<int> indent)> SetSpecialAreaEnabled;
     std::function<UnitMenuHandlers()> GetUnitMenuButtonsHandlers;
     std::function<PlayerAttackPlatforms*()> GetPlayerAttackPlatforms;
-    std::function<void(const UnitObject& unit, UnitMovementPoints points, std::function<void()> on_finish)>
-        StartUnitMovement;
+    std::function<void(const UnitObject& unit, UnitMovementPoints points, MovementEnd ends)> StartUnitMovement;
     std::function<void(UnitCategory category)> SetCategory;
     std::function<double(const UnitScheme& scheme, int quantity)> GetSchemeConstructionDuration;
     // Adds a component without an object of its own (the headquarters' storages).

@@ -8,7 +8,8 @@ namespace {
 
 [[maybe_unused]] const bool building_stand_ins = [] {
     for (const char* name : {"Component_EngineerPlatform", "Component_TowerPlatform", "Component_HoverTowerPlatform",
-                             "Component_PowerPlantPlatform", "Component_StoragePlatform", "Component_HQPlatform"}) {
+                             "Component_PowerPlantPlatform", "Component_StoragePlatform", "Component_HQPlatform",
+                             "Component_MinePlatform"}) {
         zun::RegisterScript(name, [] { return std::make_shared<ObjectPlatform>(); });
     }
     return true;

@@ -52,7 +52,7 @@ TEST_F(PlatformConditionTest, HealthReachingZeroDestroysTheUnitAndNothingOfItSta
     auto* hp = platform->GetService<Service_HP>();
     AddHealthBar(*platform->GetObject(), true, hp->GetMaxHP());
     std::vector<std::pair<double, double>> reports;
-    hp->AddOnHPChangeHandler([&](double previous, double now) { reports.emplace_back(previous, now); });
+    hp->AddOnHPChangeHandler("Report", [&](double previous, double now) { reports.emplace_back(previous, now); });
 
     hp->SetHPBy(-hp->GetMaxHP() * 0.3);
     EXPECT_FALSE(platform->GetSmoke());

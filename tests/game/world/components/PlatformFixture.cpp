@@ -53,8 +53,9 @@ zun::DataPtr PlatformTest::LevelRecord(const std::string& table, const std::stri
 
 UnitOwnerCallbacks PlatformTest::MakeOwner() {
     UnitMenuHandlers handlers;
+    // With the two buttons that every building menu offers.
     for (const char* name : {menu_buttons::kCancelConstruction, menu_buttons::kInstantConstruction,
-                             menu_buttons::kCancelUpgrade, menu_buttons::kInstantUpgrade}) {
+                             menu_buttons::kCancelUpgrade, menu_buttons::kInstantUpgrade, "InfoButton", "UnitRemove"}) {
         handlers.Add(name, [this, name](const UnitObject&) { owner.menu_clicks.emplace_back(name); });
     }
     return UnitOwnerCallbacks{

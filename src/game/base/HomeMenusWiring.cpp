@@ -1,0 +1,159 @@
+#include "game/base/HomeMenusWiring.h"
+
+#include "game/base/Base.h"
+#include "game/base/MenuCosts.h"
+#include "game/base/WithBase.h"
+#include "game/common/Camera.h"
+#include "game/common/SceneUtilities.h"
+#include "game/ui/dailyreward/DailyReward.h"
+#include "game/ui/modules/ModulesMenu.h"
+#include "game/ui/shop/ShopMenu.h"
+#include "zun/core/Log.h"
+
+namespace game::home_menus {
+
+namespace {
+
+ui::ShopMenu* ShopOf(Base& base) {
+    zun::ObjectPtr menu = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->ShopMenu");
+    return menu ? menu->GetScript<ui::ShopMenu>() : nullptr;
+}
+
+// The camera's pans onto the engineer's building and back.
+constexpr double kEngineerPanTime = 0.7;
+constexpr double kEngineerScale = 2.7;
+
+zun::ObjectPtr ModulesMenuObject(Base& base) {
+    return base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->ModulesMenu");
+}
+
+void PanOnto(Base& base, const UnitObject& unit, double scale, std::function<void()> on_finish) {
+    Camera* camera = base.GetCamera();
+    if (!camera || !unit) {
+        if (on_finish) on_finish();
+        return;
+    }
+    zun::Object& camera_object = *camera->GetObject();
+    const zun::Vector target = (unit->GetGlobalPosition() - camera_object.GetPosition()) / camera_object.GetScale().x;
+    camera->PanTo(target, zun::Scale{scale, scale}, kEngineerPanTime, Camera::PanEasing::Quadratic,
+                  Camera::PanAcceleration::InOut, std::move(on_finish));
+}
+
+ui::ModulesMenuCallbacks ModulesMenuCallbacksOf(const zun::WeakObject& weak) {
+    auto holding = [weak](std::string_view name) {
+        return WithBase(weak, zun::DataPtr{}, [name](Base& base) {
+            const OwnerAttributes& attributes = base.GetAttributesManager();
+            return attributes.Get ? attributes.Get(name) : nullptr;
+        });
+    };
+    return {
+        .CheckIfEnoughResources = WithBase(weak, ui::BuildResourceCheck{.enough = false}, CheckForMenu),
+        .SpendResources = WithBase(weak, SpendForMenu),
+        .GetGemCostDataByMissingResources =
+            [](const ui::BuildCostList& missing) {
+                return static_cast<double>(CostManager::GetGemCostByResourcesCost(ToCostList(missing)).gems);
+            },
+        .GetPlayerVehiclesData = holding("AttackPlatforms"),
+        .GetPlayerModulesData = holding("Modules"),
+        .GetGameVehiclesData =
+            WithBase(weak, zun::DataPtr{}, [](Base& base) { return base.GetLevelTables().platform_levels; }),
+        .GetGameModulesData =
+            WithBase(weak, zun::DataPtr{}, [](Base& base) { return base.GetLevelTables().module_levels; }),
+        .SetPlayerAttribute = WithBase(weak,
+                                       [](Base& base, const std::string& element, const zun::DataPtr& data) {
+                                           const OwnerAttributes& attributes = base.GetAttributesManager();
+                                           if (attributes.Set) attributes.Set(element, data);
+                                       }),
+    };
+}
+
+// The engineer's button: the full-screen bracket, a pan onto the building, then the menu; closing hides it, ends the
+// bracket and pans back.
+void DisplayModulesMenu(const zun::WeakObject& weak, const UnitObject& unit) {
+    Base* base = nullptr;
+    if (zun::ObjectPtr object = weak.lock()) base = Base::Of(*object);
+    if (!base) return;
+    zun::WeakObject weak_unit = unit;
+    auto open = [weak, weak_unit] {
+        zun::ObjectPtr object = weak.lock();
+        Base* held = object ? Base::Of(*object) : nullptr;
+        if (!held) return;
+        PanOnto(*held, weak_unit.lock(), kEngineerScale, [weak, weak_unit] {
+            zun::ObjectPtr object = weak.lock();
+            Base* found = object ? Base::Of(*object) : nullptr;
+            zun::ObjectPtr menu_object = found ? ModulesMenuObject(*found) : nullptr;
+            auto* menu = menu_object ? menu_object->GetScript<ui::ModulesMenu>() : nullptr;
+            if (!menu) return;
+            SetVisible(std::vector<zun::ObjectPtr>{menu_object}, true);
+            menu->DisplayMenu([weak] {
+                if (zun::ObjectPtr base_object = weak.lock()) base_object->InputSwitch().Set(true);
+            });
+            zun::WeakObject weak_menu = menu_object;
+            menu->SetOnclose([weak, weak_unit, weak_menu] {
+                if (zun::ObjectPtr held_menu = weak_menu.lock())
+                    SetVisible(std::vector<zun::ObjectPtr>{held_menu}, false);
+                zun::ObjectPtr base_object = weak.lock();
+                Base* closing = base_object ? Base::Of(*base_object) : nullptr;
+                if (!closing) return;
+                if (closing->Hooks().OnFullScreenMenuHide) closing->Hooks().OnFullScreenMenuHide({});
+                PanOnto(*closing, weak_unit.lock(), 1, {});
+            });
+        });
+    };
+    if (base->Hooks().OnFullScreenMenuShow) {
+        base->Hooks().OnFullScreenMenuShow(open);
+    } else {
+        open();
+    }
+}
+
+zun::ObjectPtr Make(const char* model_path) {
+    zun::ObjectPtr menu = zun::CreateObject(model_path);
+    if (!menu) zun::LogError(std::string("Base: no menu model ") + model_path);
+    return menu;
+}
+
+}  // namespace
+
+void Install(Base& base) {
+    zun::Object& base_object = *base.GetObject();
+    zun::ObjectPtr base_ui = base_object.GetChild(Base::kBaseUI);
+    if (!base_ui) return;
+    const zun::WeakObject weak = base_object.GetPtr();
+
+    if (zun::ObjectPtr shop = Make(ui::ShopMenu::kModelPath)) {
+        if (auto* menu = shop->GetScript<ui::ShopMenu>()) {
+            menu->Setup(WithBase(weak, [](Base& found, double value) { found.ChangeResourceAmmountBy("Gem", value); }));
+            menu->SetOnClose(WithBase(weak, [](Base& found) {
+                if (found.Hooks().OnFullScreenMenuHide) found.Hooks().OnFullScreenMenuHide({});
+            }));
+        }
+        shop->AttachTo(*base_ui);
+    }
+    base.GetSlots().DisplayShopMenu = WithBase(weak, [weak](Base& found) {
+        auto open = [weak] {
+            zun::ObjectPtr object = weak.lock();
+            Base* held = object ? Base::Of(*object) : nullptr;
+            ui::ShopMenu* shown = held ? ShopOf(*held) : nullptr;
+            if (!shown) return;
+            // The show hook takes the base's input away; the shop lives under the base and needs it.
+            object->InputSwitch().Set(true);
+            shown->DisplayMenu({});
+        };
+        if (found.Hooks().OnFullScreenMenuShow) {
+            found.Hooks().OnFullScreenMenuShow(open);
+        } else {
+            open();
+        }
+    });
+
+    if (zun::ObjectPtr modules = Make(ui::ModulesMenu::kModelPath)) {
+        if (auto* menu = modules->GetScript<ui::ModulesMenu>()) menu->Setup(ModulesMenuCallbacksOf(weak));
+        modules->AttachTo(*base_ui);
+    }
+    base.GetSlots().DisplayModulesMenu = [weak](const UnitObject& unit) { DisplayModulesMenu(weak, unit); };
+
+    if (zun::ObjectPtr daily = Make(ui::DailyReward::kModelPath)) daily->AttachTo(*base_ui);
+}
+
+}  // namespace game::home_menus

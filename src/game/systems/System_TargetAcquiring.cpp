@@ -1,0 +1,211 @@
+#include "game/systems/System_TargetAcquiring.h"
+
+#include <utility>
+
+#include "game/units/services/combat/Shooting.h"
+#include "game/world/components/ObjectPlatform.h"
+#include "game/world/components/PlatformServices.h"
+#include "game/world/entity/CommonServices.h"
+#include "game/world/entity/Flagger.h"
+#include "game/world/entity/Unit.h"
+#include "game/world/grid/Grid.h"
+#include "toolbox/Profiler.h"
+#include "zun/core/Debug.h"
+
+namespace game {
+
+namespace {
+
+std::vector<TargetPredicate> FiltersOf(const Unit& unit) {
+    std::vector<TargetPredicate> filters;
+    for (const auto& filter : unit.GetServices<Service_TargetFilter>()) {
+        filters.push_back([filter](const UnitObject& target) { return filter->DoesTargetMeetRequirements(target); });
+    }
+    return filters;
+}
+
+bool CanDrive(const Unit& unit) {
+    return !unit.GetComponentsWithServices(
+                    {std::string(Service_PathFinding::kName), std::string(Service_PathMoving::kName)})
+                .empty();
+}
+
+CellCosts CellCostsOf(const Unit& unit) {
+    std::shared_ptr<IPlatform> platform = unit.GetPlatform();
+    if (auto* object_platform = dynamic_cast<ObjectPlatform*>(platform.get()))
+        return object_platform->GetPlatformCellCosts();
+    return GetGroundCellCosts();
+}
+
+// Among the unit's weapons, the reach that `better` prefers, the first met on a tie.
+template <class Better>
+std::shared_ptr<RangePolicy> PickRangePolicy(const Unit& unit, Better better) {
+    std::shared_ptr<RangePolicy> chosen;
+    for (const auto& shooting : unit.GetServices<Service_Shooting>()) {
+        const std::shared_ptr<RangePolicy>& policy = shooting->GetRangePolicy();
+        if (policy && (!chosen || better(policy->GetMaxRange(), chosen->GetMaxRange()))) chosen = policy;
+    }
+    return chosen;
+}
+
+}  // namespace
+
+System_TargetAcquiring::System_TargetAcquiring(Callbacks callbacks)
+    : ISystem(std::string(kName)), callbacks_(std::move(callbacks)) {
+    On<game::LookingForNearestTarget>([this](const auto& request) { LookingForNearestTarget(request); });
+    On<game::LookingForFilterCheckedTarget>([this](const auto& request) { LookingForFilterCheckedTarget(request); });
+    On<game::PathNeedsTrimming>([this](const auto& request) { PathNeedsTrimming(request); });
+}
+
+// ---- The three requests
+
+void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNearestTarget& request) const {
+    toolbox::profiler::Begin("System_TargetAcquiring:_LookingForNearestTargetHandler");
+    Found found;
+    if (Unit* searcher = GetUnit(request.searcher)) {
+        std::vector<UnitObject> candidates =
+            GetFilteredTargets(FiltersOf(*searcher), GetAvailableTargets(request.searcher));
+        if (!candidates.empty()) {
+            found.target = GetNearestUnitInMinRangeRadius(request.searcher, candidates);
+            if (!found.target) found = GetNearestUnitByPath(request.searcher, candidates);
+        }
+    }
+    toolbox::profiler::End();
+    if (request.answer) request.answer(found.target, std::move(found.path));
+}
+
+void System_TargetAcquiring::LookingForFilterCheckedTarget(const game::LookingForFilterCheckedTarget& request) const {
+    UnitObject nearest;
+    Unit* searcher = GetUnit(request.searcher);
+    if (searcher && request.filter) {
+        const zun::Vector position = searcher->GetPosition();
+        double best = 0;
+        for (const UnitObject& target : GetFilteredTargets({request.filter}, GetAvailableTargets(request.searcher))) {
+            const double distance = (GetUnit(target)->GetPosition() - position).LengthSquared();
+            if (!nearest || distance < best) {
+                nearest = target;
+                best = distance;
+            }
+        }
+    }
+    if (request.answer) request.answer(nearest);
+}
+
+void System_TargetAcquiring::PathNeedsTrimming(const game::PathNeedsTrimming& request) const {
+    zun::GridPath path = request.path;
+    if (Unit* searcher = GetUnit(request.unit)) GetTrimmedPathToReachEnemy(path, *searcher, request.target_position);
+    if (request.answer) request.answer(std::move(path));
+}
+
+// ---- Candidates
+
+std::vector<UnitObject> System_TargetAcquiring::GetAvailableTargets(const UnitObject& searcher_object) const {
+    std::vector<UnitObject> targets;
+    Unit* searcher = GetUnit(searcher_object);
+    zun::Assert(searcher != nullptr, "a target search needs a searching unit");
+    if (!searcher || !callbacks_.GetUnitsByServices) return targets;
+    const std::vector<UnitObject> potential =
+        callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
+    for (const UnitObject& object : potential) {
+        Unit* target = GetUnit(object);
+        if (!target || target == searcher) continue;
+        if (AcquirersSeeTarget(*searcher, *target)) targets.push_back(object);
+    }
+    return targets;
+}
+
+std::vector<UnitObject> System_TargetAcquiring::GetFilteredTargets(const std::vector<TargetPredicate>& filters,
+                                                                   const std::vector<UnitObject>& targets) {
+    std::vector<UnitObject> accepted;
+    for (const UnitObject& target : targets) {
+        for (const TargetPredicate& filter : filters) {
+            if (filter && filter(target)) {
+                accepted.push_back(target);
+                break;
+            }
+        }
+    }
+    return accepted;
+}
+
+UnitObject System_TargetAcquiring::GetNearestUnitInMinRangeRadius(const UnitObject& searcher_object,
+                                                                  const std::vector<UnitObject>& targets) const {
+    Unit* searcher = GetUnit(searcher_object);
+    if (!searcher) return nullptr;
+    UnitObject nearest;
+    double best = 0;
+    for (const UnitObject& target : targets) {
+        if (!CanUnitReachTarget(searcher_object, target)) continue;
+        const double distance = (GetUnit(target)->GetPosition() - searcher->GetPosition()).LengthSquared();
+        if (!nearest || distance < best) {
+            nearest = target;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+System_TargetAcquiring::Found System_TargetAcquiring::GetNearestUnitByPath(
+    const UnitObject& searcher_object, const std::vector<UnitObject>& targets) const {
+    Unit* searcher = GetUnit(searcher_object);
+    Grid* grid = callbacks_.GetGrid ? callbacks_.GetGrid() : nullptr;
+    if (!searcher || !grid) return {};
+    std::vector<Unit*> units;
+    for (const UnitObject& target : targets) units.push_back(GetUnit(target));
+    const std::vector<std::shared_ptr<Service_Shooting>> weapons = searcher->GetServices<Service_Shooting>();
+    const PathSearcher search{
+        .costs = CellCostsOf(*searcher),
+        .can_move = searcher->GetService<Service_PathMoving>() != nullptr,
+        .CanShootFrom =
+            [&weapons](zun::Vector target, zun::Vector from) {
+                for (const auto& weapon : weapons)
+                    if (weapon->GetRangePolicy() && weapon->GetRangePolicy()->CanReach(target, from)) return true;
+                return false;
+            },
+    };
+    std::optional<UnitByPath> by_path = grid->GetNearestUnitByPath(units, *searcher, search);
+    if (!by_path || !by_path->unit) return {};
+    UnitObject target = by_path->unit->GetUnitObject();
+    if (CanUnitReachTarget(searcher_object, target)) return {.target = target, .path = std::nullopt};
+    if (!CanDrive(*searcher)) return {};
+    GetTrimmedPathToReachEnemy(by_path->path, *searcher, by_path->unit->GetPosition());
+    return {.target = target, .path = std::move(by_path->path)};
+}
+
+// ---- Reach
+
+bool System_TargetAcquiring::CanUnitReachTarget(const UnitObject& searcher_object, const UnitObject& target) const {
+    Unit* searcher = GetUnit(searcher_object);
+    Unit* aimed = GetUnit(target);
+    if (!searcher || !aimed) return false;
+    std::shared_ptr<RangePolicy> policy = GetLowestMaxRangePolicy(*searcher);
+    return policy && policy->CanReach(aimed->GetPosition(), searcher->GetPosition());
+}
+
+zun::GridPath& System_TargetAcquiring::GetTrimmedPathToReachEnemy(zun::GridPath& path, const Unit& searcher,
+                                                                  zun::Vector target) const {
+    if (path.empty()) return path;
+    Grid* grid = callbacks_.GetGrid ? callbacks_.GetGrid() : nullptr;
+    std::shared_ptr<RangePolicy> policy = GetLowestMaxRangePolicy(searcher);
+    zun::Assert(policy != nullptr, "trimming a path needs a unit with a weapon");
+    if (!policy || !grid) return path;
+    const int cell_size = searcher.GetGridResolution().value_or(1);
+    for (std::size_t n = 0; n < path.size(); ++n) {
+        if (!grid->IsCellExists(cell_size, path[n])) continue;
+        if (policy->CanReach(target, grid->GetPositionByCellIndex(cell_size, path[n]))) {
+            path.resize(n + 1);
+            break;
+        }
+    }
+    return path;
+}
+
+std::shared_ptr<RangePolicy> System_TargetAcquiring::GetLowestMaxRangePolicy(const Unit& unit) {
+    return PickRangePolicy(unit, [](double candidate, double chosen) { return candidate < chosen; });
+}
+
+std::shared_ptr<RangePolicy> System_TargetAcquiring::GetMaxUnitRangePolicy(const Unit& unit) {
+    return PickRangePolicy(unit, [](double candidate, double chosen) { return candidate > chosen; });
+}
+
+}  // namespace game

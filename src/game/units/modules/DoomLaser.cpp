@@ -1,0 +1,172 @@
+#include "game/units/modules/DoomLaser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/common/ReusablesMap.h"
+#include "game/units/modules/HeavyShots.h"
+#include "game/world/entity/Damage.h"
+#include "game/world/entity/Unit.h"
+#include "game/world/grid/Cells.h"
+#include "game/world/grid/Grid.h"
+#include "zun/animation/CustomUpdate.h"
+#include "zun/animation/Timeline.h"
+
+namespace game {
+
+ZUN_SCRIPT(Component_DoomLaser)
+
+namespace {
+
+constexpr zun::Color kRayColor{1, 1, 10.0 / 255, 10.0 / 255};
+
+void SetShown(const zun::ObjectPtr& object, bool shown) {
+    if (object) object->RenderSwitch().Set(shown);
+}
+
+}  // namespace
+
+void Component_DoomLaser::OnDestroy() {
+    // The beam's objects hang on the grid: they go with the laser.
+    if (container_) container_->Detach();
+    container_ = nullptr;
+    ray_ = nullptr;
+    sparks_ = nullptr;
+    WeaponModule::OnDestroy();
+}
+
+WeaponModule::Settings Component_DoomLaser::ReadSettings() const {
+    Settings settings;
+    settings.min_range = LevelValue("MinRange");
+    settings.max_range = LevelValue("MaxRange");
+    settings.bullet_reload_time = kReloadTime;
+    settings.magazine_size = 1;
+    settings.magazine_reload_time = kReloadTime;
+    return settings;
+}
+
+void Component_DoomLaser::Enable() {
+    min_range_ = LevelValue("MinRange");
+    max_range_ = LevelValue("MaxRange");
+    min_damage_ = LevelValue("MinDamage");
+    max_damage_ = LevelValue("MaxDamage");
+    time_to_charge_ = LevelValue("TimeToCharge");
+    charge_time_ = 0;
+    damage_rate_ = min_damage_;
+    WeaponModule::Enable();
+}
+
+void Component_DoomLaser::ShootAt(const UnitObject& target) {
+    if (target != held_target_.lock()) {
+        ResetLaser();
+        held_target_ = target;
+        CreateAnimationAndStartUpdating();
+    }
+    SetSparksAndRayVisible(true);
+}
+
+bool Component_DoomLaser::IsBeamShown() const {
+    return ray_ && ray_->RenderSwitch().Get();
+}
+
+zun::Vector Component_DoomLaser::GetMuzzle() const {
+    return GetMuzzlePoint(GetUnitPosition(), GetObject());
+}
+
+bool Component_DoomLaser::IsOwnUnitDestroyed() const {
+    Unit* unit = game::GetUnit(GetUnit());
+    return !unit || unit->IsDestroyed();
+}
+
+void Component_DoomLaser::CreateAnimationAndStartUpdating() {
+    if (!container_) CreateLaser();
+    zun::Object* object = GetObject();
+    if (!object || object->GetComponentByName(kRayUpdate)) return;
+    // The update is a component of the laser's own object.
+    object->AddComponent<zun::CustomUpdate>(std::string(kRayUpdate), [this](double dt) { UpdateRay(dt); });
+}
+
+void Component_DoomLaser::CreateLaser() {
+    Grid* grid = GetGrid();
+    if (!grid) return;
+    container_ = zun::Object::Create("DoomLaserRay");
+    container_->InputSwitch().Set(false);
+    container_->SetRenderOrder(kBeamRenderOrder);
+    grid->AttachToLayer(*container_, layers::kAirFront);
+    // Taken from the pool for the laser's life; it goes with the laser.
+    ray_ = TakeFromPool(pools::kObjectWithSprite);
+    if (!ray_) ray_ = zun::CreateObject(pools::kObjectWithSprite);
+    if (ray_) {
+        ray_->AttachTo(*container_);
+        ray_->SetRenderOrder(kBeamRenderOrder);
+        // The pulse: the thickness swings between 2 and 5 every 2 s, the length kept.
+        auto pulse = ray_->AddComponent<zun::Timeline>("");
+        zun::Object* ray = ray_.get();
+        pulse->BindSetter([ray](std::span<const double> values) { ray->SetScale({ray->GetScale().x, values[0]}); });
+        pulse->Tween(0, {kPulseThinnest});
+        pulse->Tween(kPulseTime, {kThickness});
+        pulse->SetCyclic(true);
+        pulse->SetPingPong(true);
+    }
+    sparks_ = zun::CreateObject(kSparksModel);
+    if (sparks_) sparks_->AttachTo(*container_);
+    SetShown(ray_, false);
+    SetShown(sparks_, false);
+}
+
+void Component_DoomLaser::ResetLaser() {
+    SetShown(ray_, false);
+    SetShown(sparks_, false);
+    charge_time_ = 0;
+    held_target_.reset();
+}
+
+void Component_DoomLaser::SetSparksAndRayVisible(bool visible) {
+    UnitObject target = held_target_.lock();
+    if (ray_ && target && !IsOwnUnitDestroyed()) UpdateRayPosition(target, GetMuzzle());
+    SetShown(sparks_, visible);
+    SetShown(ray_, visible);
+}
+
+void Component_DoomLaser::UpdateRayPosition(const UnitObject& target, zun::Vector start) {
+    Unit* aimed = game::GetUnit(target);
+    if (!ray_ || !aimed) return;
+    const zun::Vector end = aimed->GetPosition();
+    const double length = (end - start).Length();
+    ray_->SetScale({std::ceil(length), kThickness});
+    ray_->SetPosition(start);
+    ray_->SetAngle((start - end).Angle());
+    ray_->SetAlpha(kRayAlpha);
+    ray_->SetColor(kRayColor);
+    ray_->SetAnchor({ray_->GetSize().x / 2, 0});
+}
+
+void Component_DoomLaser::UpdateRay(double dt) {
+    if (UnitObject target = held_target_.lock()) {
+        Unit* aimed = game::GetUnit(target);
+        Unit* own = game::GetUnit(GetUnit());
+        const zun::Vector apart = aimed && own ? aimed->GetPosition() - own->GetPosition() : zun::Vector{};
+        if (!aimed || apart.LengthSquared() > max_range_ * max_range_) {
+            ResetLaser();
+        } else {
+            if (sparks_) {
+                if (!sparks_ordered_) {
+                    sparks_->SetRenderOrder(kBeamRenderOrder + 1);
+                    sparks_ordered_ = true;
+                }
+                sparks_->SetGlobalPosition(aimed->GetGlobalPosition());
+            }
+            UpdateRayPosition(target, GetMuzzle());
+            charge_time_ = std::clamp(charge_time_ + dt, 0.0, time_to_charge_);
+            // Divided by the charge time once more, so the full rate need not reach "MaxDamage".
+            damage_rate_ = min_damage_ + std::pow(charge_time_ / time_to_charge_, kChargePower) *
+                                             (max_damage_ - min_damage_) / time_to_charge_;
+            DealDamage(target, -damage_rate_ * dt);
+            if (aimed->IsDestroyed()) ResetLaser();
+        }
+    }
+    if (IsOwnUnitDestroyed()) ResetLaser();
+}
+
+}  // namespace game
