@@ -41,7 +41,27 @@ void BaseDemo::Init(zun::Object& object) {
     base.SetChangeResourceAmmountBy([this](const std::string& name, double amount) {
         if (auto found = resources_.find(name); found != resources_.end()) found->second->SetBy(amount);
     });
-    // What the lobby gives a base: a modal root above it, and the full-screen bracket over its controls and camera.
+    // What the lobby gives a base, for a scene that asks ("LobbyHooks"): a modal root above it, and the full-screen
+    // bracket over its controls and camera.
+    if (scene_data && scene_data->GetBool("LobbyHooks")) InstallLobbyHooks(object, base);
+    base.Setup(BaseSetup{
+        .attributes = {.Get = [this](std::string_view name) { return attributes_->GetData(name); },
+                       .Set = [](std::string_view, const zun::DataPtr&) {}},
+        .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
+        .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
+        .abilities = models.GetModel("Units/AbilityData")->GetData()->GetData("Abilities"),
+        .GetElementFromSavedState = ReadModelArray,
+        .SaveElementState = {},
+        .IsBaseStateSavingEnabled = [] { return true; },
+        .server = {.RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
+                                             BaseServerChannel::OnAnswer answer) { answer(0); },
+                   .HandleConnectionError = [](int) { return true; },
+                   .EncodeBase64 = [](std::string_view text) { return std::string(text); }},
+    });
+    zun::Log("Base demo started");
+}
+
+void BaseDemo::InstallLobbyHooks(zun::Object& object, Base& base) {
     modal_root_ = zun::Object::Create("ModalGUIRoot");
     modal_root_->AttachTo(object);
     base.SetModalWindowCreationHandler([this](const std::string& path) -> ModalWindow {
@@ -63,21 +83,6 @@ void BaseDemo::Init(zun::Object& object) {
     };
     base.Hooks().OnFullScreenMenuShow = bracket(false);
     base.Hooks().OnFullScreenMenuHide = bracket(true);
-    base.Setup(BaseSetup{
-        .attributes = {.Get = [this](std::string_view name) { return attributes_->GetData(name); },
-                       .Set = [](std::string_view, const zun::DataPtr&) {}},
-        .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
-        .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-        .abilities = models.GetModel("Units/AbilityData")->GetData()->GetData("Abilities"),
-        .GetElementFromSavedState = ReadModelArray,
-        .SaveElementState = {},
-        .IsBaseStateSavingEnabled = [] { return true; },
-        .server = {.RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
-                                             BaseServerChannel::OnAnswer answer) { answer(0); },
-                   .HandleConnectionError = [](int) { return true; },
-                   .EncodeBase64 = [](std::string_view text) { return std::string(text); }},
-    });
-    zun::Log("Base demo started");
 }
 
 }  // namespace game
