@@ -102,6 +102,7 @@ public:
         std::function<void()> DisplayBattleScreen;
         std::function<void()> DisplayBuildMenu;
         std::function<void()> DisplayShopMenu;
+        std::function<void()> DisplayIslandRollingMenu;
         // The engineer's screen, opened from that building.
         std::function<void(const UnitObject& unit)> DisplayModulesMenu;
         // Clears every shooter's aim at a destroyed unit.

@@ -1,8 +1,8 @@
 // The battle screens that every base makes under its "BaseUI": the battle start screen, which the home base's battle
 // button opens while a hovercraft carries units (else the base warns that the hovercraft is empty) and which gives
 // the base its HUD and input back when it closes; and the battle panel, hidden until battle mode shows it on the
-// attacked base. The lobby gives the home base's start screen its server and its opponent-found callback. What battle
-// mode asks of the panel, the end screen and the chest window (`MakeBattleModeScreens`) is answered here too.
+// attacked base, whose ability buttons the ability systems reach through the base's panel slot. The lobby gives the
+// home base's start screen its server and its opponent-found callback.
 #pragma once
 
 #include "zun/scene/Object.h"

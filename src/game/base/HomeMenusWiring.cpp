@@ -1,13 +1,21 @@
 #include "game/base/HomeMenusWiring.h"
 
 #include "game/base/Base.h"
+#include "game/base/BaseUnits.h"
+#include "game/base/IslandStaging.h"
 #include "game/base/MenuCosts.h"
 #include "game/base/WithBase.h"
 #include "game/common/Camera.h"
 #include "game/common/SceneUtilities.h"
+#include "game/common/Sounds.h"
 #include "game/ui/dailyreward/DailyReward.h"
+#include "game/ui/islands/IslandRolling.h"
 #include "game/ui/modules/ModulesMenu.h"
 #include "game/ui/shop/ShopMenu.h"
+#include "game/units/services/IslandsProvider.h"
+#include "game/world/entity/Unit.h"
+#include "game/world/grid/IslandManager.h"
+#include "toolbox/Assertions.h"
 #include "zun/core/Log.h"
 
 namespace game::home_menus {
@@ -107,6 +115,87 @@ void DisplayModulesMenu(const zun::WeakObject& weak, const UnitObject& unit) {
     }
 }
 
+// The island screen's adding and replacing, with their staging on the base.
+void LoadIsland(Base& base, const std::string& setting) {
+    IslandManager* islands = base.GetIslandManager();
+    std::optional<IslandManager::PlacedIsland> placed =
+        islands ? islands->PlaceIslandToRandomPosition(setting) : std::nullopt;
+    if (!placed) return;
+    IslandStagingCallbacks staging = base.GetIslandStagingCallbacks();
+    auto attach = staging.AttachToBaseCamera;
+    staging.AttachToBaseCamera = [attach](const zun::ObjectPtr& object) {
+        PlayAudio(IslandStaging::kAttachSound);
+        if (attach) attach(object);
+    };
+    IslandStaging::LoadIslandAnimation(placed->island, staging);
+}
+
+void ReplaceIsland(Base& base, const std::string& setting) {
+    IslandManager* islands = base.GetIslandManager();
+    std::optional<IslandManager::Replacement> replacement = islands ? islands->ReplaceIsland(setting) : std::nullopt;
+    if (!replacement) return;
+    std::vector<StagedRemoval> removed;
+    for (std::size_t k = 0; k < replacement->removed.size(); ++k) {
+        Unit* unit = GetUnit(replacement->removed[k]);
+        zun::ObjectPtr element = unit ? unit->GetChildWithGridElementComponent() : nullptr;
+        removed.push_back({element ? element->GetModelPath() : "", replacement->removed_positions[k],
+                           unit ? unit->GetCategory() : std::nullopt});
+    }
+    std::vector<StagedTransit> transit;
+    for (const auto& building : replacement->transit) transit.push_back({building.path, building.position});
+    IslandStagingCallbacks staging = base.GetIslandStagingCallbacks();
+    UnitObject island = replacement->island;
+    IslandStaging::RemoveIslandAnimation(island, removed, transit, staging,
+                                         [island, staging] { IslandStaging::LoadIslandAnimation(island, staging); });
+}
+
+int ProvidedIslandsLimit(Base& base) {
+    std::vector<UnitObject> providers = base.GetUnits().GetUnitsByService(Service_IslandsProvider::kName);
+    toolbox::Assert(providers.size() == 1, "A base needs exactly one islands provider");
+    Unit* unit = providers.empty() ? nullptr : GetUnit(providers.front());
+    auto service = unit ? unit->GetService<Service_IslandsProvider>() : nullptr;
+    return service ? service->GetProvidedIslandsLimit() : 0;
+}
+
+ui::IslandRollingCallbacks IslandRollingCallbacksOf(const zun::WeakObject& weak) {
+    return {
+        .GetGrid = WithBase(weak, static_cast<Grid*>(nullptr), [](Base& base) { return base.GetGridScript(); }),
+        .OnClose = WithBase(weak,
+                            [](Base& base) {
+                                if (base.Hooks().OnFullScreenMenuHide) base.Hooks().OnFullScreenMenuHide({});
+                            }),
+        .LoadIsland = WithBase(weak, LoadIsland),
+        .GetIslandsQuantity = WithBase(weak, 0,
+                                       [](Base& base) {
+                                           IslandManager* islands = base.GetIslandManager();
+                                           return islands ? islands->GetIslandsQuantity() : 0;
+                                       }),
+        .ReplaceIsland = WithBase(weak, ReplaceIsland),
+        .AddWarning = [](const std::string& message) { zun::Log("Islands: " + message); },
+        .GetProvidedIslandsLimit = WithBase(weak, 0, ProvidedIslandsLimit),
+    };
+}
+
+void DisplayIslandRollingMenu(const zun::WeakObject& weak) {
+    zun::ObjectPtr object = weak.lock();
+    Base* base = object ? Base::Of(*object) : nullptr;
+    if (!base) return;
+    auto open = [weak] {
+        zun::ObjectPtr held = weak.lock();
+        zun::ObjectPtr screen = held ? held->GetChild(std::string(Base::kBaseUI) + "->IslandRolling") : nullptr;
+        auto* rolling = screen ? screen->GetScript<ui::IslandRolling>() : nullptr;
+        if (!rolling) return;
+        rolling->DisplayMenu([weak] {
+            if (zun::ObjectPtr base_object = weak.lock()) base_object->InputSwitch().Set(true);
+        });
+    };
+    if (base->Hooks().OnFullScreenMenuShow) {
+        base->Hooks().OnFullScreenMenuShow(open);
+    } else {
+        open();
+    }
+}
+
 zun::ObjectPtr Make(const char* model_path) {
     zun::ObjectPtr menu = zun::CreateObject(model_path);
     if (!menu) zun::LogError(std::string("Base: no menu model ") + model_path);
@@ -152,6 +241,12 @@ void Install(Base& base) {
         modules->AttachTo(*base_ui);
     }
     base.GetSlots().DisplayModulesMenu = [weak](const UnitObject& unit) { DisplayModulesMenu(weak, unit); };
+
+    if (zun::ObjectPtr rolling = Make(ui::IslandRolling::kModelPath)) {
+        if (auto* screen = rolling->GetScript<ui::IslandRolling>()) screen->Setup(IslandRollingCallbacksOf(weak));
+        rolling->AttachTo(*base_ui);
+    }
+    base.GetSlots().DisplayIslandRollingMenu = [weak] { DisplayIslandRollingMenu(weak); };
 
     if (zun::ObjectPtr daily = Make(ui::DailyReward::kModelPath)) daily->AttachTo(*base_ui);
 }

@@ -94,8 +94,13 @@ TEST_F(BattleModeTest, TheBattlefieldTakesTheCombatSystemsAndMakesEveryUnitAnEne
     MakeBattle(kEnemyBase);
     Base& enemy = *enemy_base;
     EXPECT_TRUE(enemy.IsBattleModeEnabled());
-    for (const char* name : {"Battle", "TargetAcquiring", "PathMoving", "SelectionByClick", "Power"})
-        EXPECT_TRUE(enemy.GetSystems().Has(name)) << name;
+    std::vector<std::string> systems;
+    enemy.GetSystems().GetMap().ForEach([&systems](ISystem& system) { systems.push_back(system.GetName()); });
+    std::erase(systems, recorder->GetName());
+    EXPECT_EQ(systems,
+              (std::vector<std::string>{"AbilityManager", "AbilityUI", "Battle", "HPRecovery", "HovercraftPlacement",
+                                        "PathMoving", "Power", "SelectionByClick", "Shutdown", "Statistic", "Stealth",
+                                        "System_UnitDragAndDrop", "TargetAcquiring"}));
     for (const char* name : {"Resource", "UpgradeNotification"}) EXPECT_FALSE(enemy.GetSystems().Has(name)) << name;
     auto music = enemy_object->GetComponent<zun::Audio>("HomeBaseMusic");
     ASSERT_TRUE(music);

@@ -87,9 +87,9 @@ TEST_F(BattleScreensWiringTest, AVictorysChestPaysItsCardsIntoTheHomeHoldings) {
     EXPECT_EQ(attributes->GetData("Modules")->GetData("Laser")->GetInt("Collected"), 3 + entry.count);
     EXPECT_GE(attribute_saves, 1);
 
-    // The end screen's lists take battle mode's pictures and counts.
-    zun::ObjectPtr screen = zun::CreateObject(ui::kEndBattleScreenModel);
-    screen->AttachTo(*base_object->GetChild(Base::kBaseUI));
+    // The end screen that battle mode makes through the same screens: the loss cell and the chest offer.
+    zun::ObjectPtr screen = screens.CreateEndBattleScreen(*base_object->GetChild(Base::kBaseUI));
+    ASSERT_TRUE(screen);
     screens.AddLoss(*screen, zun::Object::Create("Unit"), 4);
     zun::ObjectPtr cell = screen->GetChild("LossesContainer->ImageText");
     ASSERT_TRUE(cell);

@@ -59,6 +59,10 @@ public:
 
     // Recorded for the developer environments; leaving the Battle state clears it.
     void SetDefaultEnemyBase(std::string name) { default_enemy_base_ = std::move(name); }
+    // A battle against a base of the world map, a self-attack or the first tutorial battle ("Bases/NPC/<name>" without
+    // a uid): the battle score is left alone.
+    void CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name);
+    TransitionSequence* GetTransition() const;
     // The enemy base that the Battle state shows; battle mode hands it over.
     void SetEnemyBase(const zun::ObjectPtr& enemy_base);
 
@@ -86,8 +90,6 @@ private:
     // Against the matched player: the defeat's score change is charged when the base arrives, a victory sends the
     // win change less the lose change.
     void CreateRankedOpponentBase(const std::string& matched_enemy_uid);
-    // A base of the world map, a self-attack or the first tutorial battle: the battle score is left alone.
-    void CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name);
     // Closes the clouds, loads the base behind them and hands it to `on_loaded`; a failure opens them on the home base.
     void LoadOpponentBase(std::optional<std::string> uid, std::string base_name,
                           std::function<void(const zun::ObjectPtr& base_object)> on_loaded);
@@ -98,7 +100,6 @@ private:
     void ChargeDefeatAndSetRewards(const std::string& enemy_uid, const zun::ObjectPtr& enemy_base,
                                    std::shared_ptr<std::optional<std::pair<double, double>>> deltas);
     void SetBattleScore(const std::string& answer_text, const zun::WeakObject& enemy_base);
-    TransitionSequence* GetTransition() const;
     Base* GetHomeBaseScript() const;
     std::optional<double> GetHomeCapacity(const std::string& resource) const;
     static void ShowList(const std::vector<zun::WeakObject>& list, bool visible);

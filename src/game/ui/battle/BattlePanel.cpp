@@ -74,12 +74,24 @@ void AbilityButton::InitWithData(SkillData& data) {
         } else {
             data.icon->AttachTo(*object_);
         }
+        FitIcon(*data.icon);
         SetText("");
     } else {
         SetText(skill_name_);
     }
     UseChargesSystem(data.charges.has_value());
     if (data.charges) SetCharges(*data.charges);
+}
+
+void AbilityButton::FitIcon(zun::Object& icon) const {
+    zun::ModelPtr model = object_->GetModel();
+    const double room = model ? model->GetData()->GetFloat("IconSize") : 0;
+    std::optional<zun::Rect> box = icon.GetBoundsWithChildren();
+    if (room <= 0 || !box || box->w <= 0 || box->h <= 0) return;
+    // A unit's picture is baked at the game's zoom: it may grow a little, not so much that it blurs.
+    const double scale = std::min(room / std::max(box->w, box->h), kMostIconGrowth);
+    icon.SetScale(scale);
+    icon.SetPosition(zun::Vector{-(box->x + box->w / 2), -(box->y + box->h / 2)} * scale);
 }
 
 void AbilityButton::SetActive(bool value) {

@@ -41,6 +41,8 @@ struct SkillData {
 // active, and a release only after a press made while it was active.
 class AbilityButton : public zun::Script {
 public:
+    static constexpr double kMostIconGrowth = 1.6;
+
     void Init(zun::Object& object) override;
     // Takes the name (storing "<NO NAME>" into the record when it has none), the icon and the charges.
     void InitWithData(SkillData& data);
@@ -63,6 +65,8 @@ public:
     void SetOnRelease(std::function<void()> on_release) { on_release_ = std::move(on_release); }
 
 private:
+    // Scales the icon to the model's "IconSize" (its longer side) and centres it on the button.
+    void FitIcon(zun::Object& icon) const;
     void Press();
     void Release();
 

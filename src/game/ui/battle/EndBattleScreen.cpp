@@ -24,14 +24,16 @@ constexpr const char* kReturnButton = "ReturnButton";
 constexpr const char* kChest = "Chest";
 constexpr const char* kRewardsContainer = "RewardsContainer";
 constexpr const char* kRewardsTitle = "RewardsTitle";
+constexpr const char* kNoLosses = "NoLosses";
+constexpr const char* kLossesTitle = "LossesTitle";
 constexpr const char* kLossesContainer = "LossesContainer";
 constexpr const char* kRewardParticles = "Common/ParticleSystem/Reward";
 constexpr double kSparkleEmission = 10000;
 constexpr double kSparkleLife = 0.1;
 // The glitter is the reward burst made small and faint, so that the chest shows through it.
-constexpr double kSparkleSize = 7;
+constexpr double kSparkleSize = 5;
 constexpr double kSparkleSpeed = 60;
-constexpr zun::Color kSparkleStart = zun::Color::FromArgb(0x90FFF0A0);
+constexpr zun::Color kSparkleStart = zun::Color::FromArgb(0x60FFF0A0);
 constexpr zun::Color kSparkleEnd = zun::Color::FromArgb(0x00F5A623);
 constexpr double kChestPulseScale = 1.2;
 constexpr double kChestPulseUp = 1;
@@ -94,7 +96,11 @@ void EndBattleScreen::SetReturnButtonVisible(bool visible) {
 }
 
 void EndBattleScreen::SetChestButtonVisible(bool visible) {
-    if (zun::ObjectPtr chest = object_->GetChild(kChest)) SetSwitches(*chest, visible);
+    zun::ObjectPtr chest = object_->GetChild(kChest);
+    if (!chest) return;
+    SetSwitches(*chest, visible);
+    // A hidden chest's glitter and pulse wait with it.
+    chest->UpdateSwitch().Set(visible);
 }
 
 void EndBattleScreen::ShowOutcome(bool victory) {
@@ -105,8 +111,21 @@ void EndBattleScreen::ShowOutcome(bool victory) {
         component->SetColor(victory ? kVictoryColor : kDefeatColor);
     }
     if (zun::ObjectPtr glow = object_->GetChild(kTextGlow)) glow->RenderSwitch().Set(victory);
-    // A defeat wins nothing: no loot heading over an empty row.
-    if (zun::ObjectPtr heading = object_->GetChild(kRewardsTitle)) heading->RenderSwitch().Set(victory);
+    // A defeat wins nothing: no loot heading over an empty row, and the losses move up into its place.
+    zun::ObjectPtr heading = object_->GetChild(kRewardsTitle);
+    if (heading) heading->RenderSwitch().Set(victory);
+    zun::ObjectPtr losses_heading = object_->GetChild(kLossesTitle);
+    if (heading && losses_heading && victory == losses_raised_.has_value()) {
+        const double shift = heading->GetPosition().y - losses_heading->GetPosition().y;
+        const double by = victory ? -*losses_raised_ : shift;
+        for (const char* name : {kLossesTitle, kLossesContainer, kNoLosses}) {
+            if (zun::ObjectPtr part = object_->GetChild(name))
+                part->SetPosition(part->GetPosition() + zun::Vector{0, by});
+        }
+        losses_raised_ = victory ? std::nullopt : std::optional<double>(shift);
+    }
+    zun::ObjectPtr losses = object_->GetChild(kLossesContainer);
+    SetNoLossesShown(losses && losses->GetChildCount() == 0);
 }
 
 void EndBattleScreen::AddLoss(const zun::ObjectPtr& unit_image, int lost) {
@@ -116,6 +135,7 @@ void EndBattleScreen::AddLoss(const zun::ObjectPtr& unit_image, int lost) {
     auto* script = cell ? cell->GetScript<ImageText>() : nullptr;
     if (!layout || !script) return;
     layout->Add(cell);
+    SetNoLossesShown(false);
     if (unit_image) {
         unit_image->UpdateSwitch().Set(false);
         unit_image->InputSwitch().Set(false);
@@ -133,6 +153,10 @@ void EndBattleScreen::AddReward(const std::string& resource, double amount) {
     layout->Add(cell);
     script->SetObjectAsImage(CreatePictureObject("UI/HUD/" + resource + "/Icon", {kRewardIconSize, kRewardIconSize}));
     script->SetText(zun::FormatNumber(amount));
+}
+
+void EndBattleScreen::SetNoLossesShown(bool shown) {
+    if (zun::ObjectPtr note = object_->GetChild(kNoLosses)) note->RenderSwitch().Set(shown);
 }
 
 void EndBattleScreen::Enter() {

@@ -4,10 +4,11 @@
 //
 // Children: "Text" (the outcome), "TextGlow" (the glow behind it, not drawn after a defeat), "ReturnButton",
 // "Chest", "RewardsContainer" and "LossesContainer" (each an `ObjectContainer` of `ImageText` cells). The model shows
-// "ReturnButton" and hides "Chest".
+// "ReturnButton" and hides "Chest" and "NoLosses", the note that takes the place of an empty losses row.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/common/Effects.h"
@@ -41,13 +42,14 @@ public:
 
     // Adds the chest's sparkle.
     void Init(zun::Object& object) override;
-    // Rendering and input of "ReturnButton" and of "Chest".
+    // Rendering and input of "ReturnButton", and of "Chest" with its updates.
     void SetReturnButtonVisible(bool visible);
     void SetChestButtonVisible(bool visible);
 
     // ---- What battle mode fills it with
     // "Victory!" in green with its glow and the win sound, or "Defeat!" in red without the glow, the loot's heading
-    // and with the other sound.
+    // and with the other sound, the losses moved up into the loot's place. With no loss listed by then, the losses'
+    // row says that none was lost.
     void ShowOutcome(bool victory);
     // One cell per lost unit scheme: the unit's model as the picture and the number lost.
     void AddLoss(const zun::ObjectPtr& unit_image, int lost);
@@ -63,11 +65,14 @@ public:
 
 private:
     void CreateEffect();
+    void SetNoLossesShown(bool shown);
     void StopChestPulse();
 
     std::function<void()> on_return_;
     std::function<void()> on_chest_open_;
     Remover stop_chest_pulse_;
+    // How far a defeat has moved the losses up into the loot's place.
+    std::optional<double> losses_raised_;
 };
 
 }  // namespace game::ui

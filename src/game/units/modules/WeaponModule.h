@@ -88,7 +88,7 @@ protected:
     // The filter's predicate; none: no "TargetFilter" (the drones' gun). By default: another owner.
     virtual std::optional<TargetPredicate> MakeTargetPredicate();
     // By default "MinRange", "MaxRange", "RateOfFire", "BulletsCount" (or "ClipSize") and "ClipReloadTime", each read
-    // as the weapon's row types it.
+    // as the weapon's row types it. Weapons with fixed cooldowns (DoomLaser, MicrowaveEmitter) give their own.
     virtual Settings ReadSettings() const;
 
     // ---- The steps of enabling and disabling

@@ -181,6 +181,12 @@ TEST_F(ChestRewardWindowTest, TheEndScreenOffersTheChestOnceAndShowsTheWayHomeAf
     screen->ShowOutcome(false);
     EXPECT_EQ(TextOf(*screen_object, "Text"), kDefeatText);
     EXPECT_FALSE(screen_object->GetChild("TextGlow")->IsRendered());
+    EXPECT_FALSE(screen_object->GetChild("RewardsTitle")->IsRendered());
+    // Nothing lost: the note stands in the losses' row until a loss comes.
+    EXPECT_TRUE(screen_object->GetChild("NoLosses")->IsRendered());
+    screen->AddLoss(zun::Object::Create("Unit"), 2);
+    EXPECT_FALSE(screen_object->GetChild("NoLosses")->IsRendered());
+    EXPECT_EQ(TextOf(*screen_object, "LossesContainer->ImageText->Text"), "2");
     screen->ShowOutcome(true);
     EXPECT_EQ(TextOf(*screen_object, "Text"), kVictoryText);
     EXPECT_TRUE(screen_object->GetChild("TextGlow")->IsRendered());

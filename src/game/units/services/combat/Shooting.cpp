@@ -117,11 +117,6 @@ UnitObject Service_Shooting::GetTargetUnit() const {
     return target_.lock();
 }
 
-Unit* Service_Shooting::GetOwner() const {
-    zun::ObjectPtr unit = unit_.lock();
-    return unit ? GetUnit(*unit) : nullptr;
-}
-
 void Service_Shooting::CheckIfCanShootAtTarget(bool without_queue) {
     // Held for the call: a shot may destroy the target or disable the module that holds this service.
     std::shared_ptr<Service_Shooting> self = weak_from_this().lock();

@@ -158,7 +158,6 @@ public:
 private:
     void Shoot();
     void ScheduleCheck(double delay);
-    Unit* GetOwner() const;
 
     zun::WeakObject unit_;
     std::shared_ptr<RangePolicy> range_policy_;

@@ -1,0 +1,107 @@
+// Battles from the lobby on the real content: a shipped base loads behind the clouds, which open on it in the Battle
+// state, and the battle's return brings the clouds back over the home base; a base that cannot be loaded opens the
+// clouds on the home base again, with no score charged.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/host/Host.h"
+#include "game/base/Base.h"
+#include "game/battle/BattleMode.h"
+#include "game/shell/HostFixture.h"
+#include "game/shell/StartUp.h"
+#include "game/shell/lobby/GameLobby.h"
+#include "game/shell/lobby/TransitionSequence.h"
+#include "zun/Fixture.h"
+#include "zun/scene/Application.h"
+#include "zun/scene/Scene.h"
+
+namespace game {
+namespace {
+
+class LobbyBattlesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_ = testing::MakeHiddenHost(profile_.GetPath() + "/profile");
+        ASSERT_TRUE(host_->Open()) << host_->GetError();
+        for (const zun::ObjectPtr& child : Root().GetChildren()) child->Detach();
+        StartGame({"-e", "Default"});
+        for (int frame = 0; frame < 3000 && !Shown("Game->Lobby->ScreenContainer->HomeBase"); ++frame) Frame();
+        ASSERT_TRUE(Shown("Game->Lobby->ScreenContainer->HomeBase"));
+        lobby = Find("Game->Lobby")->GetScript<GameLobby>();
+        ASSERT_TRUE(lobby);
+    }
+    void TearDown() override {
+        StopGame();
+        host_.reset();
+        EXPECT_EQ(log_.TakeErrors(), std::vector<std::string>{});
+    }
+    zun::Object& Root() { return host_->GetApplication().GetScene().GetRoot(); }
+    zun::ObjectPtr Find(std::string_view path) { return Root().GetChild(path); }
+    bool Shown(std::string_view path) {
+        zun::ObjectPtr object = Find(path);
+        return object && object->IsShown();
+    }
+    void Frame() {
+        host_->RunFrame(1.0 / 60, true);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    void Seconds(double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) Frame();
+    }
+    bool Logged(std::string_view text) const {
+        for (const std::string& line : log_.GetLines())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    double BattleScore() { return lobby->GetResourceValues()->Get("BattleScore")->Get(); }
+
+    zun::testing::LogCatcher log_;
+    zun::testing::TemporaryFolder profile_;
+    std::unique_ptr<app::Host> host_;
+    GameLobby* lobby = nullptr;
+};
+
+TEST_F(LobbyBattlesTest, AShippedBaseOpensInBattleAndTheReturnGoesHome) {
+    const double score = BattleScore();
+    lobby->CreateNonRankedOpponentBase(std::nullopt, "Anvil");
+    EXPECT_FALSE(lobby->GetTransition()->IsOut() && !lobby->GetTransition()->IsMoving()) << "the clouds close first";
+    Seconds(3);
+    ASSERT_TRUE(Shown("Game->Lobby->ScreenContainer->EnemyBase"));
+    EXPECT_FALSE(Shown("Game->Lobby->ScreenContainer->HomeBase"));
+    EXPECT_EQ(lobby->GetStateMachine().GetCurrentState(), std::optional<std::string>("Battle"));
+    EXPECT_TRUE(lobby->GetTransition()->IsOut()) << "the clouds opened on the battle";
+    Base* enemy = Base::Of(*Find("Game->Lobby->ScreenContainer->EnemyBase"));
+    ASSERT_TRUE(enemy && enemy->GetBattleMode());
+    EXPECT_TRUE(enemy->IsBattleModeEnabled());
+
+    enemy->Hooks().OnBattleModeExit();
+    Seconds(3);
+    EXPECT_TRUE(Shown("Game->Lobby->ScreenContainer->HomeBase"));
+    EXPECT_FALSE(Find("Game->Lobby->ScreenContainer->EnemyBase"));
+    EXPECT_EQ(lobby->GetStateMachine().GetCurrentState(), std::optional<std::string>("Home"));
+    EXPECT_TRUE(lobby->GetTransition()->IsOut());
+    EXPECT_EQ(BattleScore(), score) << "a non-ranked battle leaves the score alone";
+}
+
+TEST_F(LobbyBattlesTest, ABaseThatCannotLoadOpensTheCloudsOnTheHomeBaseAgain) {
+    const double score = BattleScore();
+    lobby->CreateNonRankedOpponentBase(std::nullopt, "NoSuchBase");
+    Seconds(3);
+    EXPECT_TRUE(Logged("Error loading enemy base. Error code:No model at path: Bases/NPC/NoSuchBase"));
+    EXPECT_TRUE(Logged("Error creating enemy base. Error code: No model at path: Bases/NPC/NoSuchBase"));
+    EXPECT_EQ(log_.TakeErrors(), std::vector<std::string>{"Base: no base model Bases/NPC/NoSuchBase"});
+    EXPECT_TRUE(lobby->GetTransition()->IsOut());
+    EXPECT_FALSE(lobby->GetTransition()->IsMoving());
+    EXPECT_TRUE(Shown("Game->Lobby->ScreenContainer->HomeBase"));
+    EXPECT_EQ(lobby->GetStateMachine().GetCurrentState(), std::optional<std::string>("Home"));
+    EXPECT_EQ(BattleScore(), score);
+    // A battle can be started again.
+    lobby->CreateNonRankedOpponentBase(std::nullopt, "Anvil");
+    Seconds(3);
+    EXPECT_TRUE(Shown("Game->Lobby->ScreenContainer->EnemyBase"));
+}
+
+}  // namespace
+}  // namespace game

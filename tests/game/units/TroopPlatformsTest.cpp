@@ -1,0 +1,70 @@
+// The seven troop platforms on their real models: each is a troop with a machine's health bar and a path search of
+// its kind, may be dragged or not as its kind says, and the drone sees with its own acquirer; the quadrocopter hovers
+// on a cycle of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/units/BuildingFixture.h"
+#include "game/units/platforms/TroopPlatforms.h"
+#include "game/world/entity/Flagger.h"
+#include "zun/animation/Timeline.h"
+
+namespace game::testing {
+namespace {
+
+class TroopPlatformsTest : public BuildingTest {};
+
+TEST_F(TroopPlatformsTest, EachPlatformIsATroopOfItsKind) {
+    struct Case {
+        const char* platform;
+        bool dragged;
+        bool flies;
+    };
+    for (const Case& troop : {Case{"Defensive", false, false}, Case{"Drone", true, true}, Case{"Heavy", true, false},
+                              Case{"Minion", true, false}, Case{"Quadrocopter", false, true},
+                              Case{"Tracked", false, false}, Case{"Wheeled", false, false}}) {
+        SCOPED_TRACE(troop.platform);
+        UnitObject unit = MakeBuilding(troop.platform, 1);
+        auto platform = std::dynamic_pointer_cast<TroopPlatform>(PlatformOf(unit));
+        ASSERT_TRUE(platform);
+        EXPECT_EQ(GetUnit(unit)->GetCategory(), std::optional(UnitCategory::Troops));
+        EXPECT_TRUE(platform->GetObject()->GetChild("ProgressBar")) << "a machine's health bar";
+        EXPECT_TRUE(platform->GetService<Service_PathFinding>());
+        EXPECT_FALSE(platform->GetService<Service_SelectionByClick>()) << "a click on a troop opens nothing";
+        ASSERT_TRUE(platform->GetService<Service_DragAndDrop>());
+        EXPECT_EQ(platform->GetService<Service_DragAndDrop>()->IsEnabled(), troop.dragged);
+        const CellCosts costs = platform->GetPlatformCellCosts();
+        // A ground troop never enters a cell without land; a flyer crosses it at cost 1. Mines cost nothing extra,
+        // obstacles and buildings 100.
+        EXPECT_EQ(costs.impassable, troop.flies ? std::nullopt : std::optional<char>('x'));
+        if (troop.flies) {
+            EXPECT_EQ(costs.costs.at('x'), 1);
+        }
+        EXPECT_EQ(costs.costs.at('*'), 0);
+        EXPECT_EQ(costs.costs.at('#'), 100);
+        EXPECT_EQ(costs.costs.at('%'), 100);
+        EXPECT_EQ(costs.costs.at('='), 1);
+        EXPECT_EQ(platform->GetService<Service_TargetAcquirer>() != nullptr, std::string(troop.platform) == "Drone");
+        unit->Detach();
+    }
+}
+
+TEST_F(TroopPlatformsTest, QuadrocoptersHoverEachOnItsOwnCycle) {
+    UnitObject first = MakeBuilding("Quadrocopter", 1);
+    zun::ObjectPtr visual = PlatformOf(first)->GetObject()->GetChild("Visual");
+    ASSERT_TRUE(
+        PlatformOf(first)->GetObject()->GetComponent<zun::Timeline>(Component_QuadrocopterPlatform::kHoverAnimation));
+    Frames(1);
+    const double top = visual->GetPosition().y;
+    Frames(static_cast<int>(Component_QuadrocopterPlatform::kHoverHalfCycle / kFrame));
+    EXPECT_NEAR(top - visual->GetPosition().y, Component_QuadrocopterPlatform::kHoverLift, 0.2)
+        << "it has moved by the lift at the middle of the cycle";
+    UnitObject second = MakeBuilding("Quadrocopter", 1);
+    zun::ObjectPtr second_visual = PlatformOf(second)->GetObject()->GetChild("Visual");
+    Frames(30);
+    EXPECT_GT(std::abs(visual->GetPosition().y - second_visual->GetPosition().y), 1) << "out of step";
+}
+
+}  // namespace
+}  // namespace game::testing
