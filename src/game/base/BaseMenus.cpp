@@ -141,6 +141,8 @@ void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit
         CancelUpgrade(unit);
     } else if (button == "UnitRemove") {
         RemoveUnit(unit);
+    } else if (button == "WorkshopUI") {
+        if (base->GetSlots().DisplayWorkshopMenu) base->GetSlots().DisplayWorkshopMenu(unit);
     } else if (button == "RollingUI") {
         if (base->GetSlots().DisplayIslandRollingMenu) base->GetSlots().DisplayIslandRollingMenu();
     } else if (button == "EngineerUI") {

@@ -7,7 +7,6 @@
 #include "game/base/BaseMenus.h"
 #include "game/base/ConstructionFlows.h"
 #include "game/base/Sounds.h"
-#include "game/base/UnitData.h"
 #include "game/systems/System_Power.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/ui/unit/UnitDesign.h"
@@ -394,38 +393,9 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
                                      decision.declined);
 }
 
-// The designs that the screens set live in the units' records: a factory's defender design, a hovercraft's troop
-// design with its load. Other services chain their own records through the same slots.
-void ChainDesignRecords(Base& base) {
-    Base::Slots& slots = base.GetSlots();
-    slots.InitUnitComponentsServices = [earlier = slots.InitUnitComponentsServices](const UnitObject& unit,
-                                                                                    const zun::DataStorage& record) {
-        if (earlier) earlier(unit, record);
-        Unit* held = unit ? GetUnit(unit) : nullptr;
-        std::shared_ptr<IPlatform> platform = held ? held->GetPlatform() : nullptr;
-        auto factory = held ? held->GetService<Service_DefensiveUnitProduction>() : nullptr;
-        if (factory && platform) InitDefensiveUnitProductionService(*factory, record, platform->GetLevel());
-    };
-    slots.WriteServiceRecords = [earlier = slots.WriteServiceRecords](const Unit& unit, zun::DataStorage& record) {
-        if (earlier) earlier(unit, record);
-        if (auto factory = unit.GetService<Service_DefensiveUnitProduction>()) {
-            if (factory->GetUnitScheme().platform)
-                record.SetData(unit_data::kDefensiveUnitSheme, WriteSchemeRecord(factory->GetUnitScheme(), false));
-        }
-        if (auto production = unit.GetService<Service_AttackUnitProduction>()) {
-            if (const std::optional<UnitScheme>& scheme = production->GetCurrentScheme())
-                record.SetData(unit_data::kProductionUnitScheme, WriteSchemeRecord(*scheme, false));
-            record.Set("CurrentUnitsQuantity", production->GetCurrentUnitsQuantity());
-            if (std::optional<double> start = production->GetProductionStartTime())
-                record.Set("AttackUnitProductionStartTime", *start);
-        }
-    };
-}
-
 }  // namespace
 
 void Install(Base& base) {
-    ChainDesignRecords(base);
     zun::ObjectPtr base_ui = base.GetObject()->GetChild(Base::kBaseUI);
     if (!base_ui) return;
     const zun::WeakObject weak = base.GetObject()->GetPtr();

@@ -21,10 +21,13 @@
 #include "game/ui/kit/BasicModalWindow.h"
 #include "game/ui/settings/Settings.h"
 #include "toolbox/Helpers.h"
+#include "toolbox/console/Console.h"
+#include "toolbox/console/DeveloperCommands.h"
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
 #include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
+#include "zun/scene/Scene.h"
 
 namespace game {
 
@@ -32,6 +35,19 @@ namespace {
 
 const bool kLobbyRegistered = [] {
     zun::RegisterScript("GameLobby", [] { return std::shared_ptr<zun::Script>(new GameLobby()); });
+    // "Attack UID" starts a ranked battle against that opponent from the home base, as a match would.
+    toolbox::DeveloperCommands::WhenMade([](toolbox::DeveloperCommands& commands) {
+        commands.GetConsole().Register(
+            "Attack", {.usage = "OPPONENT_UID",
+                       .min_arguments = 1,
+                       .max_arguments = 1,
+                       .run = [](const toolbox::Console::Arguments& arguments) {
+                           zun::ObjectPtr object = zun::GetApplication().GetScene().GetRoot().GetChild("Game->Lobby");
+                           auto* lobby = object ? object->GetScript<GameLobby>() : nullptr;
+                           if (!lobby) throw std::runtime_error("there is no lobby");
+                           lobby->StartRankedBattle(arguments[0]);
+                       }});
+    });
     return true;
 }();
 

@@ -62,6 +62,8 @@ public:
     // A battle against a base of the world map, a self-attack or the first tutorial battle ("Bases/NPC/<name>" without
     // a uid): the battle score is left alone.
     void CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name);
+    // A ranked battle against the opponent of that user id, as the battle start screen's match starts it.
+    void StartRankedBattle(const std::string& opponent_uid) { CreateRankedOpponentBase(opponent_uid); }
     TransitionSequence* GetTransition() const;
     // The enemy base that the Battle state shows; battle mode hands it over.
     void SetEnemyBase(const zun::ObjectPtr& enemy_base);
