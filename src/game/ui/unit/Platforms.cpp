@@ -71,10 +71,11 @@ void TweenScaleAndAlpha(zun::Object& object, const std::string& name, zun::Vecto
     timeline.SetRemoveOnFinish(true);
 }
 
-// A tap area on a child of `icon`: a release calls `action`.
-void AddTapArea(zun::Object& icon, const std::string& name, double size, std::function<void()> action) {
+// A tap area on a child of `icon`, centred at `centre`: a release calls `action`.
+void AddTapArea(zun::Object& icon, const std::string& name, double size, zun::Vector centre,
+                std::function<void()> action) {
     zun::ObjectPtr area = zun::Object::Create(name);
-    area->AddComponent<zun::Rectangle>("", zun::Rect{-size / 2, -size / 2, size, size});
+    area->AddComponent<zun::Rectangle>("", zun::Rect{centre.x - size / 2, centre.y - size / 2, size, size});
     area->AttachTo(icon);
     area->SetOnMouseUp([action = std::move(action)](const zun::PointerEvent&) { action(); });
 }
@@ -355,7 +356,7 @@ void Platforms::HighlightAvailableMountPoints() {
             icon->AttachTo(*mounts);
             icon->SetGlobalPosition(GetDropPoint(index) + kMountIconLift);
             zun::Object* raw_icon = icon.get();
-            AddTapArea(*icon, "MountIconRect", kTapAreaSize, [self, raw_icon, index] {
+            AddTapArea(*icon, "MountIconRect", kTapAreaSize, {0, 0}, [self, raw_icon, index] {
                 // The tap area goes first: the rebuild that the mount makes would find it again.
                 if (zun::ObjectPtr area = raw_icon->GetChild("MountIconRect")) area->Detach();
                 if (Platforms* found = Find(self)) found->MountModule(index, MountAnimation::FromSky);
@@ -381,7 +382,9 @@ void Platforms::SetupModulesRemoval() {
         stub->AttachTo(*replace);
         stub->SetGlobalPosition(GetDropPoint(index));
         zun::WeakObject module_object = module->GetObject()->GetPtr();
-        AddTapArea(*stub, "RemoveStubRect", kTapAreaSize, [self, index, module_object] {
+        // On the stub's cross, which stands above and right of the module: of two neighbours, each cross takes
+        // the taps on itself.
+        AddTapArea(*stub, "RemoveStubRect", kTapAreaSize, kRemoveStubCross, [self, index, module_object] {
             if (Platforms* found = Find(self)) found->RemoveModule(index, module_object);
         });
     }

@@ -49,6 +49,8 @@ public:
     static constexpr double kDotStep = 40;
     static constexpr zun::Vector kMountIconLift{0, -50};
     static constexpr double kTapAreaSize = 200;
+    // Where the removal stub's picture draws its cross, from the mount point.
+    static constexpr zun::Vector kRemoveStubCross{72, -72};
     static constexpr double kSwipeThreshold = 10;
     static constexpr double kMountFromSkyHeight = 800;
     static constexpr double kMountTime = 0.3;
