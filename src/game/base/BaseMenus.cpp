@@ -6,6 +6,7 @@
 
 #include "game/base/Base.h"
 #include "game/base/Sounds.h"
+#include "game/base/UnitScreensWiring.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/units/platforms/HovercraftPlatform.h"
 #include "game/units/services/AttackUnitProduction.h"
@@ -127,6 +128,7 @@ void BaseMenus::ShowYesNoWindow(const std::string& title, const std::string& tex
 
 void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit) {
     Base* base = GetBase();
+    if (base && unit_screens::OnUnitMenuButton(*base, button, unit)) return;
     std::shared_ptr<IPlatform> platform = PlatformOf(unit);
     if (!base || !platform) return;
     const std::string name = DisplayName(unit);

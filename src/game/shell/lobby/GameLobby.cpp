@@ -370,6 +370,9 @@ void GameLobby::PresetupAction(zun::Object& base_object) {
         if (zun::ObjectPtr held = weak_base.lock()) SetHUDEnabled(true, *held);
         if (on_finish) on_finish();
     };
+    base->Hooks().SetAnalyticsScreen = [](std::string_view screen) {
+        if (Analytics* analytics = Shell::Get().GetAnalytics()) analytics->SetCurrentScreen(screen);
+    };
 }
 
 void GameLobby::SetHUDEnabled(bool enabled, zun::Object& base_object) {
