@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
 #include "game/base/UnitScreensWiring.h"
+#include "game/common/Sounds.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/units/platforms/HovercraftPlatform.h"
 #include "game/units/services/AttackUnitProduction.h"

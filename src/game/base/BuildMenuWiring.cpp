@@ -146,7 +146,7 @@ void Install(Base& base) {
         construction::ConfirmBuildMenuScheme(
             found, order.scheme, ToCostList(order.charged),
             [weak = zun::WeakObject(found.GetObject()->GetPtr())](const std::vector<UnitObject>& candidates,
-                                                                 std::function<void(UnitObject chosen)> on_choice) {
+                                                                  std::function<void(UnitObject chosen)> on_choice) {
                 ChooseCandidateOnGrid(weak, candidates, std::move(on_choice));
             });
     }));

@@ -6,7 +6,7 @@
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
 #include "game/base/ConstructionFlows.h"
-#include "game/base/Sounds.h"
+#include "game/common/Sounds.h"
 #include "game/systems/System_Power.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/ui/unit/UnitDesign.h"

@@ -1,10 +1,10 @@
 #include "game/shell/lobby/GameLobby.h"
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
 #include "game/battle/BattleMode.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/common/Sounds.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
 #include "game/shell/Base64.h"
