@@ -21,6 +21,7 @@
 #include "game/world/grid/Grid.h"
 #include "zun/core/Random.h"
 #include "zun/scene/Audio.h"
+#include "zun/scene/Scene.h"
 #include "zun/scene/Text.h"
 
 namespace game::testing {
@@ -222,6 +223,8 @@ TEST_F(BattleModeTest, RandomSquadsAgainstEveryShippedBaseReachTheEnd) {
         "Flamethrower", "Tornado"};
     std::map<std::string, int> outcomes;
     std::uint64_t seed = 0;
+    Frames(1);
+    const std::size_t objects_before = zun::Scene::CountLiveObjects();
     for (const std::string& path : app_->GetModelManager().ListModels("Bases/NPC")) {
         if (path == "Bases/NPC/HomeBase") continue;
         {
@@ -269,7 +272,17 @@ TEST_F(BattleModeTest, RandomSquadsAgainstEveryShippedBaseReachTheEnd) {
             ++outcomes[EndText()];
             enemy_object->Detach();
             home_object->Detach();
-            app_->GetScene().Frame(0.05, nullptr);
+            hovercrafts.clear();
+            squad.clear();
+            enemy_object.reset();
+            home_object.reset();
+            base_object.reset();
+            recorder.reset();
+            base = enemy_base = home_base = nullptr;
+            mode = nullptr;
+            // Shots in flight and delayed deaths finish on their own: the objects of the battle all go.
+            for (int frame = 0; frame < 300; ++frame) app_->GetScene().Frame(0.05, nullptr);
+            EXPECT_EQ(zun::Scene::CountLiveObjects(), objects_before) << "nothing of the battle stays alive";
         }
     }
     std::cout << "Victories: " << outcomes["Victory!"] << ", defeats: " << outcomes["Defeat!"] << "\n";
