@@ -214,6 +214,22 @@ TEST_F(BattleModeTest, TheHeadquartersFallingDuringTheDefeatsPanWinsAndAfterItDo
     }
 }
 
+TEST_F(BattleModeTest, LandedUnitsTakeTheModuleLevelsThatThePlayerHoldsAtHome) {
+    enemy_attributes = attributes->Clone();
+    attributes->GetData("Modules")->GetData("YellowGun")->Set("Level", 3);
+    enemy_attributes->GetData("Modules")->GetData("YellowGun")->Set("Level", 1);
+    MakeBattle(kEnemyBase);
+    const UnitScheme scheme{.platform = "Minion", .modules = {{1, "YellowGun"}}};
+    auto level = [](const UnitObject& unit) {
+        return GetUnit(unit)->GetPlatform()->GetMountPoint(1).GetModule()->GetLevel();
+    };
+    UnitObject landed = mode->GetCallbacks().CreateLandedUnitInCellIndex(scheme, {52, 60});
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(level(landed), std::optional<int>(3)) << "the player's upgrade counts in battle";
+    UnitObject defender = enemy_base->GetUnitFactory()->CreatePlatformWithModules(scheme);
+    EXPECT_EQ(level(defender), std::optional<int>(1)) << "the defender's own units keep its levels";
+}
+
 // A random squad against every shipped base, each base with a seed of its own: each battle comes to its end screen
 // within its time, with no error logged.
 TEST_F(BattleModeTest, RandomSquadsAgainstEveryShippedBaseReachTheEnd) {
