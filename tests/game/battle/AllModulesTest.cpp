@@ -273,7 +273,17 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
         {"PurpleGun", 2, hurts("PurpleGun", "Tracked", {50, 55}, /*whole=*/true)},
         {"Laser", 2, hurts("Laser", "Tracked", {50, 55})},
         {"AimedMissileLauncher", 2, hurts("AimedMissileLauncher", "Tracked", {50, 58})},
-        {"Flamethrower", 2, hurts("Flamethrower", "Tracked", {50, 53})},
+        {"Flamethrower", 2,
+         [&](int level) {
+             // The flame's cone burns the target and a friend on the way alike, "Damage" each.
+             Place("Tracked", {{1, "Flamethrower"}}, level, here, "Player");
+             UnitObject target = Enemy({50, 53});
+             UnitObject in_the_way = Friend({50, 52}, {}, "Minion");
+             auto change = FirstChange([target] { return Lost(target); }, 4);
+             ASSERT_TRUE(change);
+             EXPECT_EQ(change->by, Real("Flamethrower", "Damage", level));
+             EXPECT_EQ(Lost(in_the_way), Real("Flamethrower", "Damage", level));
+         }},
         {"MiniGun", 2,
          [&](int level) {
              // The drones' gun has no filter: its target comes from its spawner, as here.
@@ -384,11 +394,17 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              EXPECT_EQ(Shield(shielded), Real("PowerShield", "HP", level));
              EXPECT_EQ(GetUnit(shielded)->GetService<Service_PowerShield>()->GetMaxHP(),
                        Real("PowerShield", "MaxHP", level));
-             Friend(here, {{1, "YellowGun"}});
+             UnitObject shooter = Friend(here, {{1, "YellowGun"}});
              auto change = FirstChange([shielded] { return Shield(shielded); }, 4);
              ASSERT_TRUE(change);
              EXPECT_EQ(change->by, -Real("YellowGun", "Damage", 1));
              EXPECT_EQ(Lost(shielded), 0);
+             // Below its maximum it regains "RegenerationSpeed" a second.
+             ModuleOf(shooter, 1)->SetEnabled(false);
+             Run(0.3);
+             change = FirstChange([shielded] { return Shield(shielded); }, 2);
+             ASSERT_TRUE(change);
+             EXPECT_EQ(change->by, Real("PowerShield", "RegenerationSpeed", level));
          }},
         {"Ray", 2,
          [&](int level) {
