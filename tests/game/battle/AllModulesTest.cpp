@@ -251,15 +251,23 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
             EXPECT_EQ(change->by, whole ? Whole(module, "Damage", level) : Real(module, "Damage", level));
         };
     };
-    // An area weapon hurts every unit around where it lands, the firing side's own too, by its damage.
-    auto blasts = [&](const char* module, CellIndex target_cell, int around, double limit, bool whole) {
+    // An area weapon hurts every unit around where it lands, the firing side's own too, by its damage; a flyer over a
+    // struck cell is struck as well, unless the weapon hits the ground only.
+    auto blasts = [&](const char* module, CellIndex target_cell, int around, double limit, bool whole, bool air) {
         return [=, this](int level) {
             Place("Tracked", {{1, module}}, level, here, "Player");
             std::vector<UnitObject> field = Surround(target_cell, around);
             field.push_back(Enemy(target_cell, {}, "Minion"));
+            std::vector<UnitObject> flyers;
+            for (const UnitObject& unit : field) flyers.push_back(Friend(GetUnit(unit)->GetCellIndex(), {}, "Drone"));
             auto change = FirstChange(MostLost(field), limit);
             ASSERT_TRUE(change) << "never landed on anyone";
-            EXPECT_EQ(change->by, whole ? Whole(module, "Damage", level) : Real(module, "Damage", level));
+            const double damage = whole ? Whole(module, "Damage", level) : Real(module, "Damage", level);
+            EXPECT_EQ(change->by, damage);
+            for (std::size_t k = 0; k < field.size(); ++k)
+                if (Lost(field[k]) > 0) {
+                    EXPECT_EQ(Lost(flyers[k]), air ? damage : 0) << "the flyer over a struck cell";
+                }
         };
     };
 
@@ -325,8 +333,8 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              EXPECT_EQ(change->by, Component_MicrowaveEmitter::kShutdownStrength *
                                        (1 + Whole("MicrowaveEmitter", "BounceCount", level)));
          }},
-        {"Mortar", 2, blasts("Mortar", {50, 58}, 3, 10, /*whole=*/true)},
-        {"Tornado", 2, blasts("Tornado", {50, 62}, 4, 16, /*whole=*/false)},
+        {"Mortar", 2, blasts("Mortar", {50, 58}, 3, 10, /*whole=*/true, /*air=*/false)},
+        {"Tornado", 2, blasts("Tornado", {50, 62}, 4, 16, /*whole=*/false, /*air=*/true)},
         {"ElectromagneticBomb", 3,
          [&](int level) {
              // The wave empties every live shield within "DamageRadius" cells, its own side's too, and hurts nobody.
@@ -381,10 +389,13 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              Place("Tracked", {{1, "Healer"}}, level, here, "Player");
              UnitObject hurt = Friend({50, 54});
              HP(hurt)->SetHP(5000);
-             Enemy({52, 52});  // no enemy is healed
+             UnitObject hurt_enemy = Enemy({52, 52});
+             HP(hurt_enemy)->SetHP(5000);
              auto change = FirstChange([hurt] { return HP(hurt)->GetHP(); }, 4);
              ASSERT_TRUE(change);
              EXPECT_EQ(change->by, Whole("Healer", "HealingPoints", level));
+             Run(3);
+             EXPECT_EQ(HP(hurt_enemy)->GetHP(), 5000) << "no enemy is healed";
          }},
         {"PowerShield", 2,
          [&](int level) {
@@ -405,6 +416,10 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              change = FirstChange([shielded] { return Shield(shielded); }, 2);
              ASSERT_TRUE(change);
              EXPECT_EQ(change->by, Real("PowerShield", "RegenerationSpeed", level));
+             // A hit beyond what is left empties it, and the rest does not reach the unit.
+             DealDamage(shielded, -(Shield(shielded) + 100));
+             EXPECT_EQ(Shield(shielded), 0);
+             EXPECT_EQ(Lost(shielded), 0);
          }},
         {"Ray", 2,
          [&](int level) {
@@ -476,8 +491,15 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              UnitObject near_friend = Friend({50, 52}, {}, "Minion");
              UnitObject three_away = Enemy({53, 50}, {}, "Minion");
              UnitObject far_away = Enemy({50, 55}, {}, "Minion");
-             DealDamage(bomber, -HP(bomber)->GetHP());
+             // A second bomber 2 cells away, which the blast brings to 0, blows up in turn, once.
              const double damage = Whole("Suicide", "Damage", level);
+             UnitObject second = Place("Tracked", {{1, "Suicide"}}, level, {50, 48}, "Player");
+             HP(second)->SetHP(damage);
+             UnitObject beyond_first = Enemy({50, 46}, {}, "Minion");
+             DealDamage(bomber, -HP(bomber)->GetHP());
+             EXPECT_EQ(HP(second)->GetHP(), 0);
+             EXPECT_EQ(Lost(beyond_first), damage) << "the second blast, once";
+             EXPECT_EQ(HP(bomber)->GetHP(), 0);
              EXPECT_EQ(Lost(near_enemy), damage);
              EXPECT_EQ(Lost(near_friend), damage);
              EXPECT_EQ(Lost(three_away), Whole("Suicide", "DamageRadius", level) >= 3 ? damage : 0);
