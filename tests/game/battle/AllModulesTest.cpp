@@ -374,8 +374,12 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              spawning->GetService<Service_DroneProduction>()->Start(BattleMode::kDroneProductionLimit);
              auto change = FirstChange([target] { return Lost(target); }, 30);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Real("MiniGun", "Damage", 1));
-             Run(BattleMode::kDroneProductionLimit * 5 + 2 - change->after);
+             // Each round takes the gun's damage; two drones may fire in one frame.
+             const double round = Real("MiniGun", "Damage", 1);
+             EXPECT_GT(change->by, 0);
+             EXPECT_EQ(std::fmod(change->by, round), 0) << change->by;
+             // The last drone is made 5 s after the one before, waits at most 1 s and lifts off for 1 s.
+             Run(std::max(0.0, BattleMode::kDroneProductionLimit * 5 + 3 - change->after));
              ASSERT_EQ(spawning->GetDrones().size(), static_cast<std::size_t>(BattleMode::kDroneProductionLimit));
              for (const zun::WeakObject& drone : spawning->GetDrones()) {
                  ASSERT_FALSE(drone.expired());
