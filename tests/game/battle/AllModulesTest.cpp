@@ -240,8 +240,7 @@ protected:
 
 TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
     const CellIndex here{50, 50};
-    // The kinds of check.
-    // A weapon hurts the enemy in front of it by its damage per shot.
+    // The kinds of check shared by several rows. A weapon hurts the enemy in front of it by its damage per shot.
     auto hurts = [&](const char* module, const char* platform, CellIndex target_cell, bool whole = false) {
         return [=, this](int level) {
             Place(platform, {{1, module}}, level, here, "Player");
