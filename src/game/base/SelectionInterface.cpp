@@ -1,9 +1,9 @@
 #include "game/base/SelectionInterface.h"
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
 #include "game/battle/SpecialArea.h"
 #include "game/common/SceneUtilities.h"
+#include "game/common/Sounds.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/UnitAnimations.h"
 #include "game/world/grid/Grid.h"

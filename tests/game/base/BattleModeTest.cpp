@@ -21,6 +21,7 @@
 #include "game/world/grid/Grid.h"
 #include "zun/core/Random.h"
 #include "zun/scene/Audio.h"
+#include "zun/scene/Scene.h"
 #include "zun/scene/Text.h"
 
 namespace game::testing {
@@ -213,6 +214,22 @@ TEST_F(BattleModeTest, TheHeadquartersFallingDuringTheDefeatsPanWinsAndAfterItDo
     }
 }
 
+TEST_F(BattleModeTest, LandedUnitsTakeTheModuleLevelsThatThePlayerHoldsAtHome) {
+    enemy_attributes = attributes->Clone();
+    attributes->GetData("Modules")->GetData("YellowGun")->Set("Level", 3);
+    enemy_attributes->GetData("Modules")->GetData("YellowGun")->Set("Level", 1);
+    MakeBattle(kEnemyBase);
+    const UnitScheme scheme{.platform = "Minion", .modules = {{1, "YellowGun"}}};
+    auto level = [](const UnitObject& unit) {
+        return GetUnit(unit)->GetPlatform()->GetMountPoint(1).GetModule()->GetLevel();
+    };
+    UnitObject landed = mode->GetCallbacks().CreateLandedUnitInCellIndex(scheme, {52, 60});
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(level(landed), std::optional<int>(3)) << "the player's upgrade counts in battle";
+    UnitObject defender = enemy_base->GetUnitFactory()->CreatePlatformWithModules(scheme);
+    EXPECT_EQ(level(defender), std::optional<int>(1)) << "the defender's own units keep its levels";
+}
+
 // A random squad against every shipped base, each base with a seed of its own: each battle comes to its end screen
 // within its time, with no error logged.
 TEST_F(BattleModeTest, RandomSquadsAgainstEveryShippedBaseReachTheEnd) {
@@ -222,6 +239,8 @@ TEST_F(BattleModeTest, RandomSquadsAgainstEveryShippedBaseReachTheEnd) {
         "Flamethrower", "Tornado"};
     std::map<std::string, int> outcomes;
     std::uint64_t seed = 0;
+    Frames(1);
+    const std::size_t objects_before = zun::Scene::CountLiveObjects();
     for (const std::string& path : app_->GetModelManager().ListModels("Bases/NPC")) {
         if (path == "Bases/NPC/HomeBase") continue;
         {
@@ -269,7 +288,17 @@ TEST_F(BattleModeTest, RandomSquadsAgainstEveryShippedBaseReachTheEnd) {
             ++outcomes[EndText()];
             enemy_object->Detach();
             home_object->Detach();
-            app_->GetScene().Frame(0.05, nullptr);
+            hovercrafts.clear();
+            squad.clear();
+            enemy_object.reset();
+            home_object.reset();
+            base_object.reset();
+            recorder.reset();
+            base = enemy_base = home_base = nullptr;
+            mode = nullptr;
+            // Shots in flight and delayed deaths finish on their own: the objects of the battle all go.
+            for (int frame = 0; frame < 300; ++frame) app_->GetScene().Frame(0.05, nullptr);
+            EXPECT_EQ(zun::Scene::CountLiveObjects(), objects_before) << "nothing of the battle stays alive";
         }
     }
     std::cout << "Victories: " << outcomes["Victory!"] << ", defeats: " << outcomes["Defeat!"] << "\n";

@@ -1,11 +1,11 @@
 #include "game/shell/lobby/GameLobby.h"
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
 #include "game/battle/BattleMode.h"
 #include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/common/Sounds.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
 #include "game/shell/Base64.h"
@@ -397,6 +397,9 @@ void GameLobby::PresetupAction(zun::Object& base_object) {
         if (alive.expired()) return;
         if (zun::ObjectPtr held = weak_base.lock()) SetHUDEnabled(true, *held);
         if (on_finish) on_finish();
+    };
+    base->Hooks().SetAnalyticsScreen = [](std::string_view screen) {
+        if (Analytics* analytics = Shell::Get().GetAnalytics()) analytics->SetCurrentScreen(screen);
     };
 }
 
