@@ -138,6 +138,8 @@ void ShowText(const std::string& key, zun::Object& target, zun::Vector offset, S
     const zun::Scale scale = parent.GetParent() ? parent.GetParent()->GetGlobalScale() : zun::Scale{1, 1};
     const zun::Vector shift = global - parent.GetGlobalPosition();
     text->SetPosition({scale.x != 0 ? shift.x / scale.x : shift.x, scale.y != 0 ? shift.y / scale.y : shift.y});
+    // A control in the world (the select menu over the base) is drawn at the camera's zoom: its advice is not.
+    if (scale.x > 0 && scale.y > 0) text->SetScale(zun::Scale{1 / scale.x, 1 / scale.y});
     KeepOnScreen(*text, global, scale);
     text->SetRenderOrder(kPointerOrder);
     pointers.texts.push_back(text);
