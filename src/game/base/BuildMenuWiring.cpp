@@ -139,9 +139,7 @@ void Install(Base& base) {
     menu_object->AttachTo(*base_ui);
     const zun::WeakObject weak = base_object.GetPtr();
     menu->Setup(MakeCallbacks(weak));
-    menu->SetOnClose(WithBase(weak, [](Base& found) {
-        if (found.Hooks().OnFullScreenMenuHide) found.Hooks().OnFullScreenMenuHide({});
-    }));
+    menu->SetOnClose(WithBase(weak, [](Base& found) { FullScreenMenuHidden(found); }));
     menu->SetOnConstructionConfirm(WithBase(weak, [](Base& found, const ui::BuildOrder& order) {
         construction::ConfirmBuildMenuScheme(
             found, order.scheme, ToCostList(order.charged),
@@ -160,11 +158,7 @@ void Install(Base& base) {
             object->InputSwitch().Set(true);
             shown->DisplayMenu({});
         };
-        if (found.Hooks().OnFullScreenMenuShow) {
-            found.Hooks().OnFullScreenMenuShow(open);
-        } else {
-            open();
-        }
+        AfterFullScreenMenuShow(found, open);
     });
 }
 
