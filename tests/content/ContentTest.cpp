@@ -330,6 +330,50 @@ TEST_F(ContentTest, EveryModuleHasItsLevelsAndSaneWeaponNumbers) {
     }
 }
 
+// What a weapon's levels buy: each grows one part of its fire far more than the others, so that no weapon is only a
+// dearer copy of another. The parts are the hit (damage, or healing), the reach and the rate of fire over a clip.
+TEST_F(ContentTest, EveryWeaponsLevelsGrowAPartOfItsOwn) {
+    enum class Part { Damage, Range, Rate };
+    const std::map<std::string, Part> roles{{"PurpleGun", Part::Damage},       {"Flamethrower", Part::Damage},
+                                            {"DoomLaser", Part::Damage},       {"Mortar", Part::Damage},
+                                            {"Healer", Part::Damage},          {"Laser", Part::Range},
+                                            {"Tornado", Part::Range},          {"AimedMissileLauncher", Part::Range},
+                                            {"MicrowaveEmitter", Part::Range}, {"YellowGun", Part::Rate},
+                                            {"MiniGun", Part::Rate},           {"TeslaCannon", Part::Rate},
+                                            {"DroneSpawner", Part::Rate},      {"ElectromagneticBomb", Part::Rate}};
+    EXPECT_EQ(roles.size(), kWeapons.size());
+    auto hit = [](const zun::DataStorage& level) {
+        for (const char* key : {"Damage", "MaxDamage", "HealingPoints"}) {
+            if (level.Has(key)) return level.GetFloat(key);
+        }
+        return 1.0;
+    };
+    // Shots a second over a whole clip; a doom laser fires once per charge, a microwave beam holds.
+    auto rate = [](const zun::DataStorage& level) {
+        if (level.Has("TimeToCharge")) return 1 / level.GetFloat("TimeToCharge");
+        if (!level.Has("RateOfFire")) return 1.0;
+        const double shots = level.GetFloat(level.Has("ClipSize") ? "ClipSize" : "BulletsCount", 1);
+        return shots / (shots * level.GetFloat("RateOfFire") + level.GetFloat("ClipReloadTime"));
+    };
+    for (const auto& [name, role] : roles) {
+        SCOPED_TRACE(name);
+        std::vector<zun::DataPtr> levels = Levels(ModuleTable(name));
+        ASSERT_GE(levels.size(), 2u);
+        const zun::DataStorage& first = *levels.front();
+        const zun::DataStorage& top = *levels.back();
+        const std::map<Part, double> gain{{Part::Damage, hit(top) / hit(first)},
+                                          {Part::Range, top.GetFloat("MaxRange") / first.GetFloat("MaxRange")},
+                                          {Part::Rate, rate(top) / rate(first)}};
+        for (const auto& [part, grown] : gain) {
+            EXPECT_GE(grown, 1) << "an upgrade never takes away";
+            if (part != role) {
+                EXPECT_GT(gain.at(role), grown + 0.1) << "its own part grows the most";
+            }
+        }
+        EXPECT_GE(gain.at(role), 1.3) << "an upgrade is worth its price";
+    }
+}
+
 // Each price fits what can be stored when it is asked: a first building with the headquarters alone, a level n with
 // a storage of level n, a storage's own upgrade with its level before. Every consumer fits the headquarters' power
 // and one power plant of its level; and a red or green supply starts on blue alone.
@@ -355,6 +399,20 @@ TEST_F(ContentTest, TheEconomyHasNoDeadEnd) {
             EXPECT_LE(levels[index]->GetFloat("ConsumedPower"), power);
         }
     }
+    // First buildings take seconds; each upgrade takes longer than the one before, the last ones hours.
+    for (const std::string& name : AllPlatforms()) {
+        SCOPED_TRACE(name);
+        std::vector<zun::DataPtr> levels = Levels(PlatformTable(name));
+        ASSERT_FALSE(levels.empty());
+        EXPECT_LE(levels[0]->GetInt("ConstructionDuration"), 90);
+        for (std::size_t index = 1; index < levels.size(); ++index) {
+            EXPECT_GT(levels[index]->GetInt("UpgradingDuration"), levels[index - 1]->GetInt("UpgradingDuration"))
+                << LevelKey(static_cast<int>(index) + 1);
+        }
+        if (levels.size() >= 5) {
+            EXPECT_GE(levels.back()->GetInt("UpgradingDuration"), 3600);
+        }
+    }
     for (const std::string colour : {"Red", "Green"}) {
         for (const std::string kind : {"Storage", "Extractor"}) {
             zun::DataPtr first = Levels(PlatformTable(kind + colour))[0];
@@ -370,6 +428,13 @@ TEST_F(ContentTest, TheEconomyHasNoDeadEnd) {
                 EXPECT_LE(Amount(*levels[index], "UpgradeCost", liquid),
                           StorableAt(liquid, static_cast<int>(index) + 1))
                     << name << " " << LevelKey(static_cast<int>(index) + 1) << " " << liquid;
+            }
+        }
+        for (std::size_t index = 0; index < levels.size(); ++index) {
+            for (const std::string& liquid : kLiquids) {
+                EXPECT_LE(Amount(*levels[index], "ConstructionCost", liquid),
+                          index == 0 ? kHQCapacity : StorableAt(liquid, static_cast<int>(index) + 1))
+                    << name << " " << LevelKey(static_cast<int>(index) + 1) << " " << liquid << " to mount";
             }
         }
     }
@@ -723,6 +788,61 @@ TEST_F(ContentTest, EveryTerrainUnitHoldsItsElementInAChildOfItsName) {
         EXPECT_EQ(element->GetInt("SizeI"), 6);
         EXPECT_EQ(element->GetInt("SizeJ"), 6);
     }
+    // Below 22 cells a parking slot can leave the grid; above 30 six islands seldom fit.
+    for (const std::string& name : kIslands) {
+        zun::DataPtr element = Component(Data("Units/TerrainObjects/" + name + "/" + name), "SpatialGridElement");
+        ASSERT_NE(element, nullptr) << name;
+        for (const char* side : {"SizeI", "SizeJ"}) {
+            EXPECT_TRUE(element->GetInt(side) >= 22 && element->GetInt(side) <= 30)
+                << name << " " << side << " " << element->GetInt(side);
+        }
+    }
+    // An extractor stands on its deposit cell for cell, so it is never the larger.
+    for (const std::string colour : {"Red", "Green", "Blue"}) {
+        zun::DataPtr deposit =
+            Component(Data("Units/Resources/" + colour + "Resource/" + colour + "Resource"), "SpatialGridElement");
+        ASSERT_NE(deposit, nullptr);
+        for (std::size_t level = 1; level <= Levels(PlatformTable("Extractor" + colour)).size(); ++level) {
+            zun::DataPtr extractor =
+                Component(Data(kPlatforms + "Extractor" + colour + "/" + std::to_string(level)), "SpatialGridElement");
+            ASSERT_NE(extractor, nullptr);
+            EXPECT_LE(extractor->GetInt("SizeI"), deposit->GetInt("SizeI")) << colour << " " << level;
+            EXPECT_LE(extractor->GetInt("SizeJ"), deposit->GetInt("SizeJ")) << colour << " " << level;
+        }
+    }
+}
+
+// The shared models that the rules create by name, and the explosion pools, which play once and end blank: they stay
+// attached to what they blew up.
+TEST_F(ContentTest, TheSharedModelsAndPoolsAreThere) {
+    for (const char* path :
+         {"Common/ProgressBarWithText", "Common/ProgressBar", "Units/_Animations/Construction",
+          "Units/_Animations/Upgrading", "Units/_Animations/Whirl", "UI/NotificationsContainer",
+          "Units/_Components/Common/UpgradeAvailableIcon", "Units/_Components/Common/BlackoutIcon",
+          "Common/ParticleSystem/Smoke", "Units/_Components/Common/SelectedUnitInterface",
+          "Units/_Components/Common/SelectedUnitInterface/Container", "Units/_Components/Common/CollectIcon",
+          "Units/_Components/Platforms/Workshop/UpgradingPlatformBack",
+          "Units/_Components/Platforms/Mine/HoleAnimation", "Units/_Components/Platforms/Mine/ExplosionAnimation"}) {
+        EXPECT_NE(Data(path), nullptr) << path;
+    }
+    for (const std::string& liquid : kLiquids) {
+        EXPECT_TRUE(HasChild("Units/_Components/Common/CollectIcon/" + liquid + "CollectIcon")) << liquid;
+    }
+    zun::Application::Settings settings;
+    settings.data_folder = "data";
+    settings.assets_folder = Folders().assets;
+    settings.audio = false;
+    zun::Application app(settings);
+    app.SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
+    const zun::SpriteLibrary& sprites = app.GetSprites();
+    for (const char* pool : {"ExtraExplosion", "SmallExplosion", "MiddleExplosion", "BigExplosion"}) {
+        SCOPED_TRACE(pool);
+        zun::DataPtr animation = Component(Data(std::string("Common/Animations/") + pool), "SpriteAnimation");
+        ASSERT_NE(animation, nullptr) << "a sprite animation";
+        EXPECT_FALSE(animation->GetBool("Cyclic", false)) << "it plays once";
+        EXPECT_TRUE(animation->GetBool("BlankAtEnd", false)) << "and ends on a blank frame";
+        EXPECT_TRUE(sprites.Has(animation->Get("Path") + "/0")) << animation->Get("Path");
+    }
 }
 
 // Each island setting is one island with one deposit off its own cell, 6 cells of land from every shore, and all of
@@ -1014,6 +1134,61 @@ TEST_F(ContentTest, EveryOpponentLetsASquadLandAndReachTheHeadquarters) {
         EXPECT_TRUE(reached) << "no ground route from the landing land to the headquarters";
     }
     EXPECT_GE(opponents, 12);
+}
+
+// The opponents, by battle score, run from a first easy win to a fortress: the defences' health never falls from one
+// to the next, and between them they use every kind of defence and every module that a defence can carry.
+TEST_F(ContentTest, TheOpponentsRiseFromAnEasyWinToAFortress) {
+    const std::set<std::string> defences{"Tower", "HoverTower", "Mine", "Factory"};
+    struct Opponent {
+        double score = 0;
+        std::string name;
+        int defences = 0;
+        double health = 0;
+    };
+    std::vector<Opponent> opponents;
+    std::set<std::string> kinds, mounted;
+    for (const std::string& path : BasePaths()) {
+        zun::DataPtr base = Data(path);
+        if (!base || !base->HasValue("Nickname")) continue;
+        Opponent opponent{base->GetFloat("BattleScore"), base->Get("Nickname")};
+        for (const zun::DataPtr& unit : base->GetDataArray("Units")) {
+            const std::string kind = unit->Get("PlatformName");
+            if (!defences.count(kind)) continue;
+            kinds.insert(kind);
+            ++opponent.defences;
+            zun::DataPtr table = PlatformTable(kind);
+            ASSERT_NE(table, nullptr);
+            zun::DataPtr level = table->GetData(LevelKey(static_cast<int>(unit->GetInt("Level"))));
+            ASSERT_NE(level, nullptr) << path << " " << kind;
+            opponent.health += level->GetFloat("MaxHP");
+            for (const zun::DataPtr& module : unit->GetDataArray("Modules")) mounted.insert(module->Get("ModuleName"));
+            if (zun::DataPtr scheme = unit->GetData("DefensiveUnitSheme")) {
+                for (const zun::DataPtr& module : scheme->GetDataArray("Modules"))
+                    mounted.insert(module->Get("ModuleName"));
+            }
+        }
+        opponents.push_back(opponent);
+    }
+    ASSERT_GE(opponents.size(), 12u);
+    std::sort(opponents.begin(), opponents.end(),
+              [](const Opponent& a, const Opponent& b) { return a.score < b.score; });
+    EXPECT_EQ(opponents.front().score, 0) << "the weakest is there for the first ranked battle";
+    EXPECT_EQ(opponents.front().defences, 1) << opponents.front().name << " is a first easy win";
+    for (std::size_t index = 1; index < opponents.size(); ++index) {
+        const Opponent& before = opponents[index - 1];
+        const Opponent& next = opponents[index];
+        EXPECT_LT(before.score, next.score) << before.name << " and " << next.name << " share a score";
+        EXPECT_LE(before.health, next.health) << next.name << " is weaker than " << before.name;
+    }
+    EXPECT_GE(opponents.back().defences, 12) << opponents.back().name << " is a fortress";
+    EXPECT_GE(opponents.back().health, 20 * opponents.front().health);
+    EXPECT_EQ(kinds, defences) << "every kind of defence stands somewhere";
+    for (const std::string& name : AllModules()) {
+        // The drones' gun comes with the drone spawner; the boost only serves movers.
+        if (name == "MiniGun" || name == "MovementBoost") continue;
+        EXPECT_TRUE(mounted.count(name)) << name << " is on no opponent";
+    }
 }
 
 TEST_F(ContentTest, TheStartingBaseAndTheFirstBattleFitTheTutorials) {
