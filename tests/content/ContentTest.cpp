@@ -623,6 +623,13 @@ TEST_F(ContentTest, EveryUnitModelStandsOnItsBakedShape) {
             for (const zun::DataPtr& state : states) {
                 EXPECT_EQ(static_cast<std::int64_t>(state->GetArraySize("MountPositions")), points)
                     << state->Get("ChildName");
+                // The rotation shows one state; a state authored on would show beside it.
+                std::string child = state->Get("ChildName");
+                for (std::size_t at = child.find("->"); at != std::string::npos; at = child.find("->"))
+                    child.replace(at, 2, "/");
+                zun::DataPtr shown = Data(path + "/" + child);
+                ASSERT_NE(shown, nullptr) << child;
+                EXPECT_FALSE(shown->GetBool("Visible", true)) << child << " is authored switched on";
             }
             zun::DataPtr element = Component(data, "SpatialGridElement");
             ASSERT_NE(element, nullptr);
@@ -646,6 +653,59 @@ TEST_F(ContentTest, EveryUnitModelStandsOnItsBakedShape) {
         std::string list;
         for (const std::string& path : missing) list += " " + path;
         GTEST_SKIP() << "the shapes of these models are not baked in this tree:" << list;
+    }
+}
+
+// The base's grid holds every island, the parking beyond them and half a hovercraft more; the build menu opens each tab
+// on the card that the tutorials point at, and every card can be built and upgraded.
+TEST_F(ContentTest, TheGridAndTheBuildMenuHoldWhatTheRulesRead) {
+    const std::string grid = "CameraAttachments/Grid";
+    zun::DataPtr cells = Component(Data(grid), "SpatialGrid");
+    ASSERT_NE(cells, nullptr);
+    zun::DataPtr hovercraft = Component(Data(kPlatforms + "Hovercraft/1"), "SpatialGridElement");
+    ASSERT_NE(hovercraft, nullptr);
+    const std::int64_t half_hovercraft = std::max(hovercraft->GetInt("SizeI"), hovercraft->GetInt("SizeJ")) / 2;
+    EXPECT_EQ(cells->GetInt("SizeI") % 2, 0);
+    EXPECT_EQ(cells->GetInt("SizeJ") % 2, 0);
+    EXPECT_GE(cells->GetInt("SizeI"), 150 + half_hovercraft);
+    EXPECT_GE(cells->GetInt("SizeJ"), 146 + half_hovercraft);
+    EXPECT_EQ(cells->Get("OffsetI"), "-30 18");
+    EXPECT_EQ(cells->Get("OffsetJ"), "30 18");
+    for (const char* layer : {"Ground", "OnGround", "Air"}) {
+        for (const char* side : {"Back", "Front"}) {
+            EXPECT_TRUE(HasChild(grid + "/" + layer + "/" + side)) << layer << "->" << side;
+        }
+    }
+    for (const char* child : {"/CellsTiles", "/SpecialArea"}) EXPECT_TRUE(HasChild(grid + child)) << child;
+    for (const char* resource : {"/CellTile", "/DebugModeText"}) EXPECT_NE(Data(grid + resource), nullptr) << resource;
+    std::set<std::string> colours;
+    for (const zun::DataPtr& colour : Data(grid)->GetDataArray("CellTilesColors")) colours.insert(colour->Get("State"));
+    EXPECT_EQ(colours, (std::set<std::string>{"FREE", "COLLISION", "DEFAULT"}));
+
+    zun::DataPtr menu = Data("UI/BuildMenu");
+    ASSERT_NE(menu, nullptr);
+    zun::DataPtr tabs = menu->GetData("Platforms");
+    ASSERT_NE(tabs, nullptr);
+    for (const auto& [tab, first] : std::vector<std::pair<std::string, std::string>>{
+             {"Resources", "ExtractorBlue"}, {"Army", "Engineer"}, {"Defenses", "Tower"}}) {
+        SCOPED_TRACE(tab);
+        const std::vector<std::string> cards = tabs->GetValueArray(tab);
+        ASSERT_FALSE(cards.empty());
+        if (tab != "Defenses") {
+            EXPECT_EQ(cards.front(), first) << "the tutorial points at the first card";
+        }
+        for (const std::string& name : cards) {
+            SCOPED_TRACE(name);
+            EXPECT_NE(name, "HQ");
+            std::vector<zun::DataPtr> levels = Levels(PlatformTable(name));
+            ASSERT_FALSE(levels.empty());
+            EXPECT_TRUE(levels[0]->HasData("ConstructionCost"));
+            EXPECT_GT(levels[0]->GetInt("ConstructionDuration"), 0);
+            for (std::size_t index = 2; index < levels.size(); ++index) {
+                EXPECT_TRUE(levels[index]->HasData("UpgradeCost")) << LevelKey(static_cast<int>(index) + 1);
+            }
+            EXPECT_TRUE(levels.back()->HasData("UpgradeCost")) << "the top level";
+        }
     }
 }
 
