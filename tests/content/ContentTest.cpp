@@ -399,6 +399,16 @@ TEST_F(ContentTest, TheEconomyHasNoDeadEnd) {
             EXPECT_LE(levels[index]->GetFloat("ConsumedPower"), power);
         }
     }
+    // Green is found by luck: nothing's first level asks for it, and the tutorials' buildings are paid in blue alone.
+    for (const std::string& name : AllPlatforms()) {
+        EXPECT_EQ(Amount(*Levels(PlatformTable(name))[0], "ConstructionCost", "GreenLiquid"), 0) << name;
+    }
+    for (const std::string& name : AllModules()) {
+        EXPECT_EQ(Amount(*Levels(ModuleTable(name))[0], "ConstructionCost", "GreenLiquid"), 0) << name;
+    }
+    for (const char* name : {"ExtractorBlue", "Engineer"}) {
+        EXPECT_EQ(Amount(*Levels(PlatformTable(name))[0], "ConstructionCost", "RedLiquid"), 0) << name;
+    }
     // First buildings take seconds; each upgrade takes longer than the one before, the last ones hours.
     for (const std::string& name : AllPlatforms()) {
         SCOPED_TRACE(name);
@@ -1105,6 +1115,9 @@ TEST_F(ContentTest, EveryBaseStandsOnItsLand) {
                 }
                 for (const char* running : {"ConstructionStartTime", "UpgradeStartTime", "UpgradingStartTime"}) {
                     EXPECT_FALSE(unit.record->Has(running)) << "nothing is under way on a shipped base";
+                }
+                if (unit.kind.rfind("Extractor", 0) == 0) {
+                    EXPECT_TRUE(unit.record->HasValue("StartMiningTime")) << "a shipped extractor is mining";
                 }
             }
             if (unit.terrain || unit.kind == "Hovercraft") continue;
