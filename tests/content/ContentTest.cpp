@@ -919,6 +919,7 @@ TEST_F(ContentTest, TheSharedModelsAndPoolsAreThere) {
 // its units on the island, apart from each other.
 TEST_F(ContentTest, EveryIslandSettingIsOneIslandWithOneDeposit) {
     bool red = false;
+    std::optional<std::pair<int, int>> island_cell;
     for (int number = 1; number <= 20; ++number) {
         const std::string setting = "Islands/Island" + std::to_string(number);
         SCOPED_TRACE(setting);
@@ -957,6 +958,9 @@ TEST_F(ContentTest, EveryIslandSettingIsOneIslandWithOneDeposit) {
         ASSERT_EQ(islands.size(), 1u);
         ASSERT_EQ(deposits.size(), 1u);
         const Placed& island = islands[0];
+        // The rolling menu's preview draws every setting at its raw cells.
+        if (!island_cell) island_cell = std::pair{island.at_i, island.at_j};
+        EXPECT_EQ(std::pair(island.at_i, island.at_j), *island_cell) << "the settings share their island's cell";
         const Placed& deposit = deposits[0];
         EXPECT_FALSE(deposit.i.first <= island.at_i && island.at_i <= deposit.i.second &&
                      deposit.j.first <= island.at_j && island.at_j <= deposit.j.second)
