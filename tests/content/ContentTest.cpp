@@ -253,6 +253,9 @@ TEST_F(ContentTest, BuildingsCarryTheirOwnKeys) {
     EXPECT_EQ(Levels(PlatformTable("Wheeled"))[0]->GetInt("MountPoints"), 2);
     EXPECT_EQ(Levels(PlatformTable("Defensive"))[0]->GetInt("MountPoints"), 1);
     EXPECT_EQ(Levels(PlatformTable("Drone"))[0]->GetInt("MountPoints"), 1);
+    // The benchmark's light car carries two guns.
+    ASSERT_NE(PlatformTable("Jeep"), nullptr);
+    EXPECT_EQ(Levels(PlatformTable("Jeep"))[0]->GetInt("MountPoints"), 2);
 }
 
 TEST_F(ContentTest, EveryModuleHasItsLevelsAndSaneWeaponNumbers) {
@@ -1293,6 +1296,27 @@ TEST_F(ContentTest, TheStartingBaseAndTheFirstBattleFitTheTutorials) {
             << unit.kind << " takes the deposit's cell";
     }
     EXPECT_FALSE(deposits[0]->i == island.i && deposits[0]->j == island.j);
+    // The first roll brings the lowest-numbered red setting, which must fit beside the home island across a bridge's
+    // 6 cells, inside the islands' reach.
+    for (int number = 1; number <= 20; ++number) {
+        zun::DataPtr setting = Data("Islands/Island" + std::to_string(number));
+        ASSERT_NE(setting, nullptr);
+        bool red = false;
+        std::pair<std::int64_t, std::int64_t> size{0, 0};
+        for (const zun::DataPtr& record : setting->GetDataArray("Units")) {
+            const std::string path = record->Get("ModelPath");
+            red = red || path.find("RedResource") != std::string::npos;
+            if (path.find("Island") == std::string::npos) continue;
+            const std::string name = path.substr(path.rfind('/') + 1);
+            if (zun::DataPtr element = Component(Data(path + "/" + name), "SpatialGridElement"))
+                size = {element->GetInt("SizeI"), element->GetInt("SizeJ")};
+        }
+        if (!red) continue;
+        const bool fits = island.span_i.second + 6 + size.first < 150 || island.span_i.first - 6 - size.first >= 0 ||
+                          island.span_j.second + 6 + size.second <= 120 || island.span_j.first - 6 - size.second >= 0;
+        EXPECT_TRUE(fits) << "Islands/Island" << number << " finds no room beside the home island";
+        break;
+    }
     // Room for the engineer: a free 3 x 3 block of land.
     const auto taken = home.Taken();
     bool room = false;
