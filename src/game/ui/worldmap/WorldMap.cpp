@@ -18,16 +18,17 @@ ZUN_SCRIPT(WorldMap)
 
 namespace {
 
-// The islands stand in staggered rows across the sky, the own base first.
-constexpr int kColumns = 5;
+// The islands stand in staggered rows of four and five across the sky, the own base first.
+constexpr int kShortRow = 4;
 constexpr double kColumnStep = 390;
-constexpr double kFirstRowY = 430;
-constexpr double kRowStep = 365;
+constexpr double kFirstRowY = 500;
+constexpr double kRowStep = 355;
 constexpr double kScreenCentreX = 1024;
 // An island's picture is fitted into this width.
 constexpr double kIslandWidth = 300;
 constexpr const char* kFallbackIsland = "Units/TerrainObjects/GrassIsland1";
 constexpr const char* kSelfAttackTitleKey = "WorldMapOwnBase";
+constexpr const char* kOwnIsland = "Units/TerrainObjects/GreenIsland";
 
 bool IsOpponent(const std::string& name) {
     return name != "BenchmarkBase" && name != "HomeBase" && !name.starts_with("tutorial");
@@ -47,6 +48,20 @@ void SetText(zun::Object& entry, const char* child, const std::string& text) {
 }
 
 }  // namespace
+
+zun::Vector WorldMap::GetEntryPosition(int index, int total) {
+    int row = 0;
+    int first = 0;
+    auto capacity = [](int r) { return r % 2 == 0 ? kShortRow : kShortRow + 1; };
+    while (index >= first + capacity(row)) {
+        first += capacity(row);
+        ++row;
+    }
+    // A last row that is not full is centred too.
+    const int in_row = std::min(capacity(row), total - first);
+    const double x = kScreenCentreX + (index - first - (in_row - 1) / 2.0) * kColumnStep;
+    return {x, kFirstRowY + row * kRowStep};
+}
 
 std::vector<WorldMapBase> WorldMap::ListShippedOpponents() {
     zun::ModelManager& models = zun::GetApplication().GetModelManager();
@@ -86,18 +101,20 @@ void WorldMap::Setup(std::optional<std::string> player_uid) {
     if (!container) return;
     for (const zun::ObjectPtr& child : container->GetChildren()) child->Detach();
     const std::string own_title = zun::GetApplication().GetLocalization().Get(kSelfAttackTitleKey);
-    AddEntry(*container, kSelfAttackEntry, own_title, std::nullopt, "Units/TerrainObjects/GreenIsland", [this] {
+    const std::vector<WorldMapBase> opponents = ListShippedOpponents();
+    const int total = static_cast<int>(opponents.size()) + 1;
+    AddEntry(*container, total, kSelfAttackEntry, own_title, std::nullopt, kOwnIsland, [this] {
         if (on_self_attack_) on_self_attack_(player_uid_);
     });
-    for (const WorldMapBase& base : ListShippedOpponents()) {
+    for (const WorldMapBase& base : opponents) {
         std::string name = base.name;
-        AddEntry(*container, base.name, base.nickname, base.battle_score, base.island_picture, [this, name] {
+        AddEntry(*container, total, base.name, base.nickname, base.battle_score, base.island_picture, [this, name] {
             if (on_enemy_base_) on_enemy_base_(std::nullopt, name);
         });
     }
 }
 
-zun::ObjectPtr WorldMap::AddEntry(zun::Object& container, const std::string& name, const std::string& title,
+zun::ObjectPtr WorldMap::AddEntry(zun::Object& container, int total, const std::string& name, const std::string& title,
                                   std::optional<double> score, const std::string& picture,
                                   std::function<void()> on_attack) {
     zun::ObjectPtr entry = zun::CreateObject(kEntryModel);
@@ -105,16 +122,7 @@ zun::ObjectPtr WorldMap::AddEntry(zun::Object& container, const std::string& nam
     const int index = static_cast<int>(container.GetChildren().size());
     entry->SetName(name);
     entry->AttachTo(container);
-    // Rows of five and four alternate, so that the islands stand staggered.
-    int row = 0;
-    int column = index;
-    while (column >= (row % 2 == 0 ? kColumns : kColumns - 1)) {
-        column -= row % 2 == 0 ? kColumns : kColumns - 1;
-        ++row;
-    }
-    const int in_row = row % 2 == 0 ? kColumns : kColumns - 1;
-    const double x = kScreenCentreX + (column - (in_row - 1) / 2.0) * kColumnStep;
-    entry->SetPosition({x, kFirstRowY + row * kRowStep});
+    entry->SetPosition(GetEntryPosition(index, total));
 
     if (zun::ObjectPtr island = entry->GetChild("Island")) {
         zun::SpriteLibrary* sprites = zun::GetApplication().FindSprites();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 #include "zun/scene/Script.h"
 
@@ -35,6 +36,8 @@ public:
 
     // The shipped opponents in order of battle score (then name), without the bases that are not opponents.
     static std::vector<WorldMapBase> ListShippedOpponents();
+    // Where the entry `index` of `total` stands on the design screen.
+    static zun::Vector GetEntryPosition(int index, int total);
 
     void Init(zun::Object& object) override;
     // Lays out the entries; `player_uid` is handed to the self-attack (absent: the player has no base on the server).
@@ -52,7 +55,7 @@ public:
     std::function<void(const std::string& text)> AddWarningMessageAndShiftToTop;
 
 private:
-    zun::ObjectPtr AddEntry(zun::Object& container, const std::string& name, const std::string& title,
+    zun::ObjectPtr AddEntry(zun::Object& container, int total, const std::string& name, const std::string& title,
                             std::optional<double> score, const std::string& picture, std::function<void()> on_attack);
 
     zun::Object* object_ = nullptr;
