@@ -106,10 +106,12 @@ std::vector<UnitObject> System_TargetAcquiring::GetAvailableTargets(const UnitOb
     if (!searcher || !callbacks_.GetUnitsByServices) return targets;
     const std::vector<UnitObject> potential =
         callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
+    // The searcher's acquirers are the same for every candidate.
+    const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
     for (const UnitObject& object : potential) {
         Unit* target = GetUnit(object);
         if (!target || target == searcher) continue;
-        if (AcquirersSeeTarget(*searcher, *target)) targets.push_back(object);
+        if (AcquirersSeeTarget(acquirers, *target)) targets.push_back(object);
     }
     return targets;
 }
