@@ -167,6 +167,7 @@ void BattleFrame(benchmark::State& state) {
     const double p99 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * sorted.size()))];
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
+    state.counters["objects"] = static_cast<double>(zun::Scene::CountLiveObjects());
     if (units == 100) hundred_units_mean_ms = mean;
     if (units == 400 && hundred_units_mean_ms > 0) state.counters["ratio_to_100"] = mean / hundred_units_mean_ms;
 }
