@@ -146,8 +146,9 @@ private:
     zun::ObjectPtr field_;
 };
 
-// The mean of the 100-unit battle, for the 400-unit one's ratio.
-double hundred_units_mean_ms = 0;
+// The means of the 100-unit battle's runs (every repetition), for the 400-unit one's ratio.
+double hundred_units_mean_sum_ms = 0;
+int hundred_units_runs = 0;
 
 void BattleFrame(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
@@ -168,8 +169,12 @@ void BattleFrame(benchmark::State& state) {
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
     state.counters["objects"] = static_cast<double>(zun::Scene::CountLiveObjects());
-    if (units == 100) hundred_units_mean_ms = mean;
-    if (units == 400 && hundred_units_mean_ms > 0) state.counters["ratio_to_100"] = mean / hundred_units_mean_ms;
+    if (units == 100) {
+        hundred_units_mean_sum_ms += mean;
+        ++hundred_units_runs;
+    }
+    if (units == 400 && hundred_units_runs > 0)
+        state.counters["ratio_to_100"] = mean / (hundred_units_mean_sum_ms / hundred_units_runs);
 }
 
 BENCHMARK(BattleFrame)->Arg(100)->Arg(400)->Iterations(kMeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
