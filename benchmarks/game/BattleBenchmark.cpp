@@ -1,183 +1,108 @@
-// A battle's frame without drawing: two armies of the same size face each other on a field of six islands, on the
-// game's own data, with the battlefield's systems, targets, paths, shots and pools all at work. A battle of 100
-// fighting units should update in at most 1 ms a frame on average and 4 ms at the 99th percentile, and one of 400 in
-// at most six times as much. The units are made too tough to fall, so that every one of them fights for the whole
-// measurement; the first seconds, in which every unit gets its first task, are played before measuring.
+// A battle's frame on the benchmark's battlefield, three defended islands: N armed troops of the player (half minions,
+// half wheeled, with guns and lasers) landed around the middle island, fighting towers and each other's targets. The
+// figure is a whole frame of the scene: the battle system's spread task updates, target searches, movement, shots.
+// Reported: the mean frame ("Time") and the 99th percentile ("p99_ms"), over the first 20 s of the fight.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
 #include "game/base/Base.h"
 #include "game/battle/BattleMode.h"
 #include "game/battle/BattleOwners.h"
-#include "game/common/ReusablesMap.h"
-#include "game/world/components/PlatformServices.h"
-#include "game/world/entity/Unit.h"
-#include "zun/data/DataStorage.h"
+#include "game/battle/System_Battle.h"
+#include "game/world/grid/Grid.h"
+#include "zun/Fixture.h"
 #include "zun/data/Model.h"
 #include "zun/scene/Application.h"
-#include "zun/scene/Object.h"
 #include "zun/scene/Scene.h"
 
 namespace game {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-// Every unit has had its first task once the battle system's 3 s cycle has gone round.
-constexpr int kWarmUpFrames = 4 * 60;
-constexpr int kMeasuredFrames = 10 * 60;
-constexpr double kToughness = 1e9;
 
-// Six islands edge to edge, three along i and two along j: 84 by 48 cells of land.
-constexpr const char* kField = R"(<Model><Units _array="data">
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="14" J="17"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="42" J="17"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="70" J="17"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="14" J="41"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="42" J="41"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="70" J="41"/>
-    <Item PlatformName="HQ" Level="3" I="6" J="28"/>
-  </Units></Model>)";
-
-constexpr const char* kHome = R"(<Model><Units _array="data">
-    <Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
-    <Item PlatformName="HQ" Level="1" I="46" J="55"/>
-  </Units></Model>)";
-
-std::filesystem::path ProgramFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+zun::ObjectPtr MakeBase(zun::Application& app, const std::vector<zun::DataPtr>& records, const char* name,
+                        const zun::DataPtr& attributes, bool home) {
+    zun::ObjectPtr object = Base::CreateFromTemplate(name, records);
+    object->AttachTo(app.GetGame());
+    zun::ModelManager& models = app.GetModelManager();
+    Base::Of(*object)->Setup(BaseSetup{
+        .attributes = OwnerAttributes{
+            .Get = [attributes](std::string_view holding) { return attributes->GetData(holding); },
+            .Set = [attributes](std::string_view holding,
+                                const zun::DataPtr& element) { attributes->SetData(holding, element); },
+        },
+        .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
+        .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
+        .abilities = models.GetModel("Units/AbilityData")->GetData(),
+        .GetElementFromSavedState = ReadModelArray,
+        .SaveElementState = {},
+        .IsBaseStateSavingEnabled = [home] { return home; },
+        .server = BaseServerChannel{
+            .RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
+                                      BaseServerChannel::OnAnswer) {},
+            .HandleConnectionError = [](int) { return true; },
+            .EncodeBase64 = [](std::string_view text) { return std::string(text); },
+        },
+    });
+    return object;
 }
 
-std::vector<zun::DataPtr> Records(const char* xml) {
-    zun::DataPtr data = zun::DataStorage::FromXml(xml);
-    return data ? data->GetDataArray("Units") : std::vector<zun::DataPtr>{};
+std::vector<zun::DataPtr> Records(const std::string& items) {
+    zun::DataPtr data = zun::DataStorage::FromXml("<Model><Units _array=\"data\">" + items + "</Units></Model>");
+    return data->GetDataArray("Units");
 }
-
-// The game over its shipped content, a home base and the battlefield in battle mode, with `units` fighting units.
-class Battle {
-public:
-    explicit Battle(int units) {
-        zun::Application::Settings settings;
-        settings.data_folder = (ProgramFolder() / "data").string();
-        settings.assets_folder = (ProgramFolder() / "assets").string();
-        settings.audio = false;
-        settings.seed = 3;
-        app_ = std::make_unique<zun::Application>(settings);
-        CreateReusablePools();
-        home_ = MakeBase(Base::kHomeBaseName, Records(kHome), "PlayerAttributes");
-        field_ = MakeBase(Base::kEnemyBaseName, Records(kField), "EnemyAttributes");
-        Base& field = *Base::Of(*field_);
-        field.SetupBattleMode(*home_, {}, [] {});
-        PlaceArmies(field, units);
-        field.GetBattleMode()->StartBattle();
-        for (int k = 0; k < kWarmUpFrames; ++k) Frame();
-    }
-    ~Battle() {
-        field_->Detach();
-        home_->Detach();
-        Frame();
-        field_.reset();
-        home_.reset();
-        ReleaseReusablePools();
-        app_.reset();
-    }
-
-    void Frame() { app_->GetScene().Frame(kFrame, nullptr); }
-
-private:
-    zun::ObjectPtr MakeBase(const char* name, const std::vector<zun::DataPtr>& records, const char* holdings) {
-        zun::ObjectPtr object = Base::CreateFromTemplate(name, records);
-        object->AttachTo(app_->GetGame());
-        zun::ModelManager& models = app_->GetModelManager();
-        zun::DataPtr attributes = models.GetModel(holdings)->GetData()->Clone();
-        Base::Of(*object)->Setup(BaseSetup{
-            .attributes = OwnerAttributes{
-                .Get = [attributes](std::string_view element) { return attributes->GetData(element); },
-                .Set = [attributes](std::string_view element,
-                                    const zun::DataPtr& value) { attributes->SetData(element, value); },
-            },
-            .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
-            .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-            .abilities = models.GetModel("Units/AbilityData")->GetData()->GetData("Abilities"),
-            .GetElementFromSavedState = ReadModelArray,
-            .IsBaseStateSavingEnabled = [] { return false; },
-            .server = BaseServerChannel{
-                .RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
-                                          BaseServerChannel::OnAnswer) {},
-                .HandleConnectionError = [](int) { return true; },
-                .EncodeBase64 = [](std::string_view text) { return std::string(text); },
-            },
-        });
-        return object;
-    }
-
-    // Half a side each, in ranks two cells apart, the fronts some eight cells from each other in the field's middle.
-    static void PlaceArmies(Base& field, int units) {
-        const UnitScheme gunners{.platform = std::string("Jeep"), .modules = {{1, "YellowGun"}, {2, "YellowGun"}}};
-        const UnitScheme missiles{.platform = std::string("Wheeled"),
-                                  .modules = {{1, "PurpleGun"}, {2, "AimedMissileLauncher"}}};
-        constexpr int kRank = 22;
-        for (int k = 0; k < units; ++k) {
-            const bool player = k % 2 == 0;
-            const int place = k / 2;
-            const int rank = place / kRank;
-            const int file = place % kRank;
-            const CellIndex cell{player ? 47 + 2 * rank : 37 - 2 * rank, 8 + 2 * file};
-            UnitObject unit = field.CreatePlatformWithModulesInCellIndex(place % 2 == 0 ? gunners : missiles, cell,
-                                                                         [](const std::string&) { return 1; });
-            Unit* held = unit ? GetUnit(unit) : nullptr;
-            if (!held) continue;
-            held->SetOwner(std::string(player ? battle_owners::kPlayer : battle_owners::kEnemy));
-            if (auto* hp = held->GetPlatform()->GetService<Service_HP>()) {
-                hp->SetMaxHP(kToughness);
-                hp->SetHP(kToughness);
-            }
-        }
-    }
-
-    std::unique_ptr<zun::Application> app_;
-    zun::ObjectPtr home_;
-    zun::ObjectPtr field_;
-};
-
-// The means of the 100-unit battle's runs (every repetition), for the 400-unit one's ratio.
-double hundred_units_mean_sum_ms = 0;
-int hundred_units_runs = 0;
 
 void BattleFrame(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
-    Battle battle(units);
-    std::vector<double> times;
-    times.reserve(kMeasuredFrames);
+    zun::Application app(zun::testing::ShippedContentSettings(3));
+    zun::DataPtr attributes = app.GetModelManager().GetModel("PlayerAttributes")->GetData()->Clone();
+    zun::ObjectPtr home = MakeBase(app, Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
+        <Item PlatformName="Hovercraft" Level="1" CurrentUnitsQuantity="6" I="56" J="48"><ProductionUnitScheme PlatformName="Minion"><Modules><Item MountPointIndex="1" ModuleName="YellowGun"/></Modules></ProductionUnitScheme></Item>)"),
+                                   Base::kHomeBaseName, attributes, true);
+    std::string items;
+    for (const zun::DataPtr& record :
+         app.GetModelManager().GetModel("Bases/NPC/BenchmarkBase")->GetData()->GetDataArray(Base::kUnitsElement))
+        items += record->ToXml("Item");
+    zun::ObjectPtr enemy_object = MakeBase(app, Records(items), Base::kEnemyBaseName, attributes, false);
+    Base& enemy = *Base::Of(*enemy_object);
+    std::vector<UnitObject> hovercrafts = Base::Of(*home)->GetUnits().GetHovercrafts();
+    enemy.SetupBattleMode(*home, {}, [] {});
+    BattleMode& mode = *enemy.GetBattleMode();
+    mode.StartBattle();
+    Grid& grid = *enemy.GetGridScript();
+    std::vector<UnitObject> squad;
+    const UnitScheme minion{.platform = "Minion", .modules = {{1, "YellowGun"}}};
+    const UnitScheme wheeled{.platform = "Wheeled", .modules = {{1, "Laser"}}};
+    for (int k = 0; k < units; ++k) {
+        const UnitScheme& scheme = k % 2 == 0 ? minion : wheeled;
+        std::optional<CellIndex> cell = grid.GetFreeCellIndexForObjectWithSize({1, 1}, CellIndex{48, 30}, {}, false);
+        if (!cell) break;
+        UnitObject unit = mode.GetCallbacks().CreateLandedUnitInCellIndex(scheme, *cell);
+        GetUnit(unit)->SetOwner(std::string(battle_owners::kPlayer));
+        squad.push_back(unit);
+    }
+    // The battle with no hovercraft never ends by defeat: the fight runs for the whole measure.
+    std::vector<double> frames;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        battle.Frame();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        const auto start = std::chrono::steady_clock::now();
+        app.GetScene().Frame(kFrame, nullptr);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
-    std::vector<double> sorted = times;
-    std::ranges::sort(sorted);
-    const double p99 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * sorted.size()))];
-    state.counters["mean_ms"] = mean;
-    state.counters["p99_ms"] = p99;
-    state.counters["objects"] = static_cast<double>(zun::Scene::CountLiveObjects());
-    if (units == 100) {
-        hundred_units_mean_sum_ms += mean;
-        ++hundred_units_runs;
-    }
-    if (units == 400 && hundred_units_runs > 0)
-        state.counters["ratio_to_100"] = mean / (hundred_units_mean_sum_ms / hundred_units_runs);
+    std::sort(frames.begin(), frames.end());
+    state.counters["units"] = static_cast<double>(squad.size());
+    state.counters["p99_ms"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
+    squad.clear();
+    enemy_object->Detach();
+    home->Detach();
+    app.GetScene().Frame(kFrame, nullptr);
 }
 
-BENCHMARK(BattleFrame)->Arg(100)->Arg(400)->Iterations(kMeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BattleFrame)->Arg(100)->Arg(400)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace game

@@ -9,12 +9,14 @@
 #include "game/base/HomeMenusWiring.h"
 #include "game/base/LandingWiring.h"
 #include "game/base/SelectionInterface.h"
-#include "game/base/Sounds.h"
+#include "game/base/ServiceRestore.h"
 #include "game/base/UnitMenuButtons.h"
+#include "game/base/UnitScreensWiring.h"
 #include "game/battle/BattleMode.h"
 #include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/common/Sounds.h"
 #include "game/systems/System_PathMoving.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Resource.h"
@@ -23,6 +25,7 @@
 #include "game/systems/System_UnitDragAndDrop.h"
 #include "game/systems/System_UpgradeNotification.h"
 #include "game/ui/kit/ModalWindows.h"
+#include "game/units/platforms/WorkshopPlatform.h"
 #include "game/units/services/combat/Shooting.h"
 #include "game/world/components/ObjectPlatform.h"
 #include "game/world/grid/Grid.h"
@@ -96,7 +99,7 @@ void Base::Init(zun::Object& object) {
             .GetLevelTables = [this] { return GetLevelTables(); },
             .InitUnitComponentsServices =
                 [this](const UnitObject& unit, const zun::DataStorage& record) {
-                    if (slots_.InitUnitComponentsServices) slots_.InitUnitComponentsServices(unit, record);
+                    RestoreUnitServices(*this, unit, record);
                 },
             .DisableUnitAsTarget =
                 [this](const UnitObject& unit) {
@@ -123,6 +126,7 @@ void Base::Init(zun::Object& object) {
     home_menus::Install(*this);
     battle_screens::Install(*this);
     landing_wiring::Install(*this);
+    unit_screens::Install(*this);
     CreateIslandManager();
 }
 
@@ -334,11 +338,7 @@ void Base::CreateSaving() {
         [this](const SharedRecords& records, std::function<void()> on_complete) {
             save_queue_->Save(records, std::move(on_complete));
         },
-        [this](const UnitObject& unit) {
-            zun::DataPtr record = CreateUnitData(*GetUnit(unit));
-            if (slots_.WriteServiceRecords) slots_.WriteServiceRecords(*GetUnit(unit), *record);
-            return record;
-        });
+        [this](const UnitObject& unit) { return CreateUnitData(*GetUnit(unit)); });
 }
 
 // The home systems, in the order of the base's set-up. The broadcast walks them by name, whatever this order.
@@ -551,6 +551,19 @@ void Base::Setup(BaseSetup setup) {
     CreateHomeSystems();
     player_modules_ = std::make_unique<PlayerModules>(setup_.attributes);
     player_attack_platforms_ = std::make_unique<PlayerAttackPlatforms>(setup_.attributes);
+    // The workshops raise the levels of the player's own holdings: those of the base that saves, the home base.
+    if (!setup_.IsBaseStateSavingEnabled || setup_.IsBaseStateSavingEnabled()) {
+        Component_WorkshopPlatform::SetAttackPlatformLevelsSource([self = BaseGetter(*object_)] {
+            Base* base = self();
+            PlayerAttackPlatforms* platforms = base ? base->player_attack_platforms_.get() : nullptr;
+            if (!platforms) return AttackPlatformLevels{};
+            return AttackPlatformLevels{
+                .GetPlatformLevel = [platforms](const std::string& kind) { return platforms->GetPlatformLevel(kind); },
+                .SetPlatformLevel = [platforms](const std::string& kind,
+                                                int level) { platforms->SetPlatformLevel(kind, level); },
+            };
+        });
+    }
     player_shelve_ = std::make_unique<PlayerShelve>(setup_.attributes);
     cost_manager_ = std::make_unique<CostManager>(
         [this](const std::string& platform, int level) { return GetPlatformLevelData(platform, level); },

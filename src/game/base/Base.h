@@ -103,18 +103,17 @@ public:
         std::function<void()> DisplayBuildMenu;
         std::function<void()> DisplayShopMenu;
         std::function<void()> DisplayIslandRollingMenu;
+        // The workshop's screen; it is not handed the workshop.
+        std::function<void(const UnitObject& unit)> DisplayWorkshopMenu;
         // The engineer's screen, opened from that building.
         std::function<void(const UnitObject& unit)> DisplayModulesMenu;
         // Clears every shooter's aim at a destroyed unit.
         std::function<void(const UnitObject& unit)> DisableUnitAsTarget;
-        std::function<void(const UnitObject& unit, const zun::DataStorage& record)> InitUnitComponentsServices;
         std::function<bool(const UnitObject& hovercraft)> IsHovercraftLoaded;
         // Hands an input event to battle mode, while there is one.
         std::function<void(const zun::InputEvent& event)> BattleModeInput;
         // The home systems still to come (path moving, repairs, shutdown, stealth), added last of the home systems.
         std::function<void(Base& base)> CreateHomeSystems;
-        // Adds the keys of services that a unit's record carries beyond its platform's (mining times, production).
-        std::function<void(const Unit& unit, zun::DataStorage& record)> WriteServiceRecords;
         // The action of a context-menu button, after the click and the deselection.
         std::function<void(std::string_view button, const UnitObject& unit)> OnUnitMenuButton;
         // The context menu that a selected unit's "SelectionByClick" service builds.

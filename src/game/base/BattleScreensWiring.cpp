@@ -47,18 +47,6 @@ bool IsLoaded(const UnitObject& hovercraft) {
 }
 
 // A loaded hovercraft's record gives its troops and its running batch back to its production service.
-void RestoreHovercraftLoad(const zun::WeakObject& weak, const UnitObject& unit, const zun::DataStorage& record) {
-    Unit* held = unit ? GetUnit(unit) : nullptr;
-    std::shared_ptr<Service_AttackUnitProduction> production =
-        held ? held->GetService<Service_AttackUnitProduction>() : nullptr;
-    if (!production) return;
-    InitAttackUnitProductionService(*production, record, [weak](const std::string& platform) {
-        Base* base = BaseOf(weak);
-        PlayerAttackPlatforms* platforms = base ? base->GetPlayerAttackPlatforms() : nullptr;
-        return platforms ? platforms->GetPlatformLevel(platform) : 1;
-    });
-}
-
 ui::BattlePanel* FindPanel(const zun::WeakObject& weak) {
     Base* base = BaseOf(weak);
     zun::ObjectPtr panel =
@@ -126,12 +114,6 @@ void Install(Base& base) {
     Base::Slots& slots = base.GetSlots();
     slots.GetAbilityPanel = [weak] { return MakeAbilityPanel(weak); };
     if (!slots.IsHovercraftLoaded) slots.IsHovercraftLoaded = IsLoaded;
-    // Other services may restore their records through the same slot: both run.
-    slots.InitUnitComponentsServices = [weak, earlier = slots.InitUnitComponentsServices](
-                                           const UnitObject& unit, const zun::DataStorage& record) {
-        if (earlier) earlier(unit, record);
-        RestoreHovercraftLoad(weak, unit, record);
-    };
 }
 
 }  // namespace game::battle_screens

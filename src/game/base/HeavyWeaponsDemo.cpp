@@ -82,8 +82,8 @@ void HeavyWeaponsDemo::Init(zun::Object& object) {
         {2, Troop("Heavy", {{1, "Mortar"}, {2, "Flamethrower"}}), {70, 50}, true},
         {3, Troop("Tracked", {{1, "DoomLaser"}}), {69, 67}, false},
         {4, Troop("Tracked", {{1, "Healer"}}), {72, 54}, false},
-        {5, Troop("Tracked", {{1, "Tornado"}}), {47, 71}, false},
-        {6, Troop("Heavy", {{1, "DroneSpawner"}, {2, "ElectromagneticBomb"}}), {73, 60}, true},
+        {5, Troop("Tracked", {{1, "Tornado"}}), {50, 68}, false},
+        {6, Troop("Heavy", {{1, "DroneSpawner"}, {2, "ElectromagneticBomb"}}), {71, 59}, true},
         {8, Troop("Tracked", {{1, "Flamethrower"}}), {59, 67}, false},
     };
     for (const Landing& landing : landings) {

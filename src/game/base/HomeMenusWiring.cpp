@@ -12,6 +12,8 @@
 #include "game/ui/islands/IslandRolling.h"
 #include "game/ui/modules/ModulesMenu.h"
 #include "game/ui/shop/ShopMenu.h"
+#include "game/ui/workshop/WorkshopUpgradeMenu.h"
+#include "game/units/services/AttackUnitUpgrading.h"
 #include "game/units/services/IslandsProvider.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/IslandManager.h"
@@ -196,6 +198,62 @@ void DisplayIslandRollingMenu(const zun::WeakObject& weak) {
     }
 }
 
+ui::WorkshopMenuCallbacks WorkshopMenuCallbacksOf(const zun::WeakObject& weak) {
+    return {
+        .CheckIfEnoughResources = WithBase(weak, ui::BuildResourceCheck{.enough = false}, CheckForMenu),
+        .SpendResources = WithBase(weak, SpendForMenu),
+        .GetPlayerVehiclesData = WithBase(weak, zun::DataPtr{},
+                                          [](Base& base) {
+                                              const OwnerAttributes& attributes = base.GetAttributesManager();
+                                              return attributes.Get ? attributes.Get("AttackPlatforms") : nullptr;
+                                          }),
+        .GetGameVehiclesData =
+            WithBase(weak, zun::DataPtr{}, [](Base& base) { return base.GetLevelTables().platform_levels; }),
+        .FindAttackUnitUpgrading = WithBase(
+            weak, static_cast<Service_AttackUnitUpgrading*>(nullptr),
+            [](Base& base) -> Service_AttackUnitUpgrading* {
+                for (const UnitObject& unit : base.GetUnits().GetUnitsByService(Service_AttackUnitUpgrading::kName)) {
+                    Unit* found = GetUnit(unit);
+                    if (auto service = found ? found->GetService<Service_AttackUnitUpgrading>() : nullptr)
+                        return service.get();
+                }
+                return nullptr;
+            }),
+    };
+}
+
+// The workshop's button: the full-screen bracket and the menu that comes with the base scene; closing hides it.
+void DisplayWorkshopMenu(const zun::WeakObject& weak) {
+    zun::ObjectPtr object = weak.lock();
+    Base* base = object ? Base::Of(*object) : nullptr;
+    zun::ObjectPtr menu_object =
+        object ? object->GetChild(std::string(Base::kBaseUI) + "->WorkshopUpgradeMenu") : nullptr;
+    auto* menu = menu_object ? menu_object->GetScript<ui::WorkshopUpgradeMenu>() : nullptr;
+    if (!base || !menu) return;
+    zun::WeakObject weak_menu = menu_object;
+    auto open = [weak, weak_menu] {
+        zun::ObjectPtr held = weak_menu.lock();
+        auto* shown = held ? held->GetScript<ui::WorkshopUpgradeMenu>() : nullptr;
+        if (!shown) return;
+        SetVisible(std::vector<zun::ObjectPtr>{held}, true);
+        shown->Open(
+            [weak] {
+                if (zun::ObjectPtr base_object = weak.lock()) base_object->InputSwitch().Set(true);
+            },
+            [weak, weak_menu] {
+                if (zun::ObjectPtr hidden = weak_menu.lock()) SetVisible(std::vector<zun::ObjectPtr>{hidden}, false);
+                zun::ObjectPtr base_object = weak.lock();
+                Base* closing = base_object ? Base::Of(*base_object) : nullptr;
+                if (closing && closing->Hooks().OnFullScreenMenuHide) closing->Hooks().OnFullScreenMenuHide({});
+            });
+    };
+    if (base->Hooks().OnFullScreenMenuShow) {
+        base->Hooks().OnFullScreenMenuShow(open);
+    } else {
+        open();
+    }
+}
+
 zun::ObjectPtr Make(const char* model_path) {
     zun::ObjectPtr menu = zun::CreateObject(model_path);
     if (!menu) zun::LogError(std::string("Base: no menu model ") + model_path);
@@ -247,6 +305,11 @@ void Install(Base& base) {
         rolling->AttachTo(*base_ui);
     }
     base.GetSlots().DisplayIslandRollingMenu = [weak] { DisplayIslandRollingMenu(weak); };
+
+    if (zun::ObjectPtr workshop = base_ui->GetChild("WorkshopUpgradeMenu")) {
+        if (auto* menu = workshop->GetScript<ui::WorkshopUpgradeMenu>()) menu->Setup(WorkshopMenuCallbacksOf(weak));
+    }
+    base.GetSlots().DisplayWorkshopMenu = [weak](const UnitObject&) { DisplayWorkshopMenu(weak); };
 
     if (zun::ObjectPtr daily = Make(ui::DailyReward::kModelPath)) daily->AttachTo(*base_ui);
 }

@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include "game/units/services/AttackUnitProduction.h"
+#include "game/units/services/AttackUnitUpgrading.h"
+#include "game/units/services/Mining.h"
+#include "game/units/services/UnitProductionCycles.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
+#include "zun/core/Format.h"
 #include "zun/data/Model.h"
 #include "zun/scene/Application.h"
 
@@ -73,8 +79,47 @@ UnitScheme ReadSchemeRecord(const zun::DataStorage& record, bool with_level) {
     return scheme;
 }
 
+namespace {
+
+// Times are whole clock seconds as text; a mining start time may hold a fraction, which the text keeps.
+void WriteSeconds(zun::DataStorage& record, std::string_view key, double time) {
+    record.Set(key, zun::FormatNumber(time));
+}
+
+void WriteMiningTimes(const Unit& unit, zun::DataStorage& record) {
+    for (const std::shared_ptr<IComponent>& component :
+         unit.GetComponentsWithServices({std::string(Service_Mining::kName)})) {
+        auto* mining = component->GetService<Service_Mining>();
+        if (!mining) continue;
+        if (auto start = mining->GetStartMiningTime()) WriteSeconds(record, kStartMiningTime, *start);
+        if (auto finish = mining->GetFinishMiningTime()) WriteSeconds(record, kFinishMiningTime, *finish);
+    }
+}
+
+void WriteProductionRecords(const Unit& unit, zun::DataStorage& record) {
+    if (auto defensive = unit.GetService<Service_DefensiveUnitProduction>()) {
+        if (defensive->GetUnitScheme().platform)
+            record.SetData(kDefensiveUnitSheme, WriteSchemeRecord(defensive->GetUnitScheme(), false));
+    }
+    auto troops = unit.GetService<Service_AttackUnitProduction>();
+    if (!troops) return;
+    if (auto start = troops->GetProductionStartTime()) {
+        WriteSeconds(record, kAttackUnitProductionStartTime, *start);
+        if (troops->GetUnitsLostQuantity() > 0) record.Set(kUnitsLostQuantity, troops->GetUnitsLostQuantity());
+    }
+    if (const auto& current = troops->GetCurrentScheme())
+        record.SetData(kProductionUnitScheme, WriteSchemeRecord(*current, false));
+    if (const auto& previous = troops->GetPreviousScheme())
+        record.SetData(kPreviousScheme, WriteSchemeRecord(*previous, false));
+    if (troops->IsReinforceEnabled()) record.Set(kReinforceEnabled, true);
+    record.Set(kCurrentUnitsQuantity, troops->GetCurrentUnitsQuantity());
+}
+
+}  // namespace
+
 zun::DataPtr CreateUnitData(const Unit& unit) {
     zun::DataPtr record = zun::DataStorage::Create();
+    WriteMiningTimes(unit, *record);
     const zun::Object* object = unit.GetObject();
     const std::string model_path = object ? object->GetModelPath() : std::string();
     if (model_path.find(kEmptyUnitMark) == std::string::npos) {
@@ -99,6 +144,11 @@ zun::DataPtr CreateUnitData(const Unit& unit) {
             if (auto* upgrading = platform->GetService<Service_Upgrading>()) {
                 if (auto start = upgrading->GetStartTime()) WriteTime(*record, kUpgradeStartTime, *start);
             }
+            if (auto* workshop = platform->GetService<Service_AttackUnitUpgrading>()) {
+                if (auto start = workshop->GetUpgradingStartTime()) WriteTime(*record, kUpgradingStartTime, *start);
+                if (auto running = workshop->GetPlatform()) record->Set(kUpgradingPlatform, running->kind);
+            }
+            WriteProductionRecords(unit, *record);
         }
     }
     zun::CellIndex cell = unit.GetCellIndex();

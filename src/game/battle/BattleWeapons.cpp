@@ -27,6 +27,11 @@ std::vector<BattleWeapon> GetBattleWeapons(const UnitObject& unit) {
                     if (auto service = shooting.lock()) service->SetTargetUnit(target);
                 },
         };
+        // The drone spawner calls its drones back; other components ignore it.
+        std::weak_ptr<IComponent> weak_component = component;
+        weapon.ResetTarget = [weak_component] {
+            if (auto held_component = weak_component.lock()) held_component->ResetTarget();
+        };
         if (!filter.expired()) {
             weapon.filter = [filter](const UnitObject& target) {
                 auto service = filter.lock();

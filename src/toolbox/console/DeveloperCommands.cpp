@@ -65,7 +65,7 @@ Console::Command OnePath(std::string usage, std::function<void(const std::string
 
 }  // namespace
 
-DeveloperCommands::DeveloperCommands(Console& console) {
+DeveloperCommands::DeveloperCommands(Console& console) : console_(&console) {
     zun::Assert(!Current(), "one set of developer commands at a time");
     Current() = this;
     console.Register("ReloadModels", NoArguments([] { Models().ReloadModels(); }));

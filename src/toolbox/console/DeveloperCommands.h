@@ -59,6 +59,8 @@ public:
     using Opener = std::function<zun::ObjectPtr()>;
     void SetOpener(const std::string& model_path, Opener open) { openers_[model_path] = std::move(open); }
     const EditorState& GetEditor() const { return editor_; }
+    // Where the pieces register commands of their own.
+    Console& GetConsole() const { return *console_; }
 
     // The commands as calls, for what is not typed.
     void Clear();
@@ -77,6 +79,7 @@ private:
     bool WriteModel(const std::string& model_path, const std::string& xml);
     zun::ObjectPtr CreateAndAttach(const std::string& model_path);
 
+    Console* console_;
     EditorState editor_;
     std::weak_ptr<IQuestScenes> quest_;
     std::weak_ptr<IProgressReset> reset_;

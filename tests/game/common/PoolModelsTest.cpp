@@ -67,9 +67,9 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         {platforms + "Common/Tile", ""},
         {"Units/_Animations/Destroy/Explosion", texture},
         {modules + "AimedMissileLauncher/Missile", ""},
-        {modules + "AimedMissileLauncher/Smoke", sprite},
-        {modules + "AimedMissileLauncher/Explosion_Fire", sprite},
-        {modules + "AimedMissileLauncher/Explosion", sprite},
+        {modules + "AimedMissileLauncher/Smoke", ""},           // the shot swells and thins it
+        {modules + "AimedMissileLauncher/Explosion_Fire", ""},  // its flames flicker on their own
+        {modules + "AimedMissileLauncher/Explosion", texture},
         {modules + "Mortar/Bullet", ""},
         {modules + "Mortar/Explosion_Fire", ""},  // its flames flicker on their own
         {modules + "Mortar/Explosion", sprite},
@@ -80,11 +80,11 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         {"Common/Animations/MiddleExplosion", sprite},
         {"Common/Animations/SmallExplosion", sprite},
         {modules + "PurpleGun/Bullet", ""},
-        {modules + "PurpleGun/Explosion", sprite},
+        {modules + "PurpleGun/Explosion", texture},
         {modules + "YellowGun/Bullet", ""},
-        {modules + "YellowGun/Explosion", sprite},
+        {modules + "YellowGun/Explosion", ""},
         {modules + "MiniGun/Bullet", ""},
-        {modules + "MiniGun/Explosion", sprite},
+        {modules + "MiniGun/Explosion", ""},
         {modules + "TeslaCannon/Explosion", sprite},
         {modules + "TeslaCannon/Bullet", ""},
         {modules + "TeslaCannon/MuzzleFlash", ""},
@@ -97,8 +97,9 @@ TEST_F(PoolModelsTest, EveryPoolModelMakesAQuietObjectWithRealPictures) {
         zun::ObjectPtr object = zun::CreateObject(expect.path);
         ASSERT_NE(object, nullptr);
         EXPECT_FALSE(object->InputSwitch().Get());
-        std::vector<zun::ObjectPtr> parts{object};
-        for (const zun::ObjectPtr& child : object->GetChildren()) parts.push_back(child);
+        // The object or each of its children draws (a holder of several pictures may draw none of its own).
+        std::vector<zun::ObjectPtr> parts = object->GetChildren();
+        if (object->GetComponent<zun::Sprite>() || parts.empty()) parts.insert(parts.begin(), object);
         for (const zun::ObjectPtr& part : parts) {
             auto* picture = part->GetComponent<zun::Sprite>();
             ASSERT_NE(picture, nullptr) << part->GetName();

@@ -1,10 +1,10 @@
 #include "game/shell/lobby/GameLobby.h"
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
 #include "game/battle/BattleMode.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/common/Sounds.h"
 #include "game/common/WarningMessages.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
@@ -23,11 +23,14 @@
 #include "game/ui/settings/Settings.h"
 #include "game/ui/worldmap/WorldMap.h"
 #include "toolbox/Helpers.h"
+#include "toolbox/console/Console.h"
+#include "toolbox/console/DeveloperCommands.h"
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
 #include "zun/data/Localization.h"
 #include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
+#include "zun/scene/Scene.h"
 
 namespace game {
 
@@ -35,6 +38,19 @@ namespace {
 
 const bool kLobbyRegistered = [] {
     zun::RegisterScript("GameLobby", [] { return std::shared_ptr<zun::Script>(new GameLobby()); });
+    // "Attack UID" starts a ranked battle against that opponent from the home base, as a match would.
+    toolbox::DeveloperCommands::WhenMade([](toolbox::DeveloperCommands& commands) {
+        commands.GetConsole().Register(
+            "Attack", {.usage = "OPPONENT_UID",
+                       .min_arguments = 1,
+                       .max_arguments = 1,
+                       .run = [](const toolbox::Console::Arguments& arguments) {
+                           zun::ObjectPtr object = zun::GetApplication().GetScene().GetRoot().GetChild("Game->Lobby");
+                           auto* lobby = object ? object->GetScript<GameLobby>() : nullptr;
+                           if (!lobby) throw std::runtime_error("there is no lobby");
+                           lobby->StartRankedBattle(arguments[0]);
+                       }});
+    });
     return true;
 }();
 
@@ -358,6 +374,9 @@ void GameLobby::PresetupAction(zun::Object& base_object) {
         if (alive.expired()) return;
         if (zun::ObjectPtr held = weak_base.lock()) SetHUDEnabled(true, *held);
         if (on_finish) on_finish();
+    };
+    base->Hooks().SetAnalyticsScreen = [](std::string_view screen) {
+        if (Analytics* analytics = Shell::Get().GetAnalytics()) analytics->SetCurrentScreen(screen);
     };
 }
 

@@ -66,6 +66,8 @@ public:
                                      std::function<void(const zun::ObjectPtr& enemy_base)> on_battle_ready = {});
     // The world map of the Map state, when the lobby was asked for one.
     zun::ObjectPtr GetWorldMap() const { return map_; }
+    // A ranked battle against the opponent of that user id, as the battle start screen's match starts it.
+    void StartRankedBattle(const std::string& opponent_uid) { CreateRankedOpponentBase(opponent_uid); }
     TransitionSequence* GetTransition() const;
     // The enemy base that the Battle state shows; battle mode hands it over.
     void SetEnemyBase(const zun::ObjectPtr& enemy_base);

@@ -187,11 +187,15 @@ void Component_PowerShield::OnShieldChange(double previous, double hp) {
         BreakDown();
         return;
     }
-    // A rise (regeneration) neither flashes nor moves the bar.
-    if (hp > previous) return;
-    if (dome_) StartShieldDamageBlinking(*dome_);
     zun::Assert(max_hp_ > 0, "a shield needs a MaxHP above 0");
-    if (bar_script_ && max_hp_ > 0) bar_script_->SetProgress(std::clamp(hp / max_hp_, 0.0, 1.0));
+    const double progress = max_hp_ > 0 ? std::clamp(hp / max_hp_, 0.0, 1.0) : 0.0;
+    if (hp > previous) {
+        // A rise (regeneration) does not flash; a bar already shown follows it, one still hidden stays so.
+        if (bar_script_ && bar_->IsRendered()) bar_script_->SetProgress(progress);
+        return;
+    }
+    if (dome_) StartShieldDamageBlinking(*dome_);
+    if (bar_script_) bar_script_->SetProgress(progress);
 }
 
 void Component_PowerShield::BreakDown() {

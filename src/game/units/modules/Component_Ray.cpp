@@ -20,10 +20,6 @@ constexpr double kDamageTicksPerSecond = 2;
 // The sky beam starts to go this long before the firing time is over.
 constexpr double kSkyBeamLead = 0.5;
 
-zun::Scale ScaleOf(const zun::Object& object) {
-    return object.GetScale();
-}
-
 // A two-value timeline on the object's scale.
 zun::Timeline& ScaleTimeline(zun::Object& object, const std::string& name) {
     object.RemoveComponent(name);
@@ -51,7 +47,7 @@ double SpriteHeight(const zun::Object& object) {
 
 // Narrows the beam to nothing in 1 s, then detaches it and its glow.
 void NarrowAndDetach(zun::Object& beam, const zun::WeakObject& glow) {
-    const zun::Scale now = ScaleOf(beam);
+    const zun::Scale now = beam.GetScale();
     zun::Object* target = &beam;
     ScaleTimeline(beam, "RayDisappearAnimation")
         .Tween(0, {now.x, now.y})
@@ -94,7 +90,7 @@ void StartRaySpecialAnimation(zun::Vector target, double firing_duration, double
         strike.attach(*glow);
         strike.attach(*beam);
     }
-    const zun::Scale fresh = ScaleOf(*beam);
+    const zun::Scale fresh = beam->GetScale();
     const double h = SpriteHeight(*beam);
     zun::Object* sky = beam.get();
     zun::WeakObject weak_glow = glow;
@@ -105,7 +101,7 @@ void StartRaySpecialAnimation(zun::Vector target, double firing_duration, double
         .Call([sky, weak_glow, fresh, landing, firing_duration, strike] {
             if (strike.shake_camera) strike.shake_camera();
             if (zun::ObjectPtr held = weak_glow.lock()) StartRayExplosionAnimation(*held);
-            const zun::Scale now = ScaleOf(*sky);
+            const zun::Scale now = sky->GetScale();
             ScaleTimeline(*sky, "RayWidthAnimation")
                 .Tween(0, {now.x, now.y})
                 .Tween(1, {fresh.x, now.y}, zun::Easing::QuadOut)
@@ -186,7 +182,7 @@ void Component_Ray::StartModuleBeam(zun::Vector target, std::function<void()> sh
     const double firing = Level("FiringDuration");
     const double damage = Level("Damage");
     const double radius = Level("DamageRadius");
-    const zun::Scale fresh = ScaleOf(*beam);
+    const zun::Scale fresh = beam->GetScale();
     const double h = SpriteHeight(*beam);
 
     // The beams hold the unit and the grid weakly: they must neither keep them alive nor outlive them in use.
@@ -255,7 +251,7 @@ void Component_Ray::StartModuleBeam(zun::Vector target, std::function<void()> sh
     release.Tween(0, {fresh.x / 10, 0})
         .Tween(0.5, {fresh.x / 7, height / h}, zun::Easing::QuadIn)
         .Call([rising, weak_glow, follow, fresh, target, firing, height, strike] {
-            const zun::Scale now = ScaleOf(*rising);
+            const zun::Scale now = rising->GetScale();
             ScaleTimeline(*rising, "RayWidthAnimation")
                 .Tween(0, {now.x, now.y})
                 .Tween(1, {fresh.x, now.y}, zun::Easing::QuadIn)

@@ -12,6 +12,7 @@
 #include "game/world/grid/Grid.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/animation/Timeline.h"
+#include "zun/scene/Sprite.h"
 
 namespace game {
 
@@ -20,6 +21,22 @@ ZUN_SCRIPT(Component_DoomLaser)
 namespace {
 
 constexpr zun::Color kRayColor{1, 1, 10.0 / 255, 10.0 / 255};
+constexpr zun::Color kGlowColor{1, 1, 90.0 / 255, 40.0 / 255};
+
+// A plain sprite object of the shared pool, kept for the laser's life.
+zun::ObjectPtr TakeSpriteObject() {
+    zun::ObjectPtr object = TakeFromPool(pools::kObjectWithSprite);
+    return object ? object : zun::CreateObject(pools::kObjectWithSprite);
+}
+
+// Lays a line object from `start` to `end` at that thickness: the picture is 1 x 1 and centred, so its anchor moves
+// it half its length towards the end.
+void LayLine(zun::Object& line, zun::Vector start, zun::Vector end, double thickness) {
+    line.SetScale({std::ceil((end - start).Length()), thickness});
+    line.SetPosition(start);
+    line.SetAngle((start - end).Angle());
+    line.SetAnchor({line.GetSize().x / 2, 0});
+}
 
 void SetShown(const zun::ObjectPtr& object, bool shown) {
     if (object) object->RenderSwitch().Set(shown);
@@ -32,6 +49,7 @@ void Component_DoomLaser::OnDestroy() {
     if (container_) container_->Detach();
     container_ = nullptr;
     ray_ = nullptr;
+    glow_ = nullptr;
     sparks_ = nullptr;
     WeaponModule::OnDestroy();
 }
@@ -94,9 +112,15 @@ void Component_DoomLaser::CreateLaser() {
     container_->InputSwitch().Set(false);
     container_->SetRenderOrder(kBeamRenderOrder);
     grid->AttachToLayer(*container_, layers::kAirFront);
-    // Taken from the pool for the laser's life; it goes with the laser.
-    ray_ = TakeFromPool(pools::kObjectWithSprite);
-    if (!ray_) ray_ = zun::CreateObject(pools::kObjectWithSprite);
+    glow_ = TakeSpriteObject();
+    if (glow_) {
+        glow_->AttachTo(*container_);
+        glow_->SetRenderOrder(kBeamRenderOrder);
+        glow_->SetColor(kGlowColor);
+        glow_->SetAlpha(kGlowAlpha);
+        if (auto* sprite = glow_->GetComponent<zun::Sprite>()) sprite->SetAdditive(true);
+    }
+    ray_ = TakeSpriteObject();
     if (ray_) {
         ray_->AttachTo(*container_);
         ray_->SetRenderOrder(kBeamRenderOrder);
@@ -112,11 +136,13 @@ void Component_DoomLaser::CreateLaser() {
     sparks_ = zun::CreateObject(kSparksModel);
     if (sparks_) sparks_->AttachTo(*container_);
     SetShown(ray_, false);
+    SetShown(glow_, false);
     SetShown(sparks_, false);
 }
 
 void Component_DoomLaser::ResetLaser() {
     SetShown(ray_, false);
+    SetShown(glow_, false);
     SetShown(sparks_, false);
     charge_time_ = 0;
     held_target_.reset();
@@ -127,19 +153,17 @@ void Component_DoomLaser::SetSparksAndRayVisible(bool visible) {
     if (ray_ && target && !IsOwnUnitDestroyed()) UpdateRayPosition(target, GetMuzzle());
     SetShown(sparks_, visible);
     SetShown(ray_, visible);
+    SetShown(glow_, visible);
 }
 
 void Component_DoomLaser::UpdateRayPosition(const UnitObject& target, zun::Vector start) {
     Unit* aimed = game::GetUnit(target);
     if (!ray_ || !aimed) return;
     const zun::Vector end = aimed->GetPosition();
-    const double length = (end - start).Length();
-    ray_->SetScale({std::ceil(length), kThickness});
-    ray_->SetPosition(start);
-    ray_->SetAngle((start - end).Angle());
+    LayLine(*ray_, start, end, kThickness);
     ray_->SetAlpha(kRayAlpha);
     ray_->SetColor(kRayColor);
-    ray_->SetAnchor({ray_->GetSize().x / 2, 0});
+    if (glow_) LayLine(*glow_, start, end, kGlowThickness);
 }
 
 void Component_DoomLaser::UpdateRay(double dt) {

@@ -4,8 +4,8 @@
 // "RayCustomUpdate", which goes on while the weapon is shut down or no longer picks the target, and ends only when
 // the target dies or leaves the greatest range, the laser's unit dies, or the laser turns on another target.
 //
-// The beam's objects (a container on "Air->Front", the ray and the sparks) are made once, at the first target, and
-// kept for the laser's life; they go with the laser's object. The held target is a weak handle.
+// The beam's objects (a container on "Air->Front", the ray with a wide glow under it, and the sparks) are made once, at
+// the first target, and kept for the laser's life; they go with the laser's object. The held target is a weak handle.
 #pragma once
 
 #include <string_view>
@@ -26,6 +26,9 @@ public:
     static constexpr double kPulseThinnest = 2;
     static constexpr double kPulseTime = 2;
     static constexpr double kRayAlpha = 0.5;
+    // The glow under the ray: added light, wider and fainter.
+    static constexpr double kGlowThickness = 16;
+    static constexpr double kGlowAlpha = 0.35;
     static constexpr int kBeamRenderOrder = 1;
     // The charge term grows with the 6th power of the share of the charge time.
     static constexpr int kChargePower = 6;
@@ -67,6 +70,7 @@ private:
     zun::WeakObject held_target_;
     zun::ObjectPtr container_;
     zun::ObjectPtr ray_;
+    zun::ObjectPtr glow_;
     zun::ObjectPtr sparks_;
     bool sparks_ordered_ = false;
 };

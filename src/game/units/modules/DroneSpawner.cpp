@@ -191,16 +191,20 @@ void Component_DroneSpawner::ResetTarget() {
 
 void Component_DroneSpawner::StartMovement(const UnitObject& drone, const UnitObject& target) {
     if (!drone || !target) return;
+    Move(drone, target, ++orders_[drone->GetId()]);
+}
+
+void Component_DroneSpawner::Move(const UnitObject& drone, const UnitObject& target, std::uint64_t order) {
     RemoveMovements(*drone);
     Followed followed{target, {}};
     if (IsReached(drone, followed)) {
         StartSwarm(drone, target);
     } else {
-        StartStraightLeg(drone, target);
+        StartStraightLeg(drone, target, order);
     }
 }
 
-void Component_DroneSpawner::StartStraightLeg(const UnitObject& drone, const UnitObject& target) {
+void Component_DroneSpawner::StartStraightLeg(const UnitObject& drone, const UnitObject& target, std::uint64_t order) {
     Unit* script = game::GetUnit(drone);
     Unit* aimed = game::GetUnit(target);
     if (!script || !aimed) return;
@@ -219,23 +223,19 @@ void Component_DroneSpawner::StartStraightLeg(const UnitObject& drone, const Uni
     leg->Tween(duration, {to.x, to.y});
     std::weak_ptr<IComponent> weak = weak_from_this();
     zun::WeakObject weak_target = target;
-    leg->Call([weak, body, weak_target] {
+    leg->Call([weak, body, weak_target, order] {
         auto held = std::dynamic_pointer_cast<Component_DroneSpawner>(weak.lock());
         zun::Object* object = held ? held->GetObject() : nullptr;
         if (!object) return;
         zun::WeakObject weak_drone = body->GetPtr();
-        object->AddAction(kLegPause, [weak, weak_drone, weak_target] {
+        // The pause between two legs is an action of the spawner's object.
+        object->AddAction(kLegPause, [weak, weak_drone, weak_target, order] {
             auto spawner = std::dynamic_pointer_cast<Component_DroneSpawner>(weak.lock());
             UnitObject flying = weak_drone.lock();
             UnitObject aimed = weak_target.lock();
             if (!spawner || !flying || !aimed) return;
-            RemoveMovements(*flying);
-            Followed followed{aimed, {}};
-            if (IsReached(flying, followed)) {
-                spawner->StartSwarm(flying, aimed);
-            } else {
-                spawner->StartStraightLeg(flying, aimed);
-            }
+            if (spawner->orders_[flying->GetId()] != order) return;
+            spawner->Move(flying, aimed, order);
         });
     });
 }

@@ -9,7 +9,9 @@
 // the acquirer and the filter only. Drones are held weakly: a destroyed drone is passed over.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/units/modules/WeaponModule.h"
@@ -48,7 +50,8 @@ public:
 
     // The drones that have lifted off, in that order; a destroyed one stays listed.
     const std::vector<zun::WeakObject>& GetDrones() const { return drones_; }
-    // Sends the drone towards the unit: a straight leg to near it, or the swarm once within reach.
+    // Sends the drone towards the unit: a straight leg to near it, or the swarm once within reach. A newer order
+    // cancels the pause that an older one may still be waiting out between two legs.
     void StartMovement(const UnitObject& drone, const UnitObject& target);
 
 protected:
@@ -61,11 +64,14 @@ protected:
 private:
     void ProduceDrone(const UnitScheme& scheme);
     void FinishLiftOff(const UnitObject& drone);
-    void StartStraightLeg(const UnitObject& drone, const UnitObject& target);
+    void Move(const UnitObject& drone, const UnitObject& target, std::uint64_t order);
+    void StartStraightLeg(const UnitObject& drone, const UnitObject& target, std::uint64_t order);
     void StartSwarm(const UnitObject& drone, const UnitObject& target);
 
     ModuleCallbacks unit_;
     std::vector<zun::WeakObject> drones_;
+    // The latest order of each drone, by object id.
+    std::unordered_map<std::uint64_t, std::uint64_t> orders_;
 };
 
 }  // namespace game

@@ -53,6 +53,24 @@ TEST_F(ArcShellsTest, AShellHurtsGroundUnitsOfBothSidesWithinItsRadiusAndLeavesA
     EXPECT_EQ(crater->GetParent(), grid->GetChild(layers::kGroundFront).get());
 }
 
+TEST_F(ArcShellsTest, AMortarAimsAtEnemyGroundUnitsOnly) {
+    UnitObject mortar = Place("Tracked", {40, 40}, "Player", {{1, "Mortar"}});
+    struct Case {
+        const char* platform;
+        const char* owner;
+        bool accepted;
+    };
+    auto* filter = Weapon<Component_Mortar>(mortar)->GetTargetFilter();
+    ASSERT_NE(filter, nullptr);
+    int row = 0;
+    for (const Case& c :
+         {Case{"Minion", "Enemy", true}, Case{"Wheeled", "Enemy", true}, Case{"Minion", "Player", false},
+          Case{"Drone", "Enemy", false}, Case{"Quadrocopter", "Enemy", false}}) {
+        UnitObject candidate = Place(c.platform, {50 + 4 * row++, 50}, c.owner);
+        EXPECT_EQ(filter->DoesTargetMeetRequirements(candidate), c.accepted) << c.platform << " " << c.owner;
+    }
+}
+
 TEST_F(ArcShellsTest, AnIncendiaryShellBurnsEverythingInItsAreaEightTimesForTheDamageInAllAndTheFireGoesBack) {
     UnitObject mortar = Place("Tracked", {40, 40}, "Player", {{1, "Mortar"}});
     GetUnit(mortar)->AddTag("Fire");

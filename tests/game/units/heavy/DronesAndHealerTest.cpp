@@ -85,7 +85,7 @@ TEST_F(DronesAndHealerTest, AShotHandsOnTheFirstLiveTargetOfADroneToTheDronesAft
     Seconds(18);
     std::vector<UnitObject> drones = Drones(spawner);
     ASSERT_EQ(drones.size(), 3u);
-    UnitObject fought = Place("Minion", {36, 44}, "Player");
+    UnitObject fought = Place("Minion", {32, 48}, "Player");  // 480 px off
     UnitObject old = Place("Minion", {44, 36}, "Player");
     UnitObject target = Place("Minion", {34, 46}, "Player");
     // The first drone is dead with a target of its own, the second fights `fought`, the third has none.
@@ -103,9 +103,8 @@ TEST_F(DronesAndHealerTest, AShotHandsOnTheFirstLiveTargetOfADroneToTheDronesAft
         EXPECT_TRUE(drone->GetComponentByName(Component_DroneSpawner::kStraightMovement) ||
                     drone->GetComponentByName(Component_DroneSpawner::kSwarmMovement));
     }
-    // Flown there, they swarm round it.
+    // Flown there, leg by leg; each leg ends at most some 212 px from the target.
     Seconds(12);
-    EXPECT_NE(drones[2]->GetComponentByName(Component_DroneSpawner::kSwarmMovement), nullptr);
     auto distance = [](const UnitObject& a, const UnitObject& b) {
         return (GetUnit(a)->GetPosition() - GetUnit(b)->GetPosition()).Length();
     };
@@ -117,8 +116,8 @@ TEST_F(DronesAndHealerTest, AShotHandsOnTheFirstLiveTargetOfADroneToTheDronesAft
     Seconds(4.9);
     EXPECT_LT(distance(drones[2], fought), 250);
     Seconds(12);
-    EXPECT_LT(distance(drones[2], spawner), 200);
-    EXPECT_LT(distance(drones[2], spawner), distance(drones[2], fought));
+    EXPECT_LT(distance(drones[2], spawner), 250);
+    EXPECT_GT(distance(drones[2], fought), 250);
 }
 
 TEST_F(DronesAndHealerTest, AHealLandsWhenTheBeamGoesOnADamagedLivingUnitOfTheHealersSideOnly) {

@@ -3,6 +3,7 @@
 // no dome; and each direction's fit is worked out once.
 #include <gtest/gtest.h>
 
+#include "game/common/ProgressBar.h"
 #include "game/units/modules/Component_PowerShield.h"
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformFixture.h"
@@ -50,9 +51,11 @@ TEST_F(PowerShieldTest, TheShieldComesAFifthOfATenthLaterAndTakesWholeHits) {
     EXPECT_EQ(HullHP(), 520);
     EXPECT_TRUE(module->GetDome()->HasComponent<zun::Component>(Component_PowerShield::kDamageBlinking));
     EXPECT_TRUE(module->GetShieldBar()->IsRendered());
-    // It regenerates 5 a second, without a flash.
+    // It regenerates 5 a second, without a flash; the bar follows.
+    const double shown = module->GetShieldBar()->GetScript<ProgressBar>()->GetLine()->GetSize().x;
     PassSeconds(1.05);
     EXPECT_EQ(Shield()->GetHP(), 105);
+    EXPECT_GT(module->GetShieldBar()->GetScript<ProgressBar>()->GetLine()->GetSize().x, shown);
     EXPECT_FALSE(module->GetDome()->HasComponent<zun::Component>(Component_PowerShield::kDamageBlinking));
     EXPECT_TRUE(module->GetDome()->HasComponent<zun::Component>(Component_PowerShield::kBlinking));
 
