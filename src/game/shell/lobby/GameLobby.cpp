@@ -6,6 +6,7 @@
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/common/Sounds.h"
+#include "game/common/WarningMessages.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
 #include "game/shell/Base64.h"
@@ -22,12 +23,14 @@
 #include "game/ui/hud/HUD.h"
 #include "game/ui/kit/BasicModalWindow.h"
 #include "game/ui/settings/Settings.h"
+#include "game/ui/worldmap/WorldMap.h"
 #include "game/world/grid/Grid.h"
 #include "toolbox/Helpers.h"
 #include "toolbox/console/Console.h"
 #include "toolbox/console/DeveloperCommands.h"
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
+#include "zun/data/Localization.h"
 #include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Scene.h"
@@ -60,6 +63,7 @@ constexpr const char* kDailyRewardSound = "Sounds/daily_reward_window.ogg";
 // What sharing the invitation from the daily-reward window adds.
 constexpr double kShareRewardGems = 20;
 constexpr const char* kFirstTutorialBattleBase = "tutorial_attack_1";
+constexpr const char* kEmptyHovercraftKey = "EmptyHovercraft";
 
 // "1_250" reads 1250: the server groups the digits of a score.
 std::string StripUnderscores(std::string text) {
@@ -233,8 +237,9 @@ void GameLobby::Setup(LobbySetup setup) {
         }
     }
     LoadPlayerResources();
-    // The world map is engine data this game does not ship: with none, the Map state shows and hides nothing.
-    if (setup_.create_world_map) zun::LogError("The lobby has no world map to create");
+    // Without a world map the Map state shows and hides nothing.
+    if (zun::ObjectPtr screens = object_->GetChild(kScreenContainer); screens && setup_.create_world_map)
+        CreateWorldMap(*screens);
     enemy_base_.reset();
     ShowList(map_list_, false);
     BuildStateMachine();
@@ -249,7 +254,7 @@ void GameLobby::Setup(LobbySetup setup) {
             {.text = !screens ? "The lobby has no screen container" : "The player's holdings are incomplete"});
     } else {
         BaseData data{
-            .owner_uid = UserIdentity::GetUID(),
+            .owner_uid = setup_.local_home_base ? std::nullopt : UserIdentity::GetUID(),
             .base_name = Base::kHomeBaseName,
             .common_game_parameters = setup_.common_game_parameters,
             .attributes_manager = attributes_manager_,
@@ -528,19 +533,68 @@ void GameLobby::OnEnemyBaseCreationFailed(const std::string& error) {
     if (TransitionSequence* clouds = GetTransition()) clouds->PlayOut();
 }
 
-void GameLobby::CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name) {
+void GameLobby::CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name,
+                                            std::function<void(const zun::ObjectPtr& enemy_base)> on_battle_ready) {
     Base* home = GetHomeBaseScript();
     if (!home) return;
     std::vector<UnitObject> hovercrafts = home->GetUnits().GetHovercrafts();
     zun::WeakObject weak_home = home_base_;
     LoadOpponentBase(std::move(uid), base_name.value_or(Base::kEnemyBaseName),
-                     [this, hovercrafts, weak_home](const zun::ObjectPtr& enemy_base) {
+                     [this, hovercrafts, weak_home, on_battle_ready](const zun::ObjectPtr& enemy_base) {
                          zun::ObjectPtr home_object = weak_home.lock();
                          Base* enemy = Base::Of(*enemy_base);
                          if (!home_object || !enemy) return;
                          enemy->SetupBattleMode(*home_object, hovercrafts, [] {});
                          TransitToNonPlayerOwnedBase(enemy_base);
+                         if (on_battle_ready) on_battle_ready(enemy_base);
                      });
+}
+
+// ---- The world map
+
+void GameLobby::CreateWorldMap(zun::Object& screens) {
+    map_ = zun::CreateObject(ui::WorldMap::kModelPath);
+    auto* map = map_ ? map_->GetScript<ui::WorldMap>() : nullptr;
+    if (!map) {
+        zun::LogError("The world map cannot be made");
+        map_.reset();
+        return;
+    }
+    map_->AttachTo(screens);
+    map->Setup(UserIdentity::GetUID());
+    map_list_ = {map_, hud_};
+    std::weak_ptr<int> alive = alive_;
+    map->SetOnEnemyBaseButtonPress(
+        [this, alive](std::optional<std::string> uid, std::optional<std::string> npc_base_name) {
+            if (!alive.expired() && HasHovercraftsOrWarn())
+                CreateNonRankedOpponentBase(std::move(uid), std::move(npc_base_name));
+        });
+    map->SetOnSelfAttackButtonPress([this, alive](std::optional<std::string> uid) {
+        if (alive.expired() || !HasHovercraftsOrWarn()) return;
+        // With no player on the server the own base is the shipped one that the lobby loaded as home.
+        if (uid) {
+            CreateNonRankedOpponentBase(std::move(uid), std::nullopt);
+        } else {
+            CreateNonRankedOpponentBase(std::nullopt, default_enemy_base_.value_or(Base::kHomeBaseName));
+        }
+    });
+    map->SetOnHomeBaseButtonPress([this, alive] {
+        if (!alive.expired()) sm_.TransitTo(States::kHome);
+    });
+    zun::WeakObject weak_lobby = object_->GetPtr();
+    map->AddWarningMessageAndShiftToTop = [weak_lobby](const std::string& text) {
+        if (zun::ObjectPtr lobby = weak_lobby.lock()) AddWarningMessageAndShiftToTop(text, *lobby);
+    };
+}
+
+bool GameLobby::HasHovercraftsOrWarn() {
+    Base* home = GetHomeBaseScript();
+    if (!home) return false;
+    if (!home->GetUnits().GetHovercrafts().empty()) return true;
+    if (ui::WorldMap* map = map_ ? map_->GetScript<ui::WorldMap>() : nullptr;
+        map && map->AddWarningMessageAndShiftToTop)
+        map->AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kEmptyHovercraftKey));
+    return false;
 }
 
 void GameLobby::CreateRankedOpponentBase(const std::string& matched_enemy_uid) {
