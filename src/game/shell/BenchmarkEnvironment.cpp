@@ -107,6 +107,7 @@ void BenchmarkEnvironment::OnIdentity() {
     CreateLobby(LobbySetup{.sm_state = "Battle",
                            .create_world_map = true,
                            .local_home_base = true,
+                           .without_tutorials = true,
                            .on_base_loaded = WhileStarted([this] { OnHomeBaseLoaded(); })},
                 false);
     if (GameLobby* lobby = GetLobby()) lobby->SetDefaultEnemyBase(kBaseName);
@@ -183,7 +184,9 @@ void SandboxEnvironment::OnIdentity() {
     SetupGarbageCollection(kCollectorPeriod, kCollectorStep);
     SetupRandomSeed();
     CreateGame();
-    CreateLobby(LobbySetup{.sm_state = "Home", .create_world_map = true, .local_home_base = true}, false);
+    CreateLobby(
+        LobbySetup{.sm_state = "Home", .create_world_map = true, .local_home_base = true, .without_tutorials = true},
+        false);
     zun::ObjectPtr lobby = GetLobbyObject();
     if (auto* script = lobby ? lobby->GetScript<GameLobby>() : nullptr) script->SetDefaultEnemyBase(kDefaultEnemyBase);
 }

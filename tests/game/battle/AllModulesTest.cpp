@@ -34,6 +34,9 @@
 namespace game::testing {
 namespace {
 
+// Amounts are reals that come out of subtractions of hit points: equal to the table within rounding.
+constexpr double kAmountTolerance = 1e-9;
+
 class AllModulesTest : public UtilityTest {
 protected:
     static constexpr double kStep = 1.0 / 30;
@@ -247,7 +250,8 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
             UnitObject target = Enemy(target_cell);
             auto change = FirstChange([target] { return Lost(target); }, 8);
             ASSERT_TRUE(change) << "never hit";
-            EXPECT_EQ(change->by, whole ? Whole(module, "Damage", level) : Real(module, "Damage", level));
+            EXPECT_NEAR(change->by, whole ? Whole(module, "Damage", level) : Real(module, "Damage", level),
+                        kAmountTolerance);
         };
     };
     // An area weapon hurts every unit around where it lands, the firing side's own too, by its damage; a flyer over a
@@ -262,7 +266,7 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
             auto change = FirstChange(MostLost(field), limit);
             ASSERT_TRUE(change) << "never landed on anyone";
             const double damage = whole ? Whole(module, "Damage", level) : Real(module, "Damage", level);
-            EXPECT_EQ(change->by, damage);
+            EXPECT_NEAR(change->by, damage, kAmountTolerance);
             for (std::size_t k = 0; k < field.size(); ++k)
                 if (Lost(field[k]) > 0) {
                     EXPECT_EQ(Lost(flyers[k]), air ? damage : 0) << "the flyer over a struck cell";
@@ -288,7 +292,7 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              UnitObject in_the_way = Friend({50, 52}, {}, "Minion");
              auto change = FirstChange([target] { return Lost(target); }, 4);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Real("Flamethrower", "Damage", level));
+             EXPECT_NEAR(change->by, Real("Flamethrower", "Damage", level), kAmountTolerance);
              EXPECT_EQ(Lost(in_the_way), Real("Flamethrower", "Damage", level));
          }},
         {"MiniGun", 2,
@@ -299,7 +303,7 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              GetUnit(drone)->GetService<Service_Shooting>()->SetTargetUnit(target);
              auto change = FirstChange([target] { return Lost(target); }, 4);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Real("MiniGun", "Damage", level));
+             EXPECT_NEAR(change->by, Real("MiniGun", "Damage", level), kAmountTolerance);
          }},
         {"TeslaCannon", 3,
          [&](int level) {
@@ -310,8 +314,9 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
                  cluster.push_back(Enemy(cell));
              auto change = FirstChange(AllLost(cluster), 4);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by,
-                       Real("TeslaCannon", "Damage", level) * (1 + Whole("TeslaCannon", "BounceCount", level)));
+             EXPECT_NEAR(change->by,
+                         Real("TeslaCannon", "Damage", level) * (1 + Whole("TeslaCannon", "BounceCount", level)),
+                         kAmountTolerance);
          }},
         {"MicrowaveEmitter", 2,
          [&](int level) {
@@ -329,8 +334,10 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
                  },
                  4);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Component_MicrowaveEmitter::kShutdownStrength *
-                                       (1 + Whole("MicrowaveEmitter", "BounceCount", level)));
+             EXPECT_NEAR(
+                 change->by,
+                 Component_MicrowaveEmitter::kShutdownStrength * (1 + Whole("MicrowaveEmitter", "BounceCount", level)),
+                 kAmountTolerance);
          }},
         {"Mortar", 2, blasts("Mortar", {50, 58}, 3, 10, /*whole=*/true, /*air=*/false)},
         {"Tornado", 2, blasts("Tornado", {50, 62}, 4, 16, /*whole=*/false, /*air=*/true)},
@@ -343,7 +350,7 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              Place("Tracked", {{1, "ElectromagneticBomb"}}, level, here, "Player");
              auto change = FirstChange([target] { return Shield(target); }, 10);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, -Real("PowerShield", "HP", 1)) << "emptied";
+             EXPECT_NEAR(change->by, -Real("PowerShield", "HP", 1), kAmountTolerance) << "emptied";
              Run(3);
              EXPECT_EQ(Shield(own) == 0, Whole("ElectromagneticBomb", "DamageRadius", level) >= 3) << "3 cells away";
              EXPECT_EQ(Lost(target), 0);
@@ -396,7 +403,7 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              HP(hurt_enemy)->SetHP(5000);
              auto change = FirstChange([hurt] { return HP(hurt)->GetHP(); }, 4);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Whole("Healer", "HealingPoints", level));
+             EXPECT_NEAR(change->by, Whole("Healer", "HealingPoints", level), kAmountTolerance);
              Run(3);
              EXPECT_EQ(HP(hurt_enemy)->GetHP(), 5000) << "no enemy is healed";
          }},
@@ -411,14 +418,14 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              UnitObject shooter = Friend(here, {{1, "YellowGun"}});
              auto change = FirstChange([shielded] { return Shield(shielded); }, 4);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, -Real("YellowGun", "Damage", 1));
+             EXPECT_NEAR(change->by, -Real("YellowGun", "Damage", 1), kAmountTolerance);
              EXPECT_EQ(Lost(shielded), 0);
              // Below its maximum it regains "RegenerationSpeed" a second.
              ModuleOf(shooter, 1)->SetEnabled(false);
              Run(0.3);
              change = FirstChange([shielded] { return Shield(shielded); }, 2);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Real("PowerShield", "RegenerationSpeed", level));
+             EXPECT_NEAR(change->by, Real("PowerShield", "RegenerationSpeed", level), kAmountTolerance);
              // A hit beyond what is left empties it, and the rest does not reach the unit.
              DealDamage(shielded, -(Shield(shielded) + 100));
              EXPECT_EQ(Shield(shielded), 0);
@@ -435,7 +442,7 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
                                                                                 [] {});
              auto change = FirstChange(MostLost(field), 5);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Real("Ray", "Damage", level));
+             EXPECT_NEAR(change->by, Real("Ray", "Damage", level), kAmountTolerance);
          }},
         {"Stealth", 2,
          [&](int level) {
@@ -459,7 +466,7 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              GetUnit(hidden)->GetService<Service_Targetable>()->IncreaseFlagCounter(Component_Stealth::kStealthFlag);
              auto change = FirstChange([hidden] { return Lost(hidden); }, 4);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Real("YellowGun", "Damage", level)) << "its own gun's level";
+             EXPECT_NEAR(change->by, Real("YellowGun", "Damage", level), kAmountTolerance) << "its own gun's level";
              EXPECT_EQ(GetUnit(blind)->GetService<Service_Shooting>()->GetTargetUnit(), nullptr);
          }},
         {"LocalRepair", 2,
@@ -469,7 +476,7 @@ TEST_F(AllModulesTest, EachModuleDoesItsOwnThingWithItsLevelsAmount) {
              HP(unit)->SetHP(5000);
              auto change = FirstChange([unit] { return HP(unit)->GetHP(); }, 10);
              ASSERT_TRUE(change);
-             EXPECT_EQ(change->by, Whole("LocalRepair", "HPRecoveryPerCycle", level));
+             EXPECT_NEAR(change->by, Whole("LocalRepair", "HPRecoveryPerCycle", level), kAmountTolerance);
              EXPECT_NEAR(change->after, Real("LocalRepair", "CycleDuration", level), 2 * kStep);
          }},
         {"MovementBoost", 2,

@@ -224,10 +224,13 @@ void GameLobby::Setup(LobbySetup setup) {
     auto gate = std::make_shared<InputHandler>();
     input_handler_ = gate;
     SetInputHandler(gate);
-    auto tutorials = std::make_shared<tutorial::TutorialManager>(object_, MakeTutorialServices(*server_));
+    setup_ = std::move(setup);
+    // The developers' playgrounds (the benchmark, the sandbox) run no tutorial, whatever the profile's progress.
+    auto tutorials = setup_.without_tutorials
+                         ? nullptr
+                         : std::make_shared<tutorial::TutorialManager>(object_, MakeTutorialServices(*server_));
     tutorial_manager_ = tutorials;
     tutorial::SetTutorialManager(tutorials);
-    setup_ = std::move(setup);
 
     if (zun::ObjectPtr container = object_->GetChild(kHUDContainer)) {
         hud_ = zun::CreateObject(ui::kHUDModel);
