@@ -33,7 +33,8 @@ TEST_F(WorldMapTest, ListsTheOwnBaseAndTheOpponentsByScoreAndReportsEachChoice) 
         EXPECT_FALSE(uid);
         attacks.push_back(name.value_or("?"));
     });
-    map->SetOnSelfAttackButtonPress([&](std::optional<std::string> uid) { attacks.push_back("self " + *uid); });
+    map->SetOnSelfAttackButtonPress(
+        [&](std::optional<std::string> uid) { attacks.push_back("self " + uid.value_or("none")); });
     map->SetOnHomeBaseButtonPress([&] { ++homes; });
     map->Setup(std::string("uid-7"));
     Frames(1);
