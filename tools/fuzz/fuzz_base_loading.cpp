@@ -1,7 +1,6 @@
 // Base loading on any text that a server might send as a base: the shell makes the base object from it, and the base,
 // set up as an enemy's, checks each unit record and builds the units, which then live a few frames. One application
 // over the shipped data and baked assets serves every input.
-#include <memory>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
@@ -15,7 +14,8 @@
 
 namespace {
 
-std::unique_ptr<zun::Application> g_app;
+// Never destroyed: the program's static objects, which the application's parts use, may go first at the exit.
+zun::Application* g_app = nullptr;
 zun::DataPtr g_attributes;
 
 game::BaseSetup EnemySetup() {
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     settings.data_folder = (fuzz::ProgramFolder() / "data").string();
     settings.assets_folder = (fuzz::ProgramFolder() / "assets").string();
     settings.audio = false;
-    g_app = std::make_unique<zun::Application>(settings);
+    g_app = new zun::Application(settings);
     game::CreateReusablePools();
     g_attributes = g_app->GetModelManager().GetModel("PlayerAttributes")->GetData()->Clone();
     return 0;

@@ -22,6 +22,8 @@ if [[ -z $(ls -A "$corpus") ]]; then
         *) cp tools/fuzz/seeds/"$name"/* "$corpus" ;;
     esac
 fi
+export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-symbolizer}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # A model file of the game is up to some 40 KiB; a request body up to 1 MiB, of which a few KiB reach every branch.
 exec "build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$broken/" "$@" "$corpus"
