@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs whichever of packages.txt this machine lacks. Asks for root only then.
+# Installs whichever of packages.txt this machine lacks. Asks for root only then. "scripts/setup.sh fuzz" adds the
+# packages of tools/fuzz/packages.txt, which only the fuzz targets need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,7 @@ fi
 missing=()
 while read -r package; do
     [[ $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
-done < <(grep -vE '^(#|$)' packages.txt)
+done < <(grep -hvE '^(#|$)' packages.txt ${1:+tools/$1/packages.txt})
 ((${#missing[@]})) || exit 0
 
 echo "Installing: ${missing[*]}"

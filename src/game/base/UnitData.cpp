@@ -24,6 +24,8 @@ std::optional<std::int64_t> ReadWhole(const zun::DataStorage& record, std::strin
     if (!record.HasValue(key)) return std::nullopt;
     std::optional<double> number = record.FindFloat(key);
     if (!number || !std::isfinite(*number) || std::floor(*number) != *number) return std::nullopt;
+    // Past the range of a whole number the conversion is undefined; such a value is no cell, level or index anyway.
+    if (*number < -0x1p63 || *number >= 0x1p63) return std::nullopt;
     return static_cast<std::int64_t>(*number);
 }
 

@@ -15,6 +15,24 @@ constexpr const char* kArrayAttribute = "_array";
 constexpr const char* kItem = "Item";
 constexpr const char* kEscapedElement = "Data";
 
+// Reading, merging and writing a tree recurse once for each level, so a deeper text would exhaust the stack. The
+// game's own models nest some eight deep; the server refuses saved models deeper than the same figure.
+constexpr int kMaxDepth = 64;
+
+// pugixml walks a tree without recursion; the walk stops at the first element below the limit.
+class DepthWalker : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override {
+        // depth() counts from 0 for the root's children; the root is level 1.
+        if (node.type() == pugi::node_element) too_deep_ = depth() + 2 > kMaxDepth;
+        return !too_deep_;
+    }
+    bool TooDeep() const { return too_deep_; }
+
+private:
+    bool too_deep_ = false;
+};
+
 bool IsReserved(std::string_view name) {
     return name == kNameAttribute || name == kValueAttribute || name == kArrayAttribute;
 }
@@ -209,6 +227,13 @@ bool ParseXml(std::string_view text, pugi::xml_document& document, std::string* 
     }
     if (!document.document_element()) {
         if (error) *error = "no root element";
+        return false;
+    }
+    DepthWalker walker;
+    document.document_element().traverse(walker);
+    if (walker.TooDeep()) {
+        if (error) *error = fmt::format("elements nested deeper than {} levels", kMaxDepth);
+        document.reset();
         return false;
     }
     return true;

@@ -28,7 +28,7 @@ void WriteXmlContent(const DataStorage& source, pugi::xml_node& element,
                      bool (*escape)(std::string_view key) = nullptr);
 
 std::string SaveXml(const pugi::xml_document& document);
-// Parses XML text; false and a message with the place on failure.
+// Parses XML text; false and a message with the place on failure. Elements nested more than 64 deep are refused.
 bool ParseXml(std::string_view text, pugi::xml_document& document, std::string* error);
 
 }  // namespace zun

@@ -18,6 +18,8 @@ namespace zun {
 namespace {
 
 constexpr std::string_view kObject = "Object";
+// The game's largest models resolve to some thousands of nodes.
+constexpr std::size_t kMaxResolveWork = 200'000;
 constexpr std::string_view kResource = "Resource";
 
 // Attributes that shape the tree rather than feed the script.
@@ -43,6 +45,13 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::size_t CountNodes(const ModelNode& node) {
+    std::size_t count = 1;
+    for (const ModelNodePtr& child : node.children) count += CountNodes(*child);
+    for (const ModelNodePtr& resource : node.resources) count += CountNodes(*resource);
+    return count;
 }
 
 ModelNodePtr DeepCopy(const ModelNode& node) {
@@ -198,6 +207,7 @@ ModelNodePtr Model::Owner::Resolve(const std::string& path) {
     std::optional<std::string> owner = OwningSource(path);
     if (!owner) return nullptr;
 
+    if (resolving.empty()) resolve_work = 0;
     resolving.push_back(path);
     ModelNodePtr node;
     if (*owner == path) {
@@ -224,10 +234,15 @@ ModelNodePtr Model::Owner::Resolve(const std::string& path) {
 
 ModelNodePtr Model::Owner::ResolveNode(const ModelNode& source, const std::string& path, const ModelNode* inherited) {
     ModelNodePtr result;
+    ++resolve_work;
     if (source.extends) {
         std::string target = ResolveRelativePath(path, *source.extends);
-        ModelNodePtr base = IsSafeResourcePath(target) ? Resolve(target) : nullptr;
-        if (base) {
+        ModelNodePtr base = resolve_work <= kMaxResolveWork && IsSafeResourcePath(target) ? Resolve(target) : nullptr;
+        if (base) resolve_work += CountNodes(*base);
+        if (resolve_work > kMaxResolveWork) {
+            LogError(
+                fmt::format("Model {}: Extends not followed, the model grows past {} nodes", path, kMaxResolveWork));
+        } else if (base) {
             result = DeepCopy(*base);
         } else {
             LogError(fmt::format("Model {}: Extends names no model: {}", path, *source.extends));

@@ -42,6 +42,9 @@ struct Model::Owner {
     std::unordered_map<std::string, ModelNodePtr> resolved;
     std::unordered_map<std::string, ModelPtr> models;
     std::vector<std::string> resolving;  // the Extends chain being followed, to refuse cycles
+    // Nodes copied and resolved for the model being resolved: Extends of Extends can grow a short text into a tree
+    // that doubles with each level, so one resolution stops following Extends past a budget.
+    std::size_t resolve_work = 0;
     std::weak_ptr<Owner> self;
 
     ModelNodePtr SourceFor(const std::string& path);

@@ -264,6 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"(<Item PlatformName="Tower" Level="1" I="60" J="60"><Modules><Item MountPointIndex="1" ModuleName="Laser"/><Item MountPointIndex="1" ModuleName="Laser"/></Modules></Item>)"},
         BadRecord{"a negative cell", R"(<Item PlatformName="HQ" Level="1" I="-4" J="60"/>)"},
         BadRecord{"a cell that is no whole number", R"(<Item PlatformName="HQ" Level="1" I="4.5" J="60"/>)"},
+        // Found by fuzzing: numbers past the range of a whole number were converted regardless.
+        BadRecord{"a cell past every whole number",
+                  R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="7777777777777777777777" J="60"/>)"},
+        BadRecord{"a level past every whole number", R"(<Item PlatformName="HQ" Level="-1e300" I="60" J="60"/>)"},
         BadRecord{"a footprint off the grid", R"(<Item PlatformName="HQ" Level="1" I="159" J="159"/>)"},
         BadRecord{"neither model nor platform", R"(<Item I="10" J="10"/>)"}));
 

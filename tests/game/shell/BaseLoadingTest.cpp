@@ -37,6 +37,14 @@ TEST_F(BaseLoadingTest, OnlyTheUnitRecordsOfAPeersBaseReachTheSceneAndBrokenText
 
     EXPECT_FALSE(BaseManager::CreateBaseFromXML("<Object><Units>", "EnemyBase", &error));
     EXPECT_NE(error.find("does not parse"), std::string::npos) << error;
+    // Found by fuzzing: a base nested thousands deep overflowed the reader's stack.
+    std::string open = "<Object><Units>", close;
+    for (int i = 0; i < 20000; ++i) {
+        open += "<Item>";
+        close += "</Item>";
+    }
+    EXPECT_FALSE(BaseManager::CreateBaseFromXML(open + close + "</Units></Object>", "EnemyBase", &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
     EXPECT_EQ(template_model->GetData()->GetDataArray("Units").size(), 2u) << "a refused base changes nothing";
 }
 

@@ -1,6 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "zun/data/DataStorage.h"
+#include "zun/data/Model.h"
 
 namespace zun {
 namespace {
@@ -146,6 +148,27 @@ TEST(DataStorage, GettersConvertAndKeepOrder) {
     std::string error;
     EXPECT_FALSE(DataStorage::FromXml("<Model><Open></Model>", &error));
     EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
+
+// Found by fuzzing: a text nested thousands deep (a peer's base, a saved model) overflowed the stack of the reader.
+TEST(DataStorage, TextsNestedDeeperThanSixtyFourLevelsAreRefused) {
+    auto nested = [](int levels, const char* tag) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += fmt::format("<{} x=\"1\">", tag);
+            close += fmt::format("</{}>", tag);
+        }
+        return open + close;
+    };
+    EXPECT_TRUE(DataStorage::FromXml(nested(64, "a")));
+    for (int levels : {65, 20000}) {
+        std::string error;
+        EXPECT_FALSE(DataStorage::FromXml(nested(levels, "a"), &error)) << levels;
+        EXPECT_EQ(error, "elements nested deeper than 64 levels");
+        Model model("Deep", DataStorage::Create());
+        EXPECT_FALSE(model.LoadXml(nested(levels, "Object"), &error)) << levels;
+        EXPECT_EQ(error, "elements nested deeper than 64 levels");
+    }
 }
 
 }  // namespace

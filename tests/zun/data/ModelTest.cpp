@@ -167,6 +167,27 @@ TEST(Model, ExtendsCyclesAreRefusedWithAnError) {
     EXPECT_NE(errors.lines[0].find("A -> B -> A"), std::string::npos) << errors.lines[0];
 }
 
+// Found by fuzzing: a few KiB of resources, each of two objects that extend the one before, resolved to a tree that
+// doubles with every resource and held the reader for minutes. Past a budget, Extends are no longer followed.
+TEST(Model, ExtendsThatDoubleTheTreeAtEachLevelStopAtABudget) {
+    std::string xml = R"(<Object><Resource Name="R0" V="1"/>)";
+    for (int level = 1; level <= 40; ++level) {
+        xml += fmt::format(R"(<Resource Name="R{0}"><Object Name="a" Extends="Grow/R{1}"/>)"
+                           R"(<Object Name="b" Extends="Grow/R{1}"/></Resource>)",
+                           level, level - 1);
+    }
+    xml += "</Object>";
+    Package package;
+    package.Write("Grow", xml);
+    ErrorLog errors;
+    ModelManager models({.data = package.Folder()});
+    ModelPtr model = models.GetModel("Grow");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(models.GetModel("Grow/R3/a/b/a")->GetData()->Get("V"), "1") << "a small tree is whole";
+    ASSERT_FALSE(errors.lines.empty());
+    EXPECT_NE(errors.lines.front().find("grows past"), std::string::npos) << errors.lines.front();
+}
+
 TEST(Model, LoadXmlRefillsTheSameNodesAndRefusesBrokenText) {
     Package package;
     package.Write("Panel", R"(<Object Color="1"><Object Name="Inner" Size="1"/></Object>)");
