@@ -242,6 +242,7 @@ protected:
     struct Watch {
         zun::Vector position;
         double since = 0;
+        const SquadTask* task = nullptr;
     };
     // What a stuck unit shows: its reach, the marked building's distance, and the path to the flare's cell.
     std::string DescribeStuck(const Unit& held, const Unit& target, const SquadTask& task) const {
@@ -293,15 +294,17 @@ protected:
                         dead_aims[target.get()] = clock;
                     }
                 }
+                // The stall is timed from the last move, the last shot at a standing target or the last new order.
+                const SquadTaskPtr& task = squad->GetTask();
                 Watch& watch = watches[unit.get()];
                 const zun::Vector position = script->GetPosition();
-                if (watch.since == 0 || (position - watch.position).LengthSquared() > 1) {
-                    watch = {position, clock};
+                if (watch.since == 0 || aiming || watch.task != task.get() ||
+                    (position - watch.position).LengthSquared() > 1) {
+                    watch = {position, clock, task.get()};
                     continue;
                 }
-                if (clock - watch.since < kStuckTime || aiming) continue;
+                if (clock - watch.since < kStuckTime) continue;
                 // Standing still is fine for a unit with no weapon that can take the marked building.
-                const SquadTaskPtr& task = squad->GetTask();
                 UnitObject marked = task ? task->target_unit.lock() : nullptr;
                 if (!marked || !GetUnit(marked) || GetUnit(marked)->IsDestroyed()) continue;
                 if (task->units_achieved_flare && task->units_achieved_flare->Has(*unit)) continue;
