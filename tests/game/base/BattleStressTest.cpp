@@ -3,16 +3,18 @@
 // ground or on buildings. Each battle must end within its time, log no error, leave no unit stuck on a task whose
 // target still stands, and give back every scene object it made apart from what the pools keep.
 //
-// A few seeds run by default; TESSARON_BATTLE_SEEDS=N runs N seeds per base.
+// Two seeds run by default; TESSARON_BATTLE_SEEDS=N runs N seeds per base.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,13 +57,17 @@ std::vector<std::string> ShippedOpponents() {
 int SeedCount() {
     const char* text = std::getenv("TESSARON_BATTLE_SEEDS");
     const int count = text ? std::atoi(text) : 0;
-    return count > 0 ? count : 1;
+    return count > 0 ? count : 2;
 }
 
 struct BattleCase {
     std::string base;
     int seed;
 };
+
+void PrintTo(const BattleCase& battle, std::ostream* out) {
+    *out << battle.base << " seed " << battle.seed;
+}
 
 std::vector<BattleCase> Cases() {
     std::vector<BattleCase> cases;
