@@ -3,7 +3,8 @@
 // ground or on buildings. Each battle must end within its time, log no error, leave no unit stuck on a task whose
 // target still stands, and give back every scene object it made apart from what the pools keep.
 //
-// Two seeds run by default; TESSARON_BATTLE_SEEDS=N runs N seeds per base.
+// Two seeds run by default; TESSARON_BATTLE_SEEDS=N runs N seeds per base, and TESSARON_BATTLE_UNEVEN_FRAMES=1 plays
+// them in frames of uneven length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,8 +159,11 @@ protected:
     zun::InputSystem& Input() { return app_->GetInputSystem(); }
 
     void Frame() {
-        app_->GetScene().Frame(kFrame, nullptr);
-        clock += kFrame;
+        // TESSARON_BATTLE_UNEVEN_FRAMES: frames of 1/120 s to 1/20 s, as a busy or slow device gives them.
+        static const bool uneven = std::getenv("TESSARON_BATTLE_UNEVEN_FRAMES") != nullptr;
+        const double dt = uneven ? std::uniform_real_distribution<double>(1.0 / 120, 1.0 / 20)(frames) : kFrame;
+        app_->GetScene().Frame(dt, nullptr);
+        clock += dt;
     }
     void TapAt(zun::Vector at) {
         for (auto kind : {zun::InputEvent::Kind::MouseDown, zun::InputEvent::Kind::MouseUp}) {
@@ -331,6 +335,8 @@ protected:
     }
 
     std::mt19937 random;
+    // Apart from the army's draw, so that uneven frames leave the army as it is.
+    std::mt19937 frames{1};
     std::string army_description;
     zun::ObjectPtr home_object;
     zun::ObjectPtr enemy_object;
