@@ -254,6 +254,27 @@ protected:
         double since = 0;
         const SquadTask* task = nullptr;
     };
+    // Presses a ready ability button (a ray or stealth that the squads carry) and taps the grid for it.
+    void TryAbility() {
+        zun::ObjectPtr container = enemy_object->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattlePanelName +
+                                                          "->" + ui::BattlePanel::kAbilityButtonsContainer);
+        if (!container) return;
+        std::vector<zun::ObjectPtr> ready;
+        for (const zun::ObjectPtr& child : container->GetChildren()) {
+            auto* script = child->GetName() == "AbilityButton" ? child->GetScript<ui::AbilityButton>() : nullptr;
+            if (script && script->IsActive() && script->IsEnabled()) ready.push_back(child);
+        }
+        if (ready.empty()) return;
+        TapButton(ready[Int(0, static_cast<int>(ready.size()) - 1)]);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (std::optional<zun::Vector> at = GridPointOf(RandomEnabledCell())) {
+                TapAt(*at);
+                ++abilities;
+                return;
+            }
+        }
+    }
+
     // What a stuck unit shows: its reach, the marked building's distance, and the path to the flare's cell.
     std::string DescribeStuck(const Unit& held, const Unit& target, const SquadTask& task) const {
         std::ostringstream text;
@@ -353,6 +374,7 @@ protected:
     double clock = 0;
     int victories = 0;
     int flares = 0;
+    int abilities = 0;
 };
 
 TEST_P(BattleStressTest, ARandomArmyFightsTheBaseToAnEndAndLeavesNothingBehind) {
@@ -375,7 +397,11 @@ TEST_P(BattleStressTest, ARandomArmyFightsTheBaseToAnEndAndLeavesNothingBehind) 
             if (TryLand(static_cast<int>(landed) + 1)) ++landed;
         }
         if (clock >= next_flare) {
-            TryFlare();
+            if (Chance(0.3)) {
+                TryAbility();
+            } else {
+                TryFlare();
+            }
             next_flare = clock + Int(3, 20);
         }
         Frame();
@@ -421,7 +447,7 @@ TEST_P(BattleStressTest, ARandomArmyFightsTheBaseToAnEndAndLeavesNothingBehind) 
     EXPECT_EQ(zun::Scene::CountLiveObjects() - CountPooledObjects(), objects_before)
         << "every object of the battle is freed or back in its pool";
     std::cout << "[ battle   ] " << GetParam().base << " seed " << GetParam().seed << ": " << army_description
-              << outcome << " after " << clock << " s, " << flares << " flares\n";
+              << outcome << " after " << clock << " s, " << flares << " flares, " << abilities << " abilities\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedBases, BattleStressTest, ::testing::ValuesIn(Cases()),
