@@ -253,6 +253,9 @@ TEST_F(ContentTest, BuildingsCarryTheirOwnKeys) {
     EXPECT_EQ(Levels(PlatformTable("Wheeled"))[0]->GetInt("MountPoints"), 2);
     EXPECT_EQ(Levels(PlatformTable("Defensive"))[0]->GetInt("MountPoints"), 1);
     EXPECT_EQ(Levels(PlatformTable("Drone"))[0]->GetInt("MountPoints"), 1);
+    // The benchmark's light car carries two guns.
+    ASSERT_NE(PlatformTable("Jeep"), nullptr);
+    EXPECT_EQ(Levels(PlatformTable("Jeep"))[0]->GetInt("MountPoints"), 2);
 }
 
 TEST_F(ContentTest, EveryModuleHasItsLevelsAndSaneWeaponNumbers) {
@@ -330,6 +333,50 @@ TEST_F(ContentTest, EveryModuleHasItsLevelsAndSaneWeaponNumbers) {
     }
 }
 
+// What a weapon's levels buy: each grows one part of its fire far more than the others, so that no weapon is only a
+// dearer copy of another. The parts are the hit (damage, or healing), the reach and the rate of fire over a clip.
+TEST_F(ContentTest, EveryWeaponsLevelsGrowAPartOfItsOwn) {
+    enum class Part { Damage, Range, Rate };
+    const std::map<std::string, Part> roles{{"PurpleGun", Part::Damage},       {"Flamethrower", Part::Damage},
+                                            {"DoomLaser", Part::Damage},       {"Mortar", Part::Damage},
+                                            {"Healer", Part::Damage},          {"Laser", Part::Range},
+                                            {"Tornado", Part::Range},          {"AimedMissileLauncher", Part::Range},
+                                            {"MicrowaveEmitter", Part::Range}, {"YellowGun", Part::Rate},
+                                            {"MiniGun", Part::Rate},           {"TeslaCannon", Part::Rate},
+                                            {"DroneSpawner", Part::Rate},      {"ElectromagneticBomb", Part::Rate}};
+    EXPECT_EQ(roles.size(), kWeapons.size());
+    auto hit = [](const zun::DataStorage& level) {
+        for (const char* key : {"Damage", "MaxDamage", "HealingPoints"}) {
+            if (level.Has(key)) return level.GetFloat(key);
+        }
+        return 1.0;
+    };
+    // Shots a second over a whole clip; a doom laser fires once per charge, a microwave beam holds.
+    auto rate = [](const zun::DataStorage& level) {
+        if (level.Has("TimeToCharge")) return 1 / level.GetFloat("TimeToCharge");
+        if (!level.Has("RateOfFire")) return 1.0;
+        const double shots = level.GetFloat(level.Has("ClipSize") ? "ClipSize" : "BulletsCount", 1);
+        return shots / (shots * level.GetFloat("RateOfFire") + level.GetFloat("ClipReloadTime"));
+    };
+    for (const auto& [name, role] : roles) {
+        SCOPED_TRACE(name);
+        std::vector<zun::DataPtr> levels = Levels(ModuleTable(name));
+        ASSERT_GE(levels.size(), 2u);
+        const zun::DataStorage& first = *levels.front();
+        const zun::DataStorage& top = *levels.back();
+        const std::map<Part, double> gain{{Part::Damage, hit(top) / hit(first)},
+                                          {Part::Range, top.GetFloat("MaxRange") / first.GetFloat("MaxRange")},
+                                          {Part::Rate, rate(top) / rate(first)}};
+        for (const auto& [part, grown] : gain) {
+            EXPECT_GE(grown, 1) << "an upgrade never takes away";
+            if (part != role) {
+                EXPECT_GT(gain.at(role), grown + 0.1) << "its own part grows the most";
+            }
+        }
+        EXPECT_GE(gain.at(role), 1.3) << "an upgrade is worth its price";
+    }
+}
+
 // Each price fits what can be stored when it is asked: a first building with the headquarters alone, a level n with
 // a storage of level n, a storage's own upgrade with its level before. Every consumer fits the headquarters' power
 // and one power plant of its level; and a red or green supply starts on blue alone.
@@ -355,6 +402,30 @@ TEST_F(ContentTest, TheEconomyHasNoDeadEnd) {
             EXPECT_LE(levels[index]->GetFloat("ConsumedPower"), power);
         }
     }
+    // Green is found by luck: nothing's first level asks for it, and the tutorials' buildings are paid in blue alone.
+    for (const std::string& name : AllPlatforms()) {
+        EXPECT_EQ(Amount(*Levels(PlatformTable(name))[0], "ConstructionCost", "GreenLiquid"), 0) << name;
+    }
+    for (const std::string& name : AllModules()) {
+        EXPECT_EQ(Amount(*Levels(ModuleTable(name))[0], "ConstructionCost", "GreenLiquid"), 0) << name;
+    }
+    for (const char* name : {"ExtractorBlue", "Engineer"}) {
+        EXPECT_EQ(Amount(*Levels(PlatformTable(name))[0], "ConstructionCost", "RedLiquid"), 0) << name;
+    }
+    // First buildings take seconds; each upgrade takes longer than the one before, the last ones hours.
+    for (const std::string& name : AllPlatforms()) {
+        SCOPED_TRACE(name);
+        std::vector<zun::DataPtr> levels = Levels(PlatformTable(name));
+        ASSERT_FALSE(levels.empty());
+        EXPECT_LE(levels[0]->GetInt("ConstructionDuration"), 90);
+        for (std::size_t index = 1; index < levels.size(); ++index) {
+            EXPECT_GT(levels[index]->GetInt("UpgradingDuration"), levels[index - 1]->GetInt("UpgradingDuration"))
+                << LevelKey(static_cast<int>(index) + 1);
+        }
+        if (levels.size() >= 5) {
+            EXPECT_GE(levels.back()->GetInt("UpgradingDuration"), 3600);
+        }
+    }
     for (const std::string colour : {"Red", "Green"}) {
         for (const std::string kind : {"Storage", "Extractor"}) {
             zun::DataPtr first = Levels(PlatformTable(kind + colour))[0];
@@ -370,6 +441,13 @@ TEST_F(ContentTest, TheEconomyHasNoDeadEnd) {
                 EXPECT_LE(Amount(*levels[index], "UpgradeCost", liquid),
                           StorableAt(liquid, static_cast<int>(index) + 1))
                     << name << " " << LevelKey(static_cast<int>(index) + 1) << " " << liquid;
+            }
+        }
+        for (std::size_t index = 0; index < levels.size(); ++index) {
+            for (const std::string& liquid : kLiquids) {
+                EXPECT_LE(Amount(*levels[index], "ConstructionCost", liquid),
+                          index == 0 ? kHQCapacity : StorableAt(liquid, static_cast<int>(index) + 1))
+                    << name << " " << LevelKey(static_cast<int>(index) + 1) << " " << liquid << " to mount";
             }
         }
     }
@@ -447,8 +525,8 @@ TEST_F(ContentTest, ANewPlayerCanPlayTheTutorials) {
 
     zun::DataPtr tutorial = Data("TutorialProgress");
     ASSERT_NE(tutorial, nullptr);
-    // New players skip the tutorials until their steps are played; the chain below stays as the tutorials need it.
-    EXPECT_TRUE(tutorial->GetBool("SkipAll", false));
+    // A new player plays the tutorials, in the chain below as the tutorials need it.
+    EXPECT_FALSE(tutorial->GetBool("SkipAll", false));
     const std::vector<std::pair<std::string, std::string>> steps{{"GameStart", "AttackTutorialBase1"},
                                                                  {"ExtractorConstruction", "ExtractorBuildStarted"},
                                                                  {"IslandRolling", "IslandRolled"},
@@ -558,6 +636,13 @@ TEST_F(ContentTest, EveryUnitModelStandsOnItsBakedShape) {
             for (const zun::DataPtr& state : states) {
                 EXPECT_EQ(static_cast<std::int64_t>(state->GetArraySize("MountPositions")), points)
                     << state->Get("ChildName");
+                // The rotation shows one state; a state authored on would show beside it.
+                std::string child = state->Get("ChildName");
+                for (std::size_t at = child.find("->"); at != std::string::npos; at = child.find("->"))
+                    child.replace(at, 2, "/");
+                zun::DataPtr shown = Data(path + "/" + child);
+                ASSERT_NE(shown, nullptr) << child;
+                EXPECT_FALSE(shown->GetBool("Visible", true)) << child << " is authored switched on";
             }
             zun::DataPtr element = Component(data, "SpatialGridElement");
             ASSERT_NE(element, nullptr);
@@ -581,6 +666,59 @@ TEST_F(ContentTest, EveryUnitModelStandsOnItsBakedShape) {
         std::string list;
         for (const std::string& path : missing) list += " " + path;
         GTEST_SKIP() << "the shapes of these models are not baked in this tree:" << list;
+    }
+}
+
+// The base's grid holds every island, the parking beyond them and half a hovercraft more; the build menu opens each tab
+// on the card that the tutorials point at, and every card can be built and upgraded.
+TEST_F(ContentTest, TheGridAndTheBuildMenuHoldWhatTheRulesRead) {
+    const std::string grid = "CameraAttachments/Grid";
+    zun::DataPtr cells = Component(Data(grid), "SpatialGrid");
+    ASSERT_NE(cells, nullptr);
+    zun::DataPtr hovercraft = Component(Data(kPlatforms + "Hovercraft/1"), "SpatialGridElement");
+    ASSERT_NE(hovercraft, nullptr);
+    const std::int64_t half_hovercraft = std::max(hovercraft->GetInt("SizeI"), hovercraft->GetInt("SizeJ")) / 2;
+    EXPECT_EQ(cells->GetInt("SizeI") % 2, 0);
+    EXPECT_EQ(cells->GetInt("SizeJ") % 2, 0);
+    EXPECT_GE(cells->GetInt("SizeI"), 150 + half_hovercraft);
+    EXPECT_GE(cells->GetInt("SizeJ"), 146 + half_hovercraft);
+    EXPECT_EQ(cells->Get("OffsetI"), "-30 18");
+    EXPECT_EQ(cells->Get("OffsetJ"), "30 18");
+    for (const char* layer : {"Ground", "OnGround", "Air"}) {
+        for (const char* side : {"Back", "Front"}) {
+            EXPECT_TRUE(HasChild(grid + "/" + layer + "/" + side)) << layer << "->" << side;
+        }
+    }
+    for (const char* child : {"/CellsTiles", "/SpecialArea"}) EXPECT_TRUE(HasChild(grid + child)) << child;
+    for (const char* resource : {"/CellTile", "/DebugModeText"}) EXPECT_NE(Data(grid + resource), nullptr) << resource;
+    std::set<std::string> colours;
+    for (const zun::DataPtr& colour : Data(grid)->GetDataArray("CellTilesColors")) colours.insert(colour->Get("State"));
+    EXPECT_EQ(colours, (std::set<std::string>{"FREE", "COLLISION", "DEFAULT"}));
+
+    zun::DataPtr menu = Data("UI/BuildMenu");
+    ASSERT_NE(menu, nullptr);
+    zun::DataPtr tabs = menu->GetData("Platforms");
+    ASSERT_NE(tabs, nullptr);
+    for (const auto& [tab, first] : std::vector<std::pair<std::string, std::string>>{
+             {"Resources", "ExtractorBlue"}, {"Army", "Engineer"}, {"Defenses", "Tower"}}) {
+        SCOPED_TRACE(tab);
+        const std::vector<std::string> cards = tabs->GetValueArray(tab);
+        ASSERT_FALSE(cards.empty());
+        if (tab != "Defenses") {
+            EXPECT_EQ(cards.front(), first) << "the tutorial points at the first card";
+        }
+        for (const std::string& name : cards) {
+            SCOPED_TRACE(name);
+            EXPECT_NE(name, "HQ");
+            std::vector<zun::DataPtr> levels = Levels(PlatformTable(name));
+            ASSERT_FALSE(levels.empty());
+            EXPECT_TRUE(levels[0]->HasData("ConstructionCost"));
+            EXPECT_GT(levels[0]->GetInt("ConstructionDuration"), 0);
+            for (std::size_t index = 2; index < levels.size(); ++index) {
+                EXPECT_TRUE(levels[index]->HasData("UpgradeCost")) << LevelKey(static_cast<int>(index) + 1);
+            }
+            EXPECT_TRUE(levels.back()->HasData("UpgradeCost")) << "the top level";
+        }
     }
 }
 
@@ -723,12 +861,68 @@ TEST_F(ContentTest, EveryTerrainUnitHoldsItsElementInAChildOfItsName) {
         EXPECT_EQ(element->GetInt("SizeI"), 6);
         EXPECT_EQ(element->GetInt("SizeJ"), 6);
     }
+    // Below 22 cells a parking slot can leave the grid; above 30 six islands seldom fit.
+    for (const std::string& name : kIslands) {
+        zun::DataPtr element = Component(Data("Units/TerrainObjects/" + name + "/" + name), "SpatialGridElement");
+        ASSERT_NE(element, nullptr) << name;
+        for (const char* side : {"SizeI", "SizeJ"}) {
+            EXPECT_TRUE(element->GetInt(side) >= 22 && element->GetInt(side) <= 30)
+                << name << " " << side << " " << element->GetInt(side);
+        }
+    }
+    // An extractor stands on its deposit cell for cell, so it is never the larger.
+    for (const std::string colour : {"Red", "Green", "Blue"}) {
+        zun::DataPtr deposit =
+            Component(Data("Units/Resources/" + colour + "Resource/" + colour + "Resource"), "SpatialGridElement");
+        ASSERT_NE(deposit, nullptr);
+        for (std::size_t level = 1; level <= Levels(PlatformTable("Extractor" + colour)).size(); ++level) {
+            zun::DataPtr extractor =
+                Component(Data(kPlatforms + "Extractor" + colour + "/" + std::to_string(level)), "SpatialGridElement");
+            ASSERT_NE(extractor, nullptr);
+            EXPECT_LE(extractor->GetInt("SizeI"), deposit->GetInt("SizeI")) << colour << " " << level;
+            EXPECT_LE(extractor->GetInt("SizeJ"), deposit->GetInt("SizeJ")) << colour << " " << level;
+        }
+    }
+}
+
+// The shared models that the rules create by name, and the explosion pools, which play once and end blank: they stay
+// attached to what they blew up.
+TEST_F(ContentTest, TheSharedModelsAndPoolsAreThere) {
+    for (const char* path :
+         {"Common/ProgressBarWithText", "Common/ProgressBar", "Units/_Animations/Construction",
+          "Units/_Animations/Upgrading", "Units/_Animations/Whirl", "UI/NotificationsContainer",
+          "Units/_Components/Common/UpgradeAvailableIcon", "Units/_Components/Common/BlackoutIcon",
+          "Common/ParticleSystem/Smoke", "Units/_Components/Common/SelectedUnitInterface",
+          "Units/_Components/Common/SelectedUnitInterface/Container", "Units/_Components/Common/CollectIcon",
+          "Units/_Components/Platforms/Workshop/UpgradingPlatformBack",
+          "Units/_Components/Platforms/Mine/HoleAnimation", "Units/_Components/Platforms/Mine/ExplosionAnimation"}) {
+        EXPECT_NE(Data(path), nullptr) << path;
+    }
+    for (const std::string& liquid : kLiquids) {
+        EXPECT_TRUE(HasChild("Units/_Components/Common/CollectIcon/" + liquid + "CollectIcon")) << liquid;
+    }
+    zun::Application::Settings settings;
+    settings.data_folder = "data";
+    settings.assets_folder = Folders().assets;
+    settings.audio = false;
+    zun::Application app(settings);
+    app.SetSprites(std::make_unique<zun::SpriteLibrary>(settings.assets_folder));
+    const zun::SpriteLibrary& sprites = app.GetSprites();
+    for (const char* pool : {"ExtraExplosion", "SmallExplosion", "MiddleExplosion", "BigExplosion"}) {
+        SCOPED_TRACE(pool);
+        zun::DataPtr animation = Component(Data(std::string("Common/Animations/") + pool), "SpriteAnimation");
+        ASSERT_NE(animation, nullptr) << "a sprite animation";
+        EXPECT_FALSE(animation->GetBool("Cyclic", false)) << "it plays once";
+        EXPECT_TRUE(animation->GetBool("BlankAtEnd", false)) << "and ends on a blank frame";
+        EXPECT_TRUE(sprites.Has(animation->Get("Path") + "/0")) << animation->Get("Path");
+    }
 }
 
 // Each island setting is one island with one deposit off its own cell, 6 cells of land from every shore, and all of
 // its units on the island, apart from each other.
 TEST_F(ContentTest, EveryIslandSettingIsOneIslandWithOneDeposit) {
     bool red = false;
+    std::optional<std::pair<int, int>> island_cell;
     for (int number = 1; number <= 20; ++number) {
         const std::string setting = "Islands/Island" + std::to_string(number);
         SCOPED_TRACE(setting);
@@ -767,6 +961,9 @@ TEST_F(ContentTest, EveryIslandSettingIsOneIslandWithOneDeposit) {
         ASSERT_EQ(islands.size(), 1u);
         ASSERT_EQ(deposits.size(), 1u);
         const Placed& island = islands[0];
+        // The rolling menu's preview draws every setting at its raw cells.
+        if (!island_cell) island_cell = std::pair{island.at_i, island.at_j};
+        EXPECT_EQ(std::pair(island.at_i, island.at_j), *island_cell) << "the settings share their island's cell";
         const Placed& deposit = deposits[0];
         EXPECT_FALSE(deposit.i.first <= island.at_i && island.at_i <= deposit.i.second &&
                      deposit.j.first <= island.at_j && island.at_j <= deposit.j.second)
@@ -926,6 +1123,9 @@ TEST_F(ContentTest, EveryBaseStandsOnItsLand) {
                 for (const char* running : {"ConstructionStartTime", "UpgradeStartTime", "UpgradingStartTime"}) {
                     EXPECT_FALSE(unit.record->Has(running)) << "nothing is under way on a shipped base";
                 }
+                if (unit.kind.rfind("Extractor", 0) == 0) {
+                    EXPECT_TRUE(unit.record->HasValue("StartMiningTime")) << "a shipped extractor is mining";
+                }
             }
             if (unit.terrain || unit.kind == "Hovercraft") continue;
             for (int i = unit.span_i.first; i <= unit.span_i.second; ++i) {
@@ -1016,6 +1216,61 @@ TEST_F(ContentTest, EveryOpponentLetsASquadLandAndReachTheHeadquarters) {
     EXPECT_GE(opponents, 12);
 }
 
+// The opponents, by battle score, run from a first easy win to a fortress: the defences' health never falls from one
+// to the next, and between them they use every kind of defence and every module that a defence can carry.
+TEST_F(ContentTest, TheOpponentsRiseFromAnEasyWinToAFortress) {
+    const std::set<std::string> defences{"Tower", "HoverTower", "Mine", "Factory"};
+    struct Opponent {
+        double score = 0;
+        std::string name;
+        int defences = 0;
+        double health = 0;
+    };
+    std::vector<Opponent> opponents;
+    std::set<std::string> kinds, mounted;
+    for (const std::string& path : BasePaths()) {
+        zun::DataPtr base = Data(path);
+        if (!base || !base->HasValue("Nickname")) continue;
+        Opponent opponent{base->GetFloat("BattleScore"), base->Get("Nickname")};
+        for (const zun::DataPtr& unit : base->GetDataArray("Units")) {
+            const std::string kind = unit->Get("PlatformName");
+            if (!defences.count(kind)) continue;
+            kinds.insert(kind);
+            ++opponent.defences;
+            zun::DataPtr table = PlatformTable(kind);
+            ASSERT_NE(table, nullptr);
+            zun::DataPtr level = table->GetData(LevelKey(static_cast<int>(unit->GetInt("Level"))));
+            ASSERT_NE(level, nullptr) << path << " " << kind;
+            opponent.health += level->GetFloat("MaxHP");
+            for (const zun::DataPtr& module : unit->GetDataArray("Modules")) mounted.insert(module->Get("ModuleName"));
+            if (zun::DataPtr scheme = unit->GetData("DefensiveUnitSheme")) {
+                for (const zun::DataPtr& module : scheme->GetDataArray("Modules"))
+                    mounted.insert(module->Get("ModuleName"));
+            }
+        }
+        opponents.push_back(opponent);
+    }
+    ASSERT_GE(opponents.size(), 12u);
+    std::sort(opponents.begin(), opponents.end(),
+              [](const Opponent& a, const Opponent& b) { return a.score < b.score; });
+    EXPECT_EQ(opponents.front().score, 0) << "the weakest is there for the first ranked battle";
+    EXPECT_EQ(opponents.front().defences, 1) << opponents.front().name << " is a first easy win";
+    for (std::size_t index = 1; index < opponents.size(); ++index) {
+        const Opponent& before = opponents[index - 1];
+        const Opponent& next = opponents[index];
+        EXPECT_LT(before.score, next.score) << before.name << " and " << next.name << " share a score";
+        EXPECT_LE(before.health, next.health) << next.name << " is weaker than " << before.name;
+    }
+    EXPECT_GE(opponents.back().defences, 12) << opponents.back().name << " is a fortress";
+    EXPECT_GE(opponents.back().health, 20 * opponents.front().health);
+    EXPECT_EQ(kinds, defences) << "every kind of defence stands somewhere";
+    for (const std::string& name : AllModules()) {
+        // The drones' gun comes with the drone spawner; the boost only serves movers.
+        if (name == "MiniGun" || name == "MovementBoost") continue;
+        EXPECT_TRUE(mounted.count(name)) << name << " is on no opponent";
+    }
+}
+
 TEST_F(ContentTest, TheStartingBaseAndTheFirstBattleFitTheTutorials) {
     BaseLayout home(*this, "Bases/BaseTemplate");
     std::vector<const BaseLayout::Unit*> islands;
@@ -1041,6 +1296,27 @@ TEST_F(ContentTest, TheStartingBaseAndTheFirstBattleFitTheTutorials) {
             << unit.kind << " takes the deposit's cell";
     }
     EXPECT_FALSE(deposits[0]->i == island.i && deposits[0]->j == island.j);
+    // The first roll brings the lowest-numbered red setting, which must fit beside the home island across a bridge's
+    // 6 cells, inside the islands' reach.
+    for (int number = 1; number <= 20; ++number) {
+        zun::DataPtr setting = Data("Islands/Island" + std::to_string(number));
+        ASSERT_NE(setting, nullptr);
+        bool red = false;
+        std::pair<std::int64_t, std::int64_t> size{0, 0};
+        for (const zun::DataPtr& record : setting->GetDataArray("Units")) {
+            const std::string path = record->Get("ModelPath");
+            red = red || path.find("RedResource") != std::string::npos;
+            if (path.find("Island") == std::string::npos) continue;
+            const std::string name = path.substr(path.rfind('/') + 1);
+            if (zun::DataPtr element = Component(Data(path + "/" + name), "SpatialGridElement"))
+                size = {element->GetInt("SizeI"), element->GetInt("SizeJ")};
+        }
+        if (!red) continue;
+        const bool fits = island.span_i.second + 6 + size.first < 150 || island.span_i.first - 6 - size.first >= 0 ||
+                          island.span_j.second + 6 + size.second <= 120 || island.span_j.first - 6 - size.second >= 0;
+        EXPECT_TRUE(fits) << "Islands/Island" << number << " finds no room beside the home island";
+        break;
+    }
     // Room for the engineer: a free 3 x 3 block of land.
     const auto taken = home.Taken();
     bool room = false;

@@ -10,12 +10,13 @@
 #include "game/base/LandingWiring.h"
 #include "game/base/SelectionInterface.h"
 #include "game/base/ServiceRestore.h"
-#include "game/base/Sounds.h"
 #include "game/base/UnitMenuButtons.h"
+#include "game/base/UnitScreensWiring.h"
 #include "game/battle/BattleMode.h"
 #include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/common/Sounds.h"
 #include "game/systems/System_PathMoving.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Resource.h"
@@ -125,6 +126,7 @@ void Base::Init(zun::Object& object) {
     home_menus::Install(*this);
     battle_screens::Install(*this);
     landing_wiring::Install(*this);
+    unit_screens::Install(*this);
     CreateIslandManager();
 }
 

@@ -43,6 +43,8 @@ struct BaseHooks {
     std::function<void()> DisplayDailyRewardMenu;
     std::function<void()> OnMapButtonPress;
     std::function<void()> OnBattleModeExit;
+    // Names the screen the player is on for analytics ("UnitDesign", "HomeBase"); does nothing without analytics.
+    std::function<void(std::string_view screen)> SetAnalyticsScreen;
 };
 
 // Reads a data array of a model, nothing when it has none: the saved-state reader of bases that are given their

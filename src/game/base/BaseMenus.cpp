@@ -1,11 +1,16 @@
 #include "game/base/BaseMenus.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
+#include "game/base/UnitScreensWiring.h"
+#include "game/common/Sounds.h"
 #include "game/ui/kit/ModalWindows.h"
+#include "game/units/platforms/HovercraftPlatform.h"
+#include "game/units/services/AttackUnitProduction.h"
+#include "game/units/services/AttackUnitUpgrading.h"
 #include "game/units/services/ContextMenu.h"
 #include "game/units/services/ProcessMenuActions.h"
 #include "game/world/components/TimedServices.h"
@@ -123,6 +128,7 @@ void BaseMenus::ShowYesNoWindow(const std::string& title, const std::string& tex
 
 void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit) {
     Base* base = GetBase();
+    if (base && unit_screens::OnUnitMenuButton(*base, button, unit)) return;
     std::shared_ptr<IPlatform> platform = PlatformOf(unit);
     if (!base || !platform) return;
     const std::string name = DisplayName(unit);
@@ -139,6 +145,16 @@ void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit
         CancelUpgrade(unit);
     } else if (button == "UnitRemove") {
         RemoveUnit(unit);
+    } else if (button == "InstantAttackUnitPlatformUpgrade") {
+        InstantAttackUnitPlatformUpgrade(unit);
+    } else if (button == "CancelAttackUnitPlatformUpgrade") {
+        CancelAttackUnitPlatformUpgrade(unit);
+    } else if (button == "InstantUnitsDeploy") {
+        InstantUnitsDeploy(unit);
+    } else if (button == "CancelUnitsDeploy") {
+        CancelUnitsDeploy(unit);
+    } else if (button == "ReinforceTroops") {
+        ReinforceTroops(unit);
     } else if (button == "WorkshopUI") {
         if (base->GetSlots().DisplayWorkshopMenu) base->GetSlots().DisplayWorkshopMenu(unit);
     } else if (button == "RollingUI") {
@@ -217,6 +233,131 @@ void BaseMenus::CancelUpgrade(const UnitObject& unit) {
             ShowYesNoWindow("Upgrade Cancellation", "Are you sure?", std::move(on_accept));
         };
     CancelProcessWithRefund(callbacks);
+}
+
+// The kind under upgrade in the workshop and its record at the player's level plus 1; nothing while idle.
+std::pair<std::optional<std::string>, zun::DataPtr> BaseMenus::WorkshopNextLevel(const UnitObject& unit) const {
+    Base* base = GetBase();
+    auto* workshop = dynamic_cast<Service_AttackUnitUpgrading*>(ServiceLookup<Service_AttackUnitUpgrading>(unit)());
+    std::optional<Service_AttackUnitUpgrading::Upgrade> running = workshop ? workshop->GetPlatform() : std::nullopt;
+    if (!base || !running) return {std::nullopt, nullptr};
+    return {running->kind, base->GetPlatformLevelData(running->kind, running->level + 1)};
+}
+
+void BaseMenus::InstantAttackUnitPlatformUpgrade(const UnitObject& unit) {
+    zun::DataPtr record = WorkshopNextLevel(unit).second;
+    const GemPrice price = CostManager::GetGemCostByDuration(record ? record->GetFloat("UpgradingDuration") : 0);
+    ProcessMenuCallbacks callbacks;
+    callbacks.FindService = ServiceLookup<Service_AttackUnitUpgrading>(unit);
+    callbacks.ShowConfirmGemSpendWindow = [this, self = shared_from_this(), price](std::function<bool()> still_wanted,
+                                                                                   std::function<void()> on_paid) {
+        ShowConfirmGemSpendWindow("GemSpend", price, std::move(on_paid), {}, std::move(still_wanted));
+    };
+    callbacks.Apply = [this, self = shared_from_this(), find = callbacks.FindService, weak = zun::WeakObject(unit)] {
+        if (auto* workshop = dynamic_cast<Service_AttackUnitUpgrading*>(find())) workshop->FinishUpgradeInstantly();
+        zun::ObjectPtr held_unit = weak.lock();
+        if (Base* held = GetBase(); held && held_unit)
+            held->GetSystems().Broadcast(AttackUnitUpgradeFinished{held_unit});
+    };
+    FinishProcessForGems(callbacks);
+}
+
+void BaseMenus::CancelAttackUnitPlatformUpgrade(const UnitObject& unit) {
+    zun::DataPtr record = WorkshopNextLevel(unit).second;
+    const CostList cost = record ? ReadCost(record->GetData("UpgradeCost")) : CostList{};
+    ProcessMenuCallbacks callbacks;
+    callbacks.FindService = ServiceLookup<Service_AttackUnitUpgrading>(unit);
+    callbacks.RefundHalf = [this, self = shared_from_this(), cost] {
+        if (Base* held = GetBase(); held && held->GetResourceManager())
+            held->GetResourceManager()->RollbackResourceSpend(cost, Half);
+    };
+    callbacks.Apply = [find = callbacks.FindService] {
+        if (auto* workshop = dynamic_cast<Service_AttackUnitUpgrading*>(find())) workshop->Cancel();
+    };
+    callbacks.ShowConfirmWindow =
+        [this, self = shared_from_this()](std::function<void(const std::function<void()>& close)> on_accept) {
+            ShowYesNoWindow("Upgrade Cancellation", "Are you sure?", std::move(on_accept));
+        };
+    CancelProcessWithRefund(callbacks);
+}
+
+// The hovercraft's troops: its current design and a full load of it, which reinforcing and cancelling price.
+std::optional<BaseMenus::TroopLoad> BaseMenus::FullLoad(const UnitObject& unit) const {
+    Base* base = GetBase();
+    auto* troops = dynamic_cast<Service_AttackUnitProduction*>(ServiceLookup<Service_AttackUnitProduction>(unit)());
+    if (!base || !troops || !troops->GetCurrentScheme()) return std::nullopt;
+    const UnitScheme scheme = *troops->GetCurrentScheme();
+    zun::DataPtr record = scheme.platform ? base->GetPlatformLevelData(*scheme.platform, scheme.level) : nullptr;
+    const double size = record ? static_cast<double>(record->GetInt("UnitSize", 1)) : 1;
+    const int quantity = size > 0 ? static_cast<int>(std::floor(troops->GetCapacity() / size)) : 0;
+    CostManager* costs = base->GetCostManager();
+    return TroopLoad{scheme, quantity, costs ? costs->GetResourceCostByUnitScheme(scheme, quantity) : CostList{}};
+}
+
+void BaseMenus::InstantUnitsDeploy(const UnitObject& unit) {
+    Base* base = GetBase();
+    auto* troops = dynamic_cast<Service_AttackUnitProduction*>(ServiceLookup<Service_AttackUnitProduction>(unit)());
+    if (!base || !troops || !troops->GetCurrentScheme() || !base->GetCostManager()) return;
+    const GemPrice price = base->GetCostManager()->GetGemCostByUnitScheme(
+        *troops->GetCurrentScheme(), troops->GetAvailableForProductionUnitsQuantity());
+    ProcessMenuCallbacks callbacks;
+    callbacks.FindService = ServiceLookup<Service_AttackUnitProduction>(unit);
+    callbacks.ShowConfirmGemSpendWindow = [this, self = shared_from_this(), price](std::function<bool()> still_wanted,
+                                                                                   std::function<void()> on_paid) {
+        ShowConfirmGemSpendWindow("GemSpend", price, std::move(on_paid), {}, std::move(still_wanted));
+    };
+    callbacks.Apply = [find = callbacks.FindService] {
+        auto* service = dynamic_cast<Service_AttackUnitProduction*>(find());
+        if (service && service->IsInProgress()) service->Finish();
+    };
+    FinishProcessForGems(callbacks);
+}
+
+void BaseMenus::CancelUnitsDeploy(const UnitObject& unit) {
+    std::optional<TroopLoad> load = FullLoad(unit);
+    const CostList cost = load ? load->cost : CostList{};
+    ProcessMenuCallbacks callbacks;
+    callbacks.FindService = ServiceLookup<Service_AttackUnitProduction>(unit);
+    callbacks.RefundHalf = [this, self = shared_from_this(), cost] {
+        if (Base* held = GetBase(); held && held->GetResourceManager())
+            held->GetResourceManager()->RollbackResourceSpend(cost, Half);
+    };
+    callbacks.Apply = [find = callbacks.FindService] {
+        if (auto* service = dynamic_cast<Service_AttackUnitProduction*>(find())) service->Cancel();
+    };
+    callbacks.ShowConfirmWindow =
+        [this, self = shared_from_this()](std::function<void(const std::function<void()>& close)> on_accept) {
+            ShowYesNoWindow("Units Deploy Cancellation", "Are you sure?", std::move(on_accept));
+        };
+    CancelProcessWithRefund(callbacks);
+}
+
+void BaseMenus::ReinforceTroops(const UnitObject& unit) {
+    Base* base = GetBase();
+    std::optional<TroopLoad> load = FullLoad(unit);
+    if (!base || !load || !base->GetResourceManager()) return;
+    auto proceed = [weak = zun::WeakObject(unit)] {
+        zun::ObjectPtr held = weak.lock();
+        Unit* found = held ? GetUnit(held) : nullptr;
+        std::shared_ptr<IPlatform> platform = found ? found->GetPlatform() : nullptr;
+        auto* troops = platform ? platform->GetService<Service_AttackUnitProduction>() : nullptr;
+        if (!troops) return;
+        troops->Reinforce();
+        if (auto* hovercraft = dynamic_cast<Component_Hovercraft*>(platform.get())) hovercraft->SetDeployContextMenu();
+    };
+    const ResourceCheck check = base->GetResourceManager()->CheckIfEnoughResources(load->cost);
+    if (check.enough) {
+        base->GetResourceManager()->SpendResources(load->cost);
+        proceed();
+        return;
+    }
+    const GemPrice price = CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
+    const std::optional<CostList> available = check.available;
+    ShowConfirmGemSpendWindow("NotEnoughResources", price, [this, self = shared_from_this(), available, proceed] {
+        if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
+            held->GetResourceManager()->SpendResources(*available);
+        proceed();
+    });
 }
 
 void BaseMenus::RemoveUnit(const UnitObject& unit) {

@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/base/Economy.h"
 #include "game/world/entity/Events.h"
@@ -49,6 +51,18 @@ private:
     void CancelConstruction(const UnitObject& unit);
     void CancelUpgrade(const UnitObject& unit);
     void RemoveUnit(const UnitObject& unit);
+    void InstantAttackUnitPlatformUpgrade(const UnitObject& unit);
+    void CancelAttackUnitPlatformUpgrade(const UnitObject& unit);
+    void InstantUnitsDeploy(const UnitObject& unit);
+    void CancelUnitsDeploy(const UnitObject& unit);
+    void ReinforceTroops(const UnitObject& unit);
+    std::pair<std::optional<std::string>, zun::DataPtr> WorkshopNextLevel(const UnitObject& unit) const;
+    struct TroopLoad {
+        UnitScheme scheme;
+        int quantity = 0;
+        CostList cost;
+    };
+    std::optional<TroopLoad> FullLoad(const UnitObject& unit) const;
 
     zun::WeakObject base_object_;
 };

@@ -1,7 +1,7 @@
 #include "game/base/BaseSystems.h"
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
+#include "game/common/Sounds.h"
 #include "game/systems/System_AbilityManager.h"
 #include "game/systems/System_AbilityUI.h"
 #include "game/systems/System_HPRecovery.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "game/base/SavedStateManager.h"
 #include "game/base/UnitFactory.h"
@@ -127,7 +128,14 @@ std::vector<UnitObject> BaseUnits::GetUnitsByServices(const std::vector<std::str
     if (services.empty()) return {};
     std::vector<UnitObject> result = GetUnitsByService(services.front());
     for (std::size_t k = 1; k < services.size(); ++k) {
-        std::erase_if(result, [&](const UnitObject& unit) { return !IsListedUnder(services[k], unit); });
+        // Each further list once into a set: every target search asks this, and a search per list entry made it
+        // cost the square of the units.
+        auto found = index_.find(services[k]);
+        std::unordered_set<const zun::Object*> listed;
+        if (found != index_.end()) {
+            for (const UnitObject& unit : found->second) listed.insert(unit.get());
+        }
+        std::erase_if(result, [&listed](const UnitObject& unit) { return !listed.contains(unit.get()); });
     }
     return result;
 }

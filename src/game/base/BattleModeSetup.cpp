@@ -8,6 +8,7 @@
 #include "game/battle/BattleMode.h"
 #include "game/battle/BattleOwners.h"
 #include "game/battle/BattleWeapons.h"
+#include "game/battle/BenchmarkMode.h"
 #include "game/battle/System_Battle.h"
 #include "game/common/Camera.h"
 #include "game/systems/System_PathMoving.h"
@@ -148,7 +149,7 @@ void BattleModeSetup::AddCombatSystems() {
                     moving->StopUnitMovement(unit);
             },
         .GetWeapons = [](const UnitObject& unit) { return GetBattleWeapons(unit); },
-        .IsBenchmarkEnabled = [] { return false; },
+        .IsBenchmarkEnabled = [] { return IsBenchmarkEnabled(); },
     }));
     if (base_.GetSlots().AddBattleOnlySystems) base_.GetSlots().AddBattleOnlySystems(base_);
 }

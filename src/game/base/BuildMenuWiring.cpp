@@ -8,6 +8,8 @@
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Statistic.h"
 #include "game/ui/buildmenu/BuildMenu.h"
+#include "game/ui/unitselect/WorldSpaceUnitSelectMenu.h"
+#include "game/world/grid/Cells.h"
 #include "game/world/grid/Grid.h"
 #include "zun/core/Log.h"
 
@@ -100,9 +102,26 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
     return c;
 }
 
-// Until the base has a way to pick among several deposits, an order stands on the first free one.
-void ChooseFirstCandidate(const std::vector<UnitObject>& candidates, std::function<void(UnitObject chosen)> on_choice) {
-    on_choice(candidates.empty() ? UnitObject{} : candidates.front());
+// The player picks the unit to build on with a "Select" button over each candidate, on the grid's front air layer.
+void ChooseCandidateOnGrid(const zun::WeakObject& weak, const std::vector<UnitObject>& candidates,
+                           std::function<void(UnitObject chosen)> on_choice) {
+    zun::ObjectPtr base_object = weak.lock();
+    Base* base = base_object ? Base::Of(*base_object) : nullptr;
+    Grid* grid = base ? base->GetGridScript() : nullptr;
+    zun::ObjectPtr layer = grid ? grid->GetChild(layers::kAirFront) : nullptr;
+    zun::ObjectPtr menu_object = layer ? zun::CreateObject(ui::WorldSpaceUnitSelectMenu::kModelPath) : nullptr;
+    auto* menu = menu_object ? menu_object->GetScript<ui::WorldSpaceUnitSelectMenu>() : nullptr;
+    if (!menu) {
+        on_choice(candidates.empty() ? UnitObject{} : candidates.front());
+        return;
+    }
+    menu_object->AttachTo(*layer);
+    zun::WeakObject weak_menu = menu_object;
+    menu->Setup(candidates, [weak_menu, on_choice](const UnitObject& chosen) {
+        zun::ObjectPtr held = weak_menu.lock();
+        if (auto* open = held ? held->GetScript<ui::WorldSpaceUnitSelectMenu>() : nullptr) open->Destroy();
+        on_choice(chosen);
+    });
 }
 
 }  // namespace
@@ -120,11 +139,14 @@ void Install(Base& base) {
     menu_object->AttachTo(*base_ui);
     const zun::WeakObject weak = base_object.GetPtr();
     menu->Setup(MakeCallbacks(weak));
-    menu->SetOnClose(WithBase(weak, [](Base& found) {
-        if (found.Hooks().OnFullScreenMenuHide) found.Hooks().OnFullScreenMenuHide({});
-    }));
+    menu->SetOnClose(WithBase(weak, [](Base& found) { FullScreenMenuHidden(found); }));
     menu->SetOnConstructionConfirm(WithBase(weak, [](Base& found, const ui::BuildOrder& order) {
-        construction::ConfirmBuildMenuScheme(found, order.scheme, ToCostList(order.charged), ChooseFirstCandidate);
+        construction::ConfirmBuildMenuScheme(
+            found, order.scheme, ToCostList(order.charged),
+            [weak = zun::WeakObject(found.GetObject()->GetPtr())](const std::vector<UnitObject>& candidates,
+                                                                  std::function<void(UnitObject chosen)> on_choice) {
+                ChooseCandidateOnGrid(weak, candidates, std::move(on_choice));
+            });
     }));
     base.GetSlots().DisplayBuildMenu = WithBase(weak, [weak](Base& found) {
         auto open = [weak] {
@@ -136,11 +158,7 @@ void Install(Base& base) {
             object->InputSwitch().Set(true);
             shown->DisplayMenu({});
         };
-        if (found.Hooks().OnFullScreenMenuShow) {
-            found.Hooks().OnFullScreenMenuShow(open);
-        } else {
-            open();
-        }
+        AfterFullScreenMenuShow(found, open);
     });
 }
 

@@ -5,8 +5,8 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
-#include "game/base/Sounds.h"
 #include "game/common/Camera.h"
+#include "game/common/Sounds.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"

@@ -105,16 +105,12 @@ void DisplayModulesMenu(const zun::WeakObject& weak, const UnitObject& unit) {
                 zun::ObjectPtr base_object = weak.lock();
                 Base* closing = base_object ? Base::Of(*base_object) : nullptr;
                 if (!closing) return;
-                if (closing->Hooks().OnFullScreenMenuHide) closing->Hooks().OnFullScreenMenuHide({});
+                FullScreenMenuHidden(*closing);
                 PanOnto(*closing, weak_unit.lock(), 1, {});
             });
         });
     };
-    if (base->Hooks().OnFullScreenMenuShow) {
-        base->Hooks().OnFullScreenMenuShow(open);
-    } else {
-        open();
-    }
+    AfterFullScreenMenuShow(*base, open);
 }
 
 // The island screen's adding and replacing, with their staging on the base.
@@ -162,10 +158,7 @@ int ProvidedIslandsLimit(Base& base) {
 ui::IslandRollingCallbacks IslandRollingCallbacksOf(const zun::WeakObject& weak) {
     return {
         .GetGrid = WithBase(weak, static_cast<Grid*>(nullptr), [](Base& base) { return base.GetGridScript(); }),
-        .OnClose = WithBase(weak,
-                            [](Base& base) {
-                                if (base.Hooks().OnFullScreenMenuHide) base.Hooks().OnFullScreenMenuHide({});
-                            }),
+        .OnClose = WithBase(weak, [](Base& base) { FullScreenMenuHidden(base); }),
         .LoadIsland = WithBase(weak, LoadIsland),
         .GetIslandsQuantity = WithBase(weak, 0,
                                        [](Base& base) {
@@ -191,11 +184,7 @@ void DisplayIslandRollingMenu(const zun::WeakObject& weak) {
             if (zun::ObjectPtr base_object = weak.lock()) base_object->InputSwitch().Set(true);
         });
     };
-    if (base->Hooks().OnFullScreenMenuShow) {
-        base->Hooks().OnFullScreenMenuShow(open);
-    } else {
-        open();
-    }
+    AfterFullScreenMenuShow(*base, open);
 }
 
 ui::WorkshopMenuCallbacks WorkshopMenuCallbacksOf(const zun::WeakObject& weak) {
@@ -244,14 +233,10 @@ void DisplayWorkshopMenu(const zun::WeakObject& weak) {
                 if (zun::ObjectPtr hidden = weak_menu.lock()) SetVisible(std::vector<zun::ObjectPtr>{hidden}, false);
                 zun::ObjectPtr base_object = weak.lock();
                 Base* closing = base_object ? Base::Of(*base_object) : nullptr;
-                if (closing && closing->Hooks().OnFullScreenMenuHide) closing->Hooks().OnFullScreenMenuHide({});
+                if (closing) FullScreenMenuHidden(*closing);
             });
     };
-    if (base->Hooks().OnFullScreenMenuShow) {
-        base->Hooks().OnFullScreenMenuShow(open);
-    } else {
-        open();
-    }
+    AfterFullScreenMenuShow(*base, open);
 }
 
 zun::ObjectPtr Make(const char* model_path) {
@@ -271,9 +256,7 @@ void Install(Base& base) {
     if (zun::ObjectPtr shop = Make(ui::ShopMenu::kModelPath)) {
         if (auto* menu = shop->GetScript<ui::ShopMenu>()) {
             menu->Setup(WithBase(weak, [](Base& found, double value) { found.ChangeResourceAmmountBy("Gem", value); }));
-            menu->SetOnClose(WithBase(weak, [](Base& found) {
-                if (found.Hooks().OnFullScreenMenuHide) found.Hooks().OnFullScreenMenuHide({});
-            }));
+            menu->SetOnClose(WithBase(weak, [](Base& found) { FullScreenMenuHidden(found); }));
         }
         shop->AttachTo(*base_ui);
     }
@@ -287,11 +270,7 @@ void Install(Base& base) {
             object->InputSwitch().Set(true);
             shown->DisplayMenu({});
         };
-        if (found.Hooks().OnFullScreenMenuShow) {
-            found.Hooks().OnFullScreenMenuShow(open);
-        } else {
-            open();
-        }
+        AfterFullScreenMenuShow(found, open);
     });
 
     if (zun::ObjectPtr modules = Make(ui::ModulesMenu::kModelPath)) {

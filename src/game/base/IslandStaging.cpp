@@ -1,8 +1,8 @@
 #include "game/base/IslandStaging.h"
 
-#include "game/base/Sounds.h"
 #include "game/common/Camera.h"
 #include "game/common/ParticleCarrier.h"
+#include "game/common/Sounds.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/Grid.h"
 #include "zun/animation/CustomUpdate.h"

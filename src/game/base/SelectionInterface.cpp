@@ -1,8 +1,9 @@
 #include "game/base/SelectionInterface.h"
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
+#include "game/battle/SpecialArea.h"
 #include "game/common/SceneUtilities.h"
+#include "game/common/Sounds.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/UnitAnimations.h"
 #include "game/world/grid/Grid.h"
@@ -64,9 +65,16 @@ std::function<void()> SelectionInterface::ShowSelectedUnitInterface(const UnitOb
     }
     if (caption) caption->SetGlobalScale(zun::Scale{1, 1});
     std::function<void()> stop_pulse = AddBrightnessChanger(*unit);
+    // A unit that keeps attackers away shows the base's no-landing zone once, as an outline.
+    std::shared_ptr<SpecialArea> zone;
+    if (held.IsSpecialAreaEnabled() && !base_.IsBattleModeEnabled()) {
+        zone = base_.CreateSpecialArea();
+        if (zone) zone->Show(false, zun::Color::White(), false);
+    }
     zun::WeakObject weak_caption = caption;
     zun::WeakObject weak_menu = menu;
-    return [weak_caption, weak_menu, stop_pulse] {
+    return [weak_caption, weak_menu, stop_pulse, zone] {
+        if (zone && zone->IsShown()) zone->Remove();
         if (zun::ObjectPtr held_caption = weak_caption.lock()) held_caption->Detach();
         zun::ObjectPtr held_menu = weak_menu.lock();
         if (held_menu && !held_menu->GetComponentByName(kHideTimeline)) HideContextMenuAnimation(*held_menu);

@@ -130,7 +130,8 @@ bool BattleMode::IsBattleNeverStarted() const {
 }
 
 void BattleMode::StartBattle() {
-    if (started_) return;
+    // A battle ended before its start (a retreat in the countdown) never starts.
+    if (!IsBattleNeverStarted()) return;
     started_ = true;
     zun::Log("Battle started");
     if (level_time_caption_ && level_time_caption_->GetComponent<zun::CustomUpdate>(kStartCountdownComponent)) {

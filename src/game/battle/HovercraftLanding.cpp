@@ -7,6 +7,7 @@
 #include "game/battle/BattleOwners.h"
 #include "game/units/platforms/HovercraftPlatform.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/Rotation.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
@@ -136,6 +137,13 @@ void Unload(const LandingPtr& landing, const std::vector<UnitObject>& deck) {
         if (auto targetable = unit->GetService<Service_Targetable>()) targetable->IncreaseFlagCounter(kAbsoluteFlag);
         unit->SetOwner(std::string(battle_owners::kPlayer));
         landed->RenderSwitch().Set(false);
+        // It takes over from its deck picture facing the same way.
+        Unit* shown = GetUnit(deck_unit);
+        auto deck_platform = shown ? shown->GetPlatform() : nullptr;
+        auto landed_platform = unit->GetPlatform();
+        auto* from = deck_platform ? deck_platform->GetService<Service_Rotation>() : nullptr;
+        auto* to = landed_platform ? landed_platform->GetService<Service_Rotation>() : nullptr;
+        if (from && to) to->SetAngle(from->GetAngle());
         pairs.emplace_back(deck_unit, landed);
         landing->landed.push_back(landed);
     }
@@ -208,6 +216,8 @@ UnitObject StartHovercraftAnimation(const HovercraftLandingOrder& order, const H
     std::vector<UnitObject> deck =
         platform->CreateUnitsGroupPresentation(order.units_quantity, order.units_quantity, order.scheme);
     hovercraft->SetGlobalPosition(order.global_deploy_position - kStopOffset);
+    // The field that holds the troops aboard shows in flight, until the deck opens.
+    if (zun::ObjectPtr field = platform->GetObject()->GetChild(kParkingPlatformChild)) field->SetAlpha(1);
 
     landing->rest = visual->GetPosition();
     landing->flight = zun::Application::GetScreenOriginalSize().x;

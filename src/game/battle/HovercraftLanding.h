@@ -62,6 +62,7 @@ namespace landing {
 inline constexpr const char* kHovercraftPlatform = "Hovercraft";
 inline constexpr const char* kPlatformsPath = "Units/_Components/Platforms/";
 inline constexpr const char* kArrival = "Arrival";
+inline constexpr const char* kParkingPlatformChild = "Visual->States->0->ParkingPlatform";
 inline constexpr const char* kParkingFade = "Alpha";
 // Spelled as the game has always spelled it.
 inline constexpr const char* kSlide = "Langind";

@@ -82,6 +82,8 @@ void System_Battle::Finish() {
         }
         return;
     }
+    // Finished before anything else: whatever the settling and the reports set off, no second end follows.
+    state_ = State::Finished;
     for (const std::shared_ptr<Squad>& squad : SquadsSnapshot()) {
         Unit* hovercraft = GetUnit(squad->GetHovercraft());
         auto production = hovercraft ? hovercraft->GetService<Service_AttackUnitProduction>() : nullptr;
@@ -94,8 +96,6 @@ void System_Battle::Finish() {
     if (base_.GetUnitsByService) {
         for (const UnitObject& unit : base_.GetUnitsByService(kHP)) unit->UpdateSwitch().Set(false);
     }
-    // Finished before anything is reported: whatever the reports set off, no second end follows.
-    state_ = State::Finished;
     if (selected_squad_) DeselectSelectedSquad();
     if (base_.OnBattleEnd) base_.OnBattleEnd();
     if (on_battle_finish_) {

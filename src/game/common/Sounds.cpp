@@ -1,13 +1,47 @@
 #include "game/common/Sounds.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "zun/scene/Application.h"
 
 namespace game {
 
+namespace {
+
+// The first of `path`, `path` + "1", `path` + "2", ... that no live component of the parent carries. One walk over
+// the components: a battle's guns keep hundreds of sounds on one object, and a lookup per candidate name made every
+// shot cost the square of that.
+std::string FreeSoundName(const zun::Object& parent, const std::string& path) {
+    // taken[k]: the name of count k is in use, 0 standing for the path itself.
+    std::vector<bool> taken;
+    for (const zun::ComponentPtr& component : parent.GetComponents()) {
+        if (component->IsRemoved()) continue;
+        const std::string& name = component->GetName();
+        if (!name.starts_with(path)) continue;
+        const std::string_view rest = std::string_view(name).substr(path.size());
+        std::size_t count = 0;
+        if (!rest.empty()) {
+            // Counts are written without leading zeros, so each name stands for one count at most.
+            if (rest.size() > 9 || rest.front() == '0' ||
+                !std::ranges::all_of(rest, [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            count = std::stoul(std::string(rest));
+        }
+        if (count >= taken.size()) taken.resize(count + 1, false);
+        taken[count] = true;
+    }
+    std::size_t count = 0;
+    while (count < taken.size() && taken[count]) ++count;
+    return count == 0 ? path : path + std::to_string(count);
+}
+
+}  // namespace
+
 PlayedSound PlayAudio(const std::string& path, zun::Object& parent, zun::SoundGroup group, bool streaming,
                       std::optional<double> pitch_shift) {
-    std::string name = path;
-    for (int count = 1; parent.GetComponentByName(name); ++count) name = path + std::to_string(count);
+    std::string name = FreeSoundName(parent, path);
     zun::SoundOptions options;
     options.group = group;
     options.stream = streaming;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "game/shell/BenchmarkEnvironment.h"
 #include "game/shell/DefaultEnvironment.h"
 #include "game/shell/DevEnvironment.h"
 #include "game/shell/ResetPlayerBaseEnvironment.h"
@@ -17,9 +18,11 @@ std::map<std::string, EnvironmentMaker, std::less<>>& Makers() {
     static std::map<std::string, EnvironmentMaker, std::less<>> makers = {
         {"Default", [] { return std::make_shared<DefaultEnvironment>(); }},
         {"Dev", [] { return std::make_shared<DevEnvironment>(); }},
+        {"Benchmark", [] { return std::make_shared<BenchmarkEnvironment>(); }},
         {"DevTools", [] { return std::make_shared<DevToolsEnvironment>(); }},
         {"Editor", [] { return std::make_shared<EditorEnvironment>(); }},
         {"ResetPlayerBase", [] { return std::make_shared<ResetPlayerBaseEnvironment>(); }},
+        {"Sandbox", [] { return std::make_shared<SandboxEnvironment>(); }},
         {"TerrainEditor", [] { return std::make_shared<TerrainEditorEnvironment>(); }},
     };
     return makers;

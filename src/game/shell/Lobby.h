@@ -27,6 +27,10 @@ struct LobbySetup {
     std::string sm_state = "Home";
     CommonGameParameters common_game_parameters;
     bool create_world_map = false;
+    // The home base is the shipped model "Bases/NPC/HomeBase" also for a player known to the server (the sandbox).
+    bool local_home_base = false;
+    // No tutorial manager: nothing is taught and no tutorial battle starts.
+    bool without_tutorials = false;
     // The storage over which the lobby and its bases read and write saved elements.
     SavedState saved_state;
     // Both optional: Dev passes neither.

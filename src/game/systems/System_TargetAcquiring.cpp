@@ -1,5 +1,6 @@
 #include "game/systems/System_TargetAcquiring.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/units/services/combat/Shooting.h"
@@ -63,8 +64,7 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
     toolbox::profiler::Begin("System_TargetAcquiring:_LookingForNearestTargetHandler");
     Found found;
     if (Unit* searcher = GetUnit(request.searcher)) {
-        std::vector<UnitObject> candidates =
-            GetFilteredTargets(FiltersOf(*searcher), GetAvailableTargets(request.searcher));
+        std::vector<UnitObject> candidates = GetAvailableFilteredTargets(request.searcher, FiltersOf(*searcher));
         if (!candidates.empty()) {
             found.target = GetNearestUnitInMinRangeRadius(request.searcher, candidates);
             if (!found.target) found = GetNearestUnitByPath(request.searcher, candidates);
@@ -80,7 +80,7 @@ void System_TargetAcquiring::LookingForFilterCheckedTarget(const game::LookingFo
     if (searcher && request.filter) {
         const zun::Vector position = searcher->GetPosition();
         double best = 0;
-        for (const UnitObject& target : GetFilteredTargets({request.filter}, GetAvailableTargets(request.searcher))) {
+        for (const UnitObject& target : GetAvailableFilteredTargets(request.searcher, {request.filter})) {
             const double distance = (GetUnit(target)->GetPosition() - position).LengthSquared();
             if (!nearest || distance < best) {
                 nearest = target;
@@ -106,10 +106,31 @@ std::vector<UnitObject> System_TargetAcquiring::GetAvailableTargets(const UnitOb
     if (!searcher || !callbacks_.GetUnitsByServices) return targets;
     const std::vector<UnitObject> potential =
         callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
+    // The searcher's acquirers are the same for every candidate.
+    const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
     for (const UnitObject& object : potential) {
         Unit* target = GetUnit(object);
         if (!target || target == searcher) continue;
-        if (AcquirersSeeTarget(*searcher, *target)) targets.push_back(object);
+        if (AcquirersSeeTarget(acquirers, *target)) targets.push_back(object);
+    }
+    return targets;
+}
+
+std::vector<UnitObject> System_TargetAcquiring::GetAvailableFilteredTargets(
+    const UnitObject& searcher_object, const std::vector<TargetPredicate>& filters) const {
+    std::vector<UnitObject> targets;
+    Unit* searcher = GetUnit(searcher_object);
+    zun::Assert(searcher != nullptr, "a target search needs a searching unit");
+    if (!searcher || !callbacks_.GetUnitsByServices) return targets;
+    const std::vector<UnitObject> potential =
+        callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
+    const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
+    for (const UnitObject& object : potential) {
+        Unit* target = GetUnit(object);
+        if (!target || target == searcher) continue;
+        const bool passes =
+            std::ranges::any_of(filters, [&object](const TargetPredicate& filter) { return filter && filter(object); });
+        if (passes && AcquirersSeeTarget(acquirers, *target)) targets.push_back(object);
     }
     return targets;
 }

@@ -18,6 +18,7 @@ std::shared_ptr<TutorialStep> TutorialTracker::GetCurrentStep() const {
 
 void TutorialTracker::MoveToNextStep() {
     // The last step's exit removes the relay that holds this tracker, from inside the relay's own call.
+    if (complete_) return;
     std::shared_ptr<TutorialTracker> self = shared_from_this();
     if (std::shared_ptr<TutorialStep> step = GetCurrentStep(); step && step->on_exit) step->on_exit();
     if (current_ < steps_.size()) {
@@ -25,6 +26,15 @@ void TutorialTracker::MoveToNextStep() {
         if (std::shared_ptr<TutorialStep> next = GetCurrentStep(); next && next->on_enter) next->on_enter();
         return;
     }
+    complete_ = true;
+    zun::Log("Tutorial complete: " + tutorial_name_);
+    if (std::function<void()> on_complete = on_complete_) on_complete();
+}
+
+void TutorialTracker::Finish() {
+    if (complete_) return;
+    std::shared_ptr<TutorialTracker> self = shared_from_this();
+    if (!steps_.empty()) current_ = steps_.size();
     complete_ = true;
     zun::Log("Tutorial complete: " + tutorial_name_);
     if (std::function<void()> on_complete = on_complete_) on_complete();

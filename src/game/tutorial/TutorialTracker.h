@@ -39,6 +39,9 @@ public:
     std::shared_ptr<TutorialStep> GetCurrentStep() const;
     // The current step's exit, then the next step's entry, or the completion after the last step.
     void MoveToNextStep();
+    // Ends the tutorial where it stands, as if its last step had been left: the completion runs, no exit action does
+    // (the caller has already taken down what the steps showed). Nothing once complete.
+    void Finish();
     // 1-based; stays on the last step once complete.
     std::size_t GetCurrentIndex() const { return current_; }
     bool IsComplete() const { return complete_; }

@@ -64,10 +64,13 @@ Base& BaseTest::SetUpBase(zun::ObjectPtr object, bool home) {
     zun::ModelManager& models = app_->GetModelManager();
     BaseSetup setup{
         .attributes = OwnerAttributes{
-            .Get = [this](std::string_view name) { return attributes->GetData(name); },
+            .Get =
+                [this, home](std::string_view name) {
+                    return (!home && enemy_attributes ? enemy_attributes : attributes)->GetData(name);
+                },
             .Set =
-                [this](std::string_view name, const zun::DataPtr& element) {
-                    attributes->SetData(name, element);
+                [this, home](std::string_view name, const zun::DataPtr& element) {
+                    (!home && enemy_attributes ? enemy_attributes : attributes)->SetData(name, element);
                     ++attribute_saves;
                 },
         },

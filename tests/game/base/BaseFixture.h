@@ -66,6 +66,8 @@ protected:
     int profile_saves = 0;
     bool fail_encoding = false;
     zun::DataPtr attributes;
+    // When set, an enemy base holds these in place of `attributes`.
+    zun::DataPtr enemy_attributes;
     int attribute_saves = 0;
 };
 

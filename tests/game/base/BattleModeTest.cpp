@@ -1,6 +1,7 @@
 // An enemy base set into battle mode, as the lobby does it: the battlefield's systems, owners and switches; the
 // countdown to the battle and the time left; the one end screen of a battle, its loot and the victory hook; a defeat
 // that a falling headquarters still turns into a victory while the camera pans; the blocked exit; the losses kept.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,11 +12,16 @@
 #include "game/base/BaseFixture.h"
 #include "game/battle/BattleMode.h"
 #include "game/battle/BattleOwners.h"
+#include "game/battle/SpecialArea.h"
 #include "game/battle/System_Battle.h"
 #include "game/units/services/AttackUnitProduction.h"
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/UnitSchemes.h"
+#include "game/world/grid/Grid.h"
+#include "zun/core/Random.h"
 #include "zun/scene/Audio.h"
+#include "zun/scene/Scene.h"
 #include "zun/scene/Text.h"
 
 namespace game::testing {
@@ -23,16 +29,17 @@ namespace {
 
 constexpr int kSecond = 60;
 constexpr const char* kHomeHovercraft = R"(
-    <Item PlatformName="Hovercraft" Level="1" CurrentUnitsQuantity="2" I="56" J="48"><ProductionUnitScheme PlatformName="Minion"><Modules><Item MountPointIndex="1" ModuleName="YellowGun"/></Modules></ProductionUnitScheme></Item>)";
+    <Item PlatformName="Hovercraft" Level="1" CurrentUnitsQuantity="{}" I="56" J="48"><ProductionUnitScheme PlatformName="Minion"><Modules><Item MountPointIndex="1" ModuleName="YellowGun"/></Modules></ProductionUnitScheme></Item>)";
 
 class BattleModeTest : public BaseTest {
 protected:
     // The home base with a loaded hovercraft, then the battlefield, set into battle mode with it.
-    void MakeBattle(const std::string& enemy_items, bool home_hovercraft = false) {
+    // With `aboard` units on a hovercraft of the home base, when above 0.
+    void MakeBattle(const std::string& enemy_items, int aboard = 0) {
         std::string home_items = R"(
             <Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
             <Item PlatformName="HQ" Level="1" I="46" J="55"/>)";
-        if (home_hovercraft) home_items += kHomeHovercraft;
+        if (aboard > 0) home_items += fmt::format(kHomeHovercraft, aboard);
         Base& home = MakeBase(Records(home_items));
         hovercrafts = home.GetUnits().GetHovercrafts();
         home_object = base_object;
@@ -179,7 +186,7 @@ TEST_F(BattleModeTest, TheHeadquartersFallingDuringTheDefeatsPanWinsAndAfterItDo
     for (const double delay : {0.5, 2.5}) {
         SCOPED_TRACE(delay);
         victories = 0;
-        MakeBattle(kEnemyBase, /*home_hovercraft=*/true);
+        MakeBattle(kEnemyBase, /*aboard=*/2);
         ASSERT_EQ(hovercrafts.size(), 1U);
         mode->StartBattle();
         // The hovercraft's squad lands as the deployment lands it, and is wiped out: the defeat's pan begins.
@@ -205,6 +212,96 @@ TEST_F(BattleModeTest, TheHeadquartersFallingDuringTheDefeatsPanWinsAndAfterItDo
         EXPECT_EQ(production->GetCurrentUnitsQuantity(), 1);
         hovercrafts.clear();
     }
+}
+
+TEST_F(BattleModeTest, LandedUnitsTakeTheModuleLevelsThatThePlayerHoldsAtHome) {
+    enemy_attributes = attributes->Clone();
+    attributes->GetData("Modules")->GetData("YellowGun")->Set("Level", 3);
+    enemy_attributes->GetData("Modules")->GetData("YellowGun")->Set("Level", 1);
+    MakeBattle(kEnemyBase);
+    const UnitScheme scheme{.platform = "Minion", .modules = {{1, "YellowGun"}}};
+    auto level = [](const UnitObject& unit) {
+        return GetUnit(unit)->GetPlatform()->GetMountPoint(1).GetModule()->GetLevel();
+    };
+    UnitObject landed = mode->GetCallbacks().CreateLandedUnitInCellIndex(scheme, {52, 60});
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(level(landed), std::optional<int>(3)) << "the player's upgrade counts in battle";
+    UnitObject defender = enemy_base->GetUnitFactory()->CreatePlatformWithModules(scheme);
+    EXPECT_EQ(level(defender), std::optional<int>(1)) << "the defender's own units keep its levels";
+}
+
+// A random squad against every shipped base, each base with a seed of its own: each battle comes to its end screen
+// within its time, with no error logged.
+TEST_F(BattleModeTest, RandomSquadsAgainstEveryShippedBaseReachTheEnd) {
+    const std::vector<std::string> platforms = {"Minion", "Wheeled", "Tracked", "Heavy", "Quadrocopter"};
+    const std::vector<std::string> modules = {
+        "YellowGun",    "MiniGun", "PurpleGun", "Laser", "Mortar", "TeslaCannon", "AimedMissileLauncher",
+        "Flamethrower", "Tornado"};
+    std::map<std::string, int> outcomes;
+    std::uint64_t seed = 0;
+    Frames(1);
+    const std::size_t objects_before = zun::Scene::CountLiveObjects();
+    for (const std::string& path : app_->GetModelManager().ListModels("Bases/NPC")) {
+        if (path == "Bases/NPC/HomeBase") continue;
+        {
+            // A seed of its own for each base.
+            ++seed;
+            SCOPED_TRACE(path + " seed " + std::to_string(seed));
+            app_->GetRandom().Seed(seed);
+            zun::Random& random = app_->GetRandom();
+            std::string items;
+            for (const zun::DataPtr& record :
+                 zun::GetApplication().GetModelManager().GetModel(path)->GetData()->GetDataArray(Base::kUnitsElement))
+                items += record->ToXml("Item");
+            MakeBattle(items, /*aboard=*/6);
+            ASSERT_EQ(hovercrafts.size(), 1U);
+            mode->StartBattle();
+            std::shared_ptr<SpecialArea> zone = enemy_base->CreateSpecialArea();
+            Grid& grid = *enemy_base->GetGridScript();
+            std::vector<UnitObject> squad;
+            const int count = static_cast<int>(random.Int(1, 6));
+            const UnitScheme scheme{
+                .platform =
+                    platforms[static_cast<std::size_t>(random.Int(0, static_cast<std::int64_t>(platforms.size()) - 1))],
+                .modules = {
+                    {1,
+                     modules[static_cast<std::size_t>(random.Int(0, static_cast<std::int64_t>(modules.size()) - 1))]}}};
+            // A tap outside the zone, on land.
+            std::optional<CellIndex> tapped;
+            for (int tries = 0; tries < 2000 && !tapped; ++tries) {
+                const CellIndex cell{static_cast<int>(random.Int(5, 155)), static_cast<int>(random.Int(5, 155))};
+                if (grid.IsCellEnabled(1, cell) && !zone->HasCellIndex(cell)) tapped = cell;
+            }
+            ASSERT_TRUE(tapped);
+            const std::optional<GridSize> size = GetUnitSize("Units/_Components/Platforms/" + *scheme.platform + "/1");
+            for (int k = 0; k < count; ++k) {
+                std::optional<CellIndex> free = grid.GetFreeCellIndexForObjectWithSize(
+                    {size ? size->i : 1, size ? size->j : 1}, *tapped, {}, false);
+                if (!free) break;
+                UnitObject unit = mode->GetCallbacks().CreateLandedUnitInCellIndex(scheme, *free);
+                GetUnit(unit)->SetOwner(std::string(battle_owners::kPlayer));
+                squad.push_back(unit);
+            }
+            mode->GetCallbacks().UnitsDeployed(squad, hovercrafts[0], 1, [](int, int) {});
+            for (int frame = 0; frame < 5200 && !EndScreen(); ++frame) app_->GetScene().Frame(0.05, nullptr);
+            ASSERT_TRUE(EndScreen()) << "the battle ends within its time";
+            ++outcomes[EndText()];
+            enemy_object->Detach();
+            home_object->Detach();
+            hovercrafts.clear();
+            squad.clear();
+            enemy_object.reset();
+            home_object.reset();
+            base_object.reset();
+            recorder.reset();
+            base = enemy_base = home_base = nullptr;
+            mode = nullptr;
+            // Shots in flight and delayed deaths finish on their own: the objects of the battle all go.
+            for (int frame = 0; frame < 300; ++frame) app_->GetScene().Frame(0.05, nullptr);
+            EXPECT_EQ(zun::Scene::CountLiveObjects(), objects_before) << "nothing of the battle stays alive";
+        }
+    }
+    std::cout << "Victories: " << outcomes["Victory!"] << ", defeats: " << outcomes["Defeat!"] << "\n";
 }
 
 }  // namespace

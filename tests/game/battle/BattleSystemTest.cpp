@@ -299,6 +299,14 @@ TEST_F(BattleSystemTest, AUnitDeadBeforeItsSquadFormsIsALossAndCanBringTheDefeat
     EXPECT_EQ(Production(hovercraft).GetCurrentUnitsQuantity(), 0);
 }
 
+TEST_F(BattleSystemTest, ALandingWhereNoUnitFoundRoomStillCountsTowardsTheDefeat) {
+    battle->Start(240, 1);
+    Land({}, Hovercraft(3), 1);
+    ASSERT_TRUE(battle->HasSquad("Squad1"));
+    ASSERT_EQ(finishes.size(), 1U);
+    EXPECT_FALSE(finishes[0].is_victory);
+}
+
 TEST_F(BattleSystemTest, TheBenchmarkAndAStartWithNoHovercraftNeverLoseByDefeat) {
     for (bool with_benchmark : {true, false}) {
         finishes.clear();

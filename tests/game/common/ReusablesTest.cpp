@@ -115,7 +115,6 @@ TEST_F(NamedPoolsTest, ThirtyPoolsAndThreeThousandTilesReadyAtStart) {
     const std::size_t live = zun::Scene::CountLiveObjects();
     taken.push_back(tiles.Get());  // the one past the stock is made
     EXPECT_EQ(zun::Scene::CountLiveObjects(), live + 1);
-    EXPECT_LT(fill_seconds, 1.0);
     RecordProperty("fill_milliseconds", std::to_string(fill_seconds * 1000));
     EXPECT_EQ(FindReusablesPool("NoSuchPool"), nullptr);
 

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,14 @@
 #include "zun/core/Clock.h"
 
 namespace game::testing {
+
+// Puts the saved player tests/players/NAME into the profile folder before the host opens it, as a played scenario's
+// `given` does: "veteran" is a new player with the tutorials behind them.
+inline void GiveSavedPlayer(const std::string& profile_folder, const std::string& name) {
+    std::filesystem::create_directories(profile_folder);
+    std::filesystem::copy(std::filesystem::path("tests/players") / name, profile_folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
 
 inline std::unique_ptr<app::Host> MakeHiddenHost(const std::string& profile_folder) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -23,6 +23,8 @@ namespace {
 class LobbyBattlesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The home base greets a player who has played the tutorials.
+        testing::GiveSavedPlayer(profile_.GetPath() + "/profile", "veteran");
         host_ = testing::MakeHiddenHost(profile_.GetPath() + "/profile");
         ASSERT_TRUE(host_->Open()) << host_->GetError();
         for (const zun::ObjectPtr& child : Root().GetChildren()) child->Detach();

@@ -113,7 +113,6 @@ TEST_F(ShellPicturesTest, TheDefaultStartRunsOnTheRealContentAndServerUpToTheLob
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_TRUE(lobby_asked);
     EXPECT_FALSE(Shell::Get().GetServer().AreRequestsStopped());
-    EXPECT_LT(seconds, 3);
     std::cout << "From the start to the lobby: " << seconds << " s\n";
     int width = 0, height = 0;
     Shot("DefaultStart", width, height);

@@ -30,8 +30,9 @@ protected:
     // A minion at the cell whose wheels switch `wheels`.
     UnitObject Troop(CellIndex cell) {
         UnitObject unit = Place("Minion", 1, cell);
+        zun::Object* key = unit.get();
         PlatformOf(unit)->AddService(
-            std::make_shared<Service_PathMoving>(kSpeed, [this, unit](bool on) { wheels[unit.get()] = on; }));
+            std::make_shared<Service_PathMoving>(kSpeed, [this, key](bool on) { wheels[key] = on; }));
         return unit;
     }
     zun::Vector Centre(CellIndex cell) const { return grid->GetPositionByCellIndex(1, cell); }

@@ -1,10 +1,12 @@
 #include "game/shell/lobby/GameLobby.h"
 
 #include "game/base/Base.h"
-#include "game/base/Sounds.h"
 #include "game/battle/BattleMode.h"
+#include "game/battle/SpecialArea.h"
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
+#include "game/common/Sounds.h"
+#include "game/common/WarningMessages.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
 #include "game/shell/Base64.h"
@@ -15,16 +17,20 @@
 #include "game/shell/lobby/BaseManager.h"
 #include "game/shell/lobby/TransitionSequence.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialTrackersBank.h"
 #include "game/ui/battle/BattleStartScreen.h"
 #include "game/ui/dailyreward/DailyReward.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/kit/BasicModalWindow.h"
 #include "game/ui/settings/Settings.h"
+#include "game/ui/worldmap/WorldMap.h"
+#include "game/world/grid/Grid.h"
 #include "toolbox/Helpers.h"
 #include "toolbox/console/Console.h"
 #include "toolbox/console/DeveloperCommands.h"
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
+#include "zun/data/Localization.h"
 #include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Scene.h"
@@ -57,6 +63,7 @@ constexpr const char* kDailyRewardSound = "Sounds/daily_reward_window.ogg";
 // What sharing the invitation from the daily-reward window adds.
 constexpr double kShareRewardGems = 20;
 constexpr const char* kFirstTutorialBattleBase = "tutorial_attack_1";
+constexpr const char* kEmptyHovercraftKey = "EmptyHovercraft";
 
 // "1_250" reads 1250: the server groups the digits of a score.
 std::string StripUnderscores(std::string text) {
@@ -85,11 +92,36 @@ zun::ModelPtr GetModel(const char* path) {
     return zun::GetApplication().GetModelManager().GetModel(path);
 }
 
+// What the tutorials need of a base: its units, where a squad may land, and the field taps.
+tutorial::TutorialBaseAccess MakeTutorialBaseAccess() {
+    return {
+        .for_each_unit =
+            [](zun::Object& base_object, const std::function<void(const zun::ObjectPtr&)>& action) {
+                if (Base* base = Base::Of(base_object)) base->GetUnits().ForEachUnit(action);
+            },
+        .is_landing_cell =
+            [](zun::Object& base_object, zun::CellIndex cell) {
+                Base* base = Base::Of(base_object);
+                Grid* grid = base ? base->GetGridScript() : nullptr;
+                if (!grid || !grid->IsCellExists(1, cell) || !grid->IsCellEnabled(1, cell)) return false;
+                const std::shared_ptr<SpecialArea>& area = base->GetSpecialArea();
+                return !area || !area->HasCellIndex(cell);
+            },
+        .set_base_field_input =
+            [](zun::Object& base_object, bool allowed) {
+                if (Base* base = Base::Of(base_object)) base->SetBaseFieldInputAllowed(allowed);
+            },
+    };
+}
+
 tutorial::TutorialManager::Services MakeTutorialServices(Server& server) {
     Server* client = &server;
     return {
-        // The tutorials' trackers come with the tutorial steps; until then no tutorial has one.
-        .get_tracker = [](const std::string&, zun::Object*) { return std::shared_ptr<tutorial::TutorialTracker>(); },
+        .get_tracker =
+            [](const std::string& tutorial_id, zun::Object* lobby) {
+                return tutorial::TutorialTrackersBank(lobby, MakeTutorialBaseAccess())
+                    .GetTutorialTrackerFor(tutorial_id);
+            },
         .send_progress =
             [client](const std::string& xml, std::function<void(std::optional<int>)> on_answer) {
                 client->RequestAction("SavePlayerTutorialState", {{"tutorial_model", Base64Encode(xml)}},
@@ -192,10 +224,13 @@ void GameLobby::Setup(LobbySetup setup) {
     auto gate = std::make_shared<InputHandler>();
     input_handler_ = gate;
     SetInputHandler(gate);
-    auto tutorials = std::make_shared<tutorial::TutorialManager>(object_, MakeTutorialServices(*server_));
+    setup_ = std::move(setup);
+    // The developers' playgrounds (the benchmark, the sandbox) run no tutorial, whatever the profile's progress.
+    auto tutorials = setup_.without_tutorials
+                         ? nullptr
+                         : std::make_shared<tutorial::TutorialManager>(object_, MakeTutorialServices(*server_));
     tutorial_manager_ = tutorials;
     tutorial::SetTutorialManager(tutorials);
-    setup_ = std::move(setup);
 
     if (zun::ObjectPtr container = object_->GetChild(kHUDContainer)) {
         hud_ = zun::CreateObject(ui::kHUDModel);
@@ -205,8 +240,9 @@ void GameLobby::Setup(LobbySetup setup) {
         }
     }
     LoadPlayerResources();
-    // The world map is engine data this game does not ship: with none, the Map state shows and hides nothing.
-    if (setup_.create_world_map) zun::LogError("The lobby has no world map to create");
+    // Without a world map the Map state shows and hides nothing.
+    if (zun::ObjectPtr screens = object_->GetChild(kScreenContainer); screens && setup_.create_world_map)
+        CreateWorldMap(*screens);
     enemy_base_.reset();
     ShowList(map_list_, false);
     BuildStateMachine();
@@ -221,7 +257,7 @@ void GameLobby::Setup(LobbySetup setup) {
             {.text = !screens ? "The lobby has no screen container" : "The player's holdings are incomplete"});
     } else {
         BaseData data{
-            .owner_uid = UserIdentity::GetUID(),
+            .owner_uid = setup_.local_home_base ? std::nullopt : UserIdentity::GetUID(),
             .base_name = Base::kHomeBaseName,
             .common_game_parameters = setup_.common_game_parameters,
             .attributes_manager = attributes_manager_,
@@ -370,6 +406,9 @@ void GameLobby::PresetupAction(zun::Object& base_object) {
         if (zun::ObjectPtr held = weak_base.lock()) SetHUDEnabled(true, *held);
         if (on_finish) on_finish();
     };
+    base->Hooks().SetAnalyticsScreen = [](std::string_view screen) {
+        if (Analytics* analytics = Shell::Get().GetAnalytics()) analytics->SetCurrentScreen(screen);
+    };
 }
 
 void GameLobby::SetHUDEnabled(bool enabled, zun::Object& base_object) {
@@ -403,6 +442,8 @@ void GameLobby::OnPlayerBaseLoaded(const zun::ObjectPtr& base_object) {
     }
     for (const std::string& name : resource_values_->GetNames()) resource_values_->Get(name)->SetBy(0);
 
+    // The end of the tour offers the day's reward that the tutorials held back.
+    if (tutorials) tutorials->SetOnFinishTutorial(WhileAlive([this] { DisplayDailyRewardMenuIfRewardExists(); }));
     if (tutorials) {
         zun::Log("LoadTutorialNonTriggerTutorials");
         tutorials->LoadTutorialNonTriggerTutorials();
@@ -495,19 +536,68 @@ void GameLobby::OnEnemyBaseCreationFailed(const std::string& error) {
     if (TransitionSequence* clouds = GetTransition()) clouds->PlayOut();
 }
 
-void GameLobby::CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name) {
+void GameLobby::CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name,
+                                            std::function<void(const zun::ObjectPtr& enemy_base)> on_battle_ready) {
     Base* home = GetHomeBaseScript();
     if (!home) return;
     std::vector<UnitObject> hovercrafts = home->GetUnits().GetHovercrafts();
     zun::WeakObject weak_home = home_base_;
     LoadOpponentBase(std::move(uid), base_name.value_or(Base::kEnemyBaseName),
-                     [this, hovercrafts, weak_home](const zun::ObjectPtr& enemy_base) {
+                     [this, hovercrafts, weak_home, on_battle_ready](const zun::ObjectPtr& enemy_base) {
                          zun::ObjectPtr home_object = weak_home.lock();
                          Base* enemy = Base::Of(*enemy_base);
                          if (!home_object || !enemy) return;
                          enemy->SetupBattleMode(*home_object, hovercrafts, [] {});
                          TransitToNonPlayerOwnedBase(enemy_base);
+                         if (on_battle_ready) on_battle_ready(enemy_base);
                      });
+}
+
+// ---- The world map
+
+void GameLobby::CreateWorldMap(zun::Object& screens) {
+    map_ = zun::CreateObject(ui::WorldMap::kModelPath);
+    auto* map = map_ ? map_->GetScript<ui::WorldMap>() : nullptr;
+    if (!map) {
+        zun::LogError("The world map cannot be made");
+        map_.reset();
+        return;
+    }
+    map_->AttachTo(screens);
+    map->Setup(UserIdentity::GetUID());
+    map_list_ = {map_, hud_};
+    std::weak_ptr<int> alive = alive_;
+    map->SetOnEnemyBaseButtonPress(
+        [this, alive](std::optional<std::string> uid, std::optional<std::string> npc_base_name) {
+            if (!alive.expired() && HasHovercraftsOrWarn())
+                CreateNonRankedOpponentBase(std::move(uid), std::move(npc_base_name));
+        });
+    map->SetOnSelfAttackButtonPress([this, alive](std::optional<std::string> uid) {
+        if (alive.expired() || !HasHovercraftsOrWarn()) return;
+        // With no player on the server the own base is the shipped one that the lobby loaded as home.
+        if (uid) {
+            CreateNonRankedOpponentBase(std::move(uid), std::nullopt);
+        } else {
+            CreateNonRankedOpponentBase(std::nullopt, default_enemy_base_.value_or(Base::kHomeBaseName));
+        }
+    });
+    map->SetOnHomeBaseButtonPress([this, alive] {
+        if (!alive.expired()) sm_.TransitTo(States::kHome);
+    });
+    zun::WeakObject weak_lobby = object_->GetPtr();
+    map->AddWarningMessageAndShiftToTop = [weak_lobby](const std::string& text) {
+        if (zun::ObjectPtr lobby = weak_lobby.lock()) AddWarningMessageAndShiftToTop(text, *lobby);
+    };
+}
+
+bool GameLobby::HasHovercraftsOrWarn() {
+    Base* home = GetHomeBaseScript();
+    if (!home) return false;
+    if (!home->GetUnits().GetHovercrafts().empty()) return true;
+    if (ui::WorldMap* map = map_ ? map_->GetScript<ui::WorldMap>() : nullptr;
+        map && map->AddWarningMessageAndShiftToTop)
+        map->AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kEmptyHovercraftKey));
+    return false;
 }
 
 void GameLobby::CreateRankedOpponentBase(const std::string& matched_enemy_uid) {

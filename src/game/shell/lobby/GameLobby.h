@@ -60,8 +60,12 @@ public:
     // Recorded for the developer environments; leaving the Battle state clears it.
     void SetDefaultEnemyBase(std::string name) { default_enemy_base_ = std::move(name); }
     // A battle against a base of the world map, a self-attack or the first tutorial battle ("Bases/NPC/<name>" without
-    // a uid): the battle score is left alone.
-    void CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name);
+    // a uid): the battle score is left alone. `on_battle_ready`, when given, gets the enemy base once it is in battle
+    // mode and on screen (the benchmark goes on from there).
+    void CreateNonRankedOpponentBase(std::optional<std::string> uid, std::optional<std::string> base_name,
+                                     std::function<void(const zun::ObjectPtr& enemy_base)> on_battle_ready = {});
+    // The world map of the Map state, when the lobby was asked for one.
+    zun::ObjectPtr GetWorldMap() const { return map_; }
     // A ranked battle against the opponent of that user id, as the battle start screen's match starts it.
     void StartRankedBattle(const std::string& opponent_uid) { CreateRankedOpponentBase(opponent_uid); }
     TransitionSequence* GetTransition() const;
@@ -83,6 +87,10 @@ private:
     void PresetupAction(zun::Object& base_object);
     void OnPlayerBaseLoaded(const zun::ObjectPtr& base_object);
     void ReplaceBattleScoreWithValueFromDB();
+    // Makes "WorldMap" under the screen container and wires its buttons to the lobby's battles.
+    void CreateWorldMap(zun::Object& screens);
+    // The world map's battles first check that the home base has hovercraft to send.
+    bool HasHovercraftsOrWarn();
     void SetHUDEnabled(bool enabled, zun::Object& base_object);
     void DisplayDailyRewardMenuIfRewardExists();
     // Gives the home base's battle start screen the server client and the opponent-found callback.
@@ -113,6 +121,7 @@ private:
     LobbySetup setup_;
     zun::ObjectPtr hud_;
     zun::ObjectPtr modal_root_;
+    zun::ObjectPtr map_;
     std::shared_ptr<ResourceValues> resource_values_;
     std::shared_ptr<AttributesManager> attributes_manager_;
     // The opponent's holdings, kept while its base lives.

@@ -354,30 +354,14 @@ void BuildMenu::SetupCatalogueUnit(zun::Object& holder, const BuildCardEntry& en
 }
 
 void BuildMenu::AddPriceList(zun::Object& card, const BuildCostList& price, const BuildResourceCheck& check) {
-    std::vector<UIRecord> records;
-    for (const BuildCost& cost : price) {
-        UIRecord record;
-        record.factory = kPlayerResource;
-        record.composer = kPlayerResource;
-        record.resource_name = cost.resource;
-        record.value = RecordValue(cost.value);
-        if (check.missing)
-            record.not_enough =
-                std::any_of(check.missing->begin(), check.missing->end(),
-                            [&](const BuildCost& missing) { return missing.resource == cost.resource; });
-        records.push_back(std::move(record));
-    }
-    UIManager manager;
-    manager.Register(std::make_shared<PlayerResourceFactory>(), std::make_shared<PlayerResourceComposer>());
-    const auto compositions = manager.CreateUI(records, [](zun::Object& element, double offset) {
+    zun::ObjectPtr list = MakePriceList(price, check, [](zun::Object& element, double offset) {
         element.SetPosition({0, offset});
         return offset + kRowHeight;
     });
     zun::ObjectPtr cost = card.GetChild("TextContainer->Cost");
-    const auto found = compositions.find(kPlayerResource);
-    if (!cost || found == compositions.end()) return;
-    found->second->AttachTo(*cost);
-    found->second->SetPosition(kCostBlockPosition);
+    if (!cost || !list) return;
+    list->AttachTo(*cost);
+    list->SetPosition(kCostBlockPosition);
 }
 
 void BuildMenu::MakeTappable(zun::Object& card, const BuildCardEntry& entry, const BuildCostList& price,

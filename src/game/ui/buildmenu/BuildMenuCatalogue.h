@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/ui/kit/PriceList.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitScheme.h"
 #include "zun/data/DataStorage.h"
@@ -18,22 +19,6 @@
 #include "zun/scene/Object.h"
 
 namespace game::ui {
-
-// One record of a price, a shortage or a payment.
-struct BuildCost {
-    std::string resource;
-    double value = 0;
-    bool operator==(const BuildCost&) const = default;
-};
-using BuildCostList = std::vector<BuildCost>;
-
-// The answer of a resource test: enough or not; the missing amounts (absent when none is short); what the player can
-// pay of the price (absent for an empty price).
-struct BuildResourceCheck {
-    bool enough = true;
-    std::optional<BuildCostList> missing;
-    std::optional<BuildCostList> available;
-};
 
 // What a card's purchase hands back to the base: the scheme to build, whether it is built by a construction (always
 // true from this menu), and everything that was charged for it, gems included, so that a flow which ends without a

@@ -105,15 +105,6 @@ zun::DataPtr GetLevelData(const zun::DataPtr& source, const std::string& id, std
     return data;
 }
 
-BuildCostList ReadPrice(const zun::DataStorage& level) {
-    BuildCostList price;
-    zun::DataPtr cost = level.GetData("UpgradeCost");
-    if (!cost) return price;
-    for (const zun::DataPtr& record : cost->GetDataArray("Records"))
-        price.push_back({.resource = record->Get("ResourceName"), .value = record->GetFloat("Value", 0)});
-    return price;
-}
-
 void Tint(zun::Object& object, zun::Color color) {
     ForEachChildRecursively(object, [color](zun::Object& part) {
         if (part.GetComponent<zun::Sprite>()) part.SetColor(color);
@@ -305,7 +296,7 @@ void ModulesMenu::ObjectClick(const zun::ObjectPtr& picture, const Item& item) {
     if (!next) return;
     const std::int64_t collected = GetCollectedCount(player, item.id);
     const std::int64_t needed = next->GetInt("RequiredQuantityToUpgrade", 0);
-    const BuildCostList price = ReadPrice(*next);
+    const BuildCostList price = ReadUpgradeCost(*next);
     const bool affordable = callbacks_.CheckIfEnoughResources && callbacks_.CheckIfEnoughResources(price).enough;
     if (button) {
         button->SetEnabled(affordable && collected >= needed);
@@ -365,34 +356,17 @@ void ModulesMenu::CreateAttributeElements(zun::Object& panel, const zun::DataSto
 }
 
 void ModulesMenu::CreateResourceElements(zun::Object& button, const BuildCostList& price) {
-    BuildResourceCheck check =
+    const BuildResourceCheck check =
         callbacks_.CheckIfEnoughResources ? callbacks_.CheckIfEnoughResources(price) : BuildResourceCheck{};
-    std::vector<UIRecord> records;
-    for (const BuildCost& cost : price) {
-        UIRecord record;
-        record.factory = "PlayerResource";
-        record.composer = "PlayerResource";
-        record.resource_name = cost.resource;
-        record.value = cost.value;
-        if (!check.enough && check.missing) {
-            record.not_enough =
-                std::any_of(check.missing->begin(), check.missing->end(),
-                            [&](const BuildCost& short_one) { return short_one.resource == cost.resource; });
-        }
-        records.push_back(std::move(record));
-    }
-    UIManager manager;
-    manager.Register(std::make_shared<PlayerResourceFactory>(), std::make_shared<PlayerResourceComposer>());
     // The rows stack upwards and overlap by 5.
-    std::map<std::string, zun::ObjectPtr> built = manager.CreateUI(records, [](zun::Object& row, double offset) {
+    zun::ObjectPtr list = MakePriceList(price, check, [](zun::Object& row, double offset) {
         row.SetPosition({0, -offset});
         std::optional<zun::Rect> box = row.GetBoundsWithChildren();
         return (box ? box->h : 0) + offset - 5;
     });
-    if (auto found = built.find("PlayerResource"); found != built.end() && found->second) {
-        found->second->AttachTo(button);
-        found->second->SetPosition(kPricePosition);
-    }
+    if (!list) return;
+    list->AttachTo(button);
+    list->SetPosition(kPricePosition);
 }
 
 void ModulesMenu::CreateProgressBarValue(zun::Object& parent, std::int64_t current, std::int64_t max) {

@@ -34,36 +34,6 @@ void SetText(const zun::ObjectPtr& object, const std::string& text) {
     if (component) component->SetText(text);
 }
 
-BuildCostList ReadPrice(const zun::DataStorage& level) {
-    BuildCostList price;
-    zun::DataPtr cost = level.GetData("UpgradeCost");
-    if (!cost) return price;
-    for (const zun::DataPtr& record : cost->GetDataArray("Records"))
-        price.push_back({.resource = record->Get("ResourceName"), .value = record->GetFloat("Value", 0)});
-    return price;
-}
-
-zun::ObjectPtr MakePriceList(const BuildCostList& price, const BuildResourceCheck& check) {
-    std::vector<UIRecord> records;
-    for (const BuildCost& cost : price) {
-        UIRecord record;
-        record.factory = "PlayerResource";
-        record.composer = "PlayerResource";
-        record.resource_name = cost.resource;
-        record.value = cost.value;
-        if (!check.enough && check.missing)
-            record.not_enough =
-                std::any_of(check.missing->begin(), check.missing->end(),
-                            [&](const BuildCost& short_one) { return short_one.resource == cost.resource; });
-        records.push_back(std::move(record));
-    }
-    UIManager manager;
-    manager.Register(std::make_shared<PlayerResourceFactory>(), std::make_shared<PlayerResourceComposer>());
-    std::map<std::string, zun::ObjectPtr> built = manager.CreateUI(records);
-    auto found = built.find("PlayerResource");
-    return found == built.end() ? nullptr : found->second;
-}
-
 }  // namespace
 
 void WorkshopUpgradeMenu::Open(std::function<void()> on_show_animation_finish, std::function<void()> on_close) {
@@ -136,7 +106,7 @@ void WorkshopUpgradeMenu::FillCards() {
         SetText(card->GetChild("Level"),
                 toolbox::L("LevelText") + " " + std::to_string(level) + "  >  " + std::to_string(level + 1));
         SetText(card->GetChild("Duration"), toolbox::GetTimeString(next->GetFloat("UpgradingDuration", 0)));
-        const BuildCostList price = ReadPrice(*next);
+        const BuildCostList price = ReadUpgradeCost(*next);
         const BuildResourceCheck check =
             callbacks_.CheckIfEnoughResources ? callbacks_.CheckIfEnoughResources(price) : BuildResourceCheck{};
         if (zun::ObjectPtr list = MakePriceList(price, check)) {

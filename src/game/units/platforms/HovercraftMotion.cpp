@@ -7,6 +7,7 @@
 #include "game/units/platforms/HovercraftPlatform.h"
 #include "toolbox/Helpers.h"
 #include "zun/animation/FrameAnimation.h"
+#include "zun/animation/ModelValues.h"
 #include "zun/animation/Timeline.h"
 #include "zun/core/Debug.h"
 #include "zun/data/Model.h"
@@ -19,6 +20,8 @@ constexpr std::array<zun::Vector, 4> kWhirlPositions{{{-28, 447}, {-368, 239}, {
 constexpr double kWhirlAlpha = 0.8;
 constexpr double kWhirlFade = 0.9;
 constexpr double kFloatingHalfCycle = 3;
+constexpr const char* kParkingChild = "Visual->States->0->ParkingPlatform";
+constexpr const char* kTroopsChild = "Visual->States->0->PlatformsContainer";
 
 void SetWhirlRunning(zun::Object& whirl, bool running) {
     whirl.RenderSwitch().Set(running);
@@ -29,8 +32,27 @@ void SetWhirlRunning(zun::Object& whirl, bool running) {
 
 void Component_Hovercraft::Init(zun::Object& object) {
     ObjectPlatform::Init(object);
+    PlaceDeck();
     StartFloatingAnimation();
     CreateEngineWhirls();
+}
+
+void Component_Hovercraft::PlaceDeck() {
+    // The deck lies where the baker put the points "parking" and "platforms" on the picture. The state's anchor moves
+    // its children's pictures with its own, so they stand at the point plus the anchor.
+    zun::Object* object = GetObject();
+    const zun::DataPtr data = object && object->GetModel() ? object->GetModel()->GetData() : nullptr;
+    const std::vector<zun::DataPtr> states = data ? data->GetDataArray("IsometricStates") : std::vector<zun::DataPtr>{};
+    if (states.empty() || !states.front()) return;
+    const zun::DataStorage& state = *states.front();
+    const zun::Vector anchor = zun::ParseVectorText(state.Get("Anchor")).value_or(zun::Vector{});
+    const zun::DataPtr points = state.GetData("Points");
+    if (!points) return;
+    for (const auto& [point, child] : {std::pair{"parking", kParkingChild}, std::pair{"platforms", kTroopsChild}}) {
+        std::optional<zun::Vector> at =
+            points->HasValue(point) ? zun::ParseVectorText(points->Get(point)) : std::nullopt;
+        if (zun::ObjectPtr placed = at ? object->GetChild(child) : nullptr) placed->SetPosition(anchor + *at);
+    }
 }
 
 void Component_Hovercraft::StartFloatingAnimation() {

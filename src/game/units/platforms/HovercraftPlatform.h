@@ -64,6 +64,7 @@ public:
     void ReinitializeServicesOnUpgradeComplete(const std::vector<std::shared_ptr<IService>>& old) override;
 
 private:
+    void PlaceDeck();
     void StartFloatingAnimation();
     void CreateEngineWhirls();
     void AddProductionService();

@@ -126,6 +126,14 @@ public:
         }
     }
 
+    // The same walk for an action that changes nothing of this map (a lookup): no snapshot is taken, which the
+    // service queries that every target search makes for every unit cannot afford.
+    void ForEachWithoutChange(const std::function<void(T&)>& action) const {
+        for (const auto& [name, list] : items_) {
+            for (const auto& entry : list) action(*entry);
+        }
+    }
+
 private:
     std::map<std::string, std::vector<std::shared_ptr<T>>, std::less<>> items_;
 };

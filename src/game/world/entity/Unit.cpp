@@ -318,7 +318,7 @@ std::vector<std::shared_ptr<IComponent>> Unit::GetComponentsWithServices(const s
 
 std::shared_ptr<IService> Unit::GetService(std::string_view name) const {
     std::shared_ptr<IService> found;
-    components_.ForEach([&](IComponent& component) {
+    components_.ForEachWithoutChange([&](IComponent& component) {
         if (auto service = component.GetServices().GetPtr(name)) found = std::move(service);
     });
     return found;
@@ -326,7 +326,7 @@ std::shared_ptr<IService> Unit::GetService(std::string_view name) const {
 
 std::vector<std::shared_ptr<IService>> Unit::GetServices(std::string_view name) const {
     std::vector<std::shared_ptr<IService>> found;
-    components_.ForEach([&](IComponent& component) {
+    components_.ForEachWithoutChange([&](IComponent& component) {
         if (auto service = component.GetServices().GetPtr(name)) found.push_back(std::move(service));
     });
     return found;

@@ -209,6 +209,26 @@ TEST_F(WeaponsTest, AMicrowaveBeamAddsFortyToTheShutdownMeterAndChainsOnlyBeside
     EXPECT_EQ(shutdown_hits.size(), 1u);
 }
 
+TEST_F(WeaponsTest, AChainLeapsToTheFirstUnitInGridOrderNotTheNearestAndSeesOnlyWithItsOwnAcquirer) {
+    UnitObject shooter = Armed("Heavy", {{1, "MicrowaveEmitter"}, {2, "TeslaCannon"}}, "Player", {50, 50});
+    Weapon(shooter, 2)->SetEnabled(false);
+    GetUnit(shooter)->AddTag("Bounce");
+    // A radar's acquirer on the unit sees hidden units; the chain does not ask it.
+    auto radar = AddPlainComponent(shooter, "Radar");
+    auto radar_flags = std::make_shared<Flagger>();
+    radar_flags->IncreaseFlagCounter("stealth");
+    radar->AddService(std::make_shared<Service_TargetAcquirer>(radar_flags));
+    UnitObject target = Target({50, 55});
+    UnitObject hidden = Target({50, 56});
+    GetUnit(hidden)->GetService<Service_Targetable>()->IncreaseFlagCounter("stealth");
+    UnitObject farther = Target({52, 57});  // on the grid before the nearer one
+    UnitObject nearer = Target({51, 56});
+    ASSERT_EQ(Level("MicrowaveEmitter", "BounceCount"), 1);
+    FireOnce(shooter, target);
+    ASSERT_EQ(shutdown_hits.size(), 2u);
+    EXPECT_EQ(shutdown_hits[1].target, farther);
+}
+
 TEST_F(WeaponsTest, AFireMissileBurnsEveryUnitAroundItsTargetForThreeTimesItsDamageOverFourSeconds) {
     UnitObject shooter = Armed("Tracked", {{1, "AimedMissileLauncher"}}, "Player", {50, 50});
     GetUnit(shooter)->AddTag("Fire");

@@ -11,7 +11,21 @@
 
 namespace game::testing {
 
+namespace {
+// The troop platforms' scripts live a layer above: where a test program has no such layer, plain platforms stand in
+// for them, so that the world's own tests can assemble troops from their shipped models.
+void StandInForTroopPlatforms() {
+    for (const char* name : {"Defensive", "Drone", "Heavy", "Minion", "Quadrocopter", "Tracked", "Wheeled"}) {
+        const std::string script = std::string("Component_") + name + "Platform";
+        if (!zun::MakeScript(script)) {
+            zun::RegisterScript(script, [] { return std::shared_ptr<zun::Script>(new ObjectPlatform()); });
+        }
+    }
+}
+}  // namespace
+
 void PlatformTest::SetUp() {
+    StandInForTroopPlatforms();
     zun::Application::Settings settings = zun::testing::ShippedContentSettings(11);
     settings.clock = clock_;
     app_ = std::make_unique<zun::Application>(settings);

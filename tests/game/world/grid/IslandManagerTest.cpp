@@ -189,7 +189,7 @@ TEST_F(IslandLayoutTest, AddedUnitsAreSavedAtTheirFinalCellsAndTheIslandComesFir
     auto setting =
         zun::GetApplication().GetModelManager().GetModel("Islands/Island3")->GetData()->GetDataArray("Units");
     EXPECT_EQ(setting[0]->Get("ModelPath"), "Units/Resources/BlueResource");
-    EXPECT_EQ(setting[0]->GetInt("I"), 13);
+    EXPECT_EQ(setting[0]->GetInt("I"), 31);
     // The bridge record holds only its cell and model.
     const zun::DataPtr& bridge = records.at(placed->bridge.get());
     EXPECT_EQ(bridge->Get("ModelPath").rfind("Units/TerrainObjects/Bridge", 0), 0u);

@@ -184,9 +184,13 @@ void Service_Shooting::ScheduleCheck(double delay) {
 }
 
 bool AcquirersSeeTarget(const Unit& shooter, const Unit& target) {
+    return AcquirersSeeTarget(shooter.GetServices<Service_TargetAcquirer>(), target);
+}
+
+bool AcquirersSeeTarget(const std::vector<std::shared_ptr<Service_TargetAcquirer>>& acquirers, const Unit& target) {
     std::shared_ptr<Service_Targetable> targetable = target.GetService<Service_Targetable>();
     if (!targetable) return false;
-    for (const auto& acquirer : shooter.GetServices<Service_TargetAcquirer>())
+    for (const auto& acquirer : acquirers)
         if (acquirer->IsEnabled() && acquirer->Equals(*targetable)) return true;
     return false;
 }

@@ -25,6 +25,7 @@
 
 namespace game {
 
+class Service_TargetAcquirer;
 class Unit;
 
 // A weapon's reach: the squared distance from the shooter lies between the squared ranges, both ends included.
@@ -175,6 +176,8 @@ private:
 // At least one switched-on acquirer of the shooter, over all its components, holds every flag of the target's
 // "Targetable". A target without one is seen by nobody.
 bool AcquirersSeeTarget(const Unit& shooter, const Unit& target);
+// The same with the shooter's acquirers taken once, for a walk over many targets.
+bool AcquirersSeeTarget(const std::vector<std::shared_ptr<Service_TargetAcquirer>>& acquirers, const Unit& target);
 
 // Clears the aim of every shooting service of these units that points at `target` (the base, when a unit is
 // destroyed).

@@ -1,0 +1,189 @@
+// A battle's frame without drawing, unit against unit: two armies of the same size face each other on a field of six
+// islands (BattleBenchmark.cpp has the player's troops against a defended base), on the game's own data, with the
+// battlefield's systems, targets, paths, shots and pools all at work. A battle of 100 fighting units should update in
+// at most 1 ms a frame on average and 4 ms at the 99th percentile, and one of 400 in at most six times as much. The
+// units are made too tough to fall, so that every one of them fights for the whole measurement; the first seconds, in
+// which every unit gets its first task, are played before measuring.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "game/base/Base.h"
+#include "game/battle/BattleMode.h"
+#include "game/battle/BattleOwners.h"
+#include "game/common/ReusablesMap.h"
+#include "game/world/components/PlatformServices.h"
+#include "game/world/entity/Unit.h"
+#include "zun/data/DataStorage.h"
+#include "zun/data/Model.h"
+#include "zun/scene/Application.h"
+#include "zun/scene/Object.h"
+#include "zun/scene/Scene.h"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// Every unit has had its first task once the battle system's 3 s cycle has gone round.
+constexpr int kWarmUpFrames = 4 * 60;
+constexpr int kMeasuredFrames = 10 * 60;
+constexpr double kToughness = 1e9;
+
+// Six islands edge to edge, three along i and two along j: 84 by 48 cells of land.
+constexpr const char* kField = R"(<Model><Units _array="data">
+    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="14" J="17"/>
+    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="42" J="17"/>
+    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="70" J="17"/>
+    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="14" J="41"/>
+    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="42" J="41"/>
+    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="70" J="41"/>
+    <Item PlatformName="HQ" Level="3" I="6" J="28"/>
+  </Units></Model>)";
+
+constexpr const char* kHome = R"(<Model><Units _array="data">
+    <Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
+    <Item PlatformName="HQ" Level="1" I="46" J="55"/>
+  </Units></Model>)";
+
+std::filesystem::path ProgramFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::vector<zun::DataPtr> Records(const char* xml) {
+    zun::DataPtr data = zun::DataStorage::FromXml(xml);
+    return data ? data->GetDataArray("Units") : std::vector<zun::DataPtr>{};
+}
+
+// The game over its shipped content, a home base and the battlefield in battle mode, with `units` fighting units.
+class Battle {
+public:
+    explicit Battle(int units) {
+        zun::Application::Settings settings;
+        settings.data_folder = (ProgramFolder() / "data").string();
+        settings.assets_folder = (ProgramFolder() / "assets").string();
+        settings.audio = false;
+        settings.seed = 3;
+        app_ = std::make_unique<zun::Application>(settings);
+        CreateReusablePools();
+        home_ = MakeBase(Base::kHomeBaseName, Records(kHome), "PlayerAttributes");
+        field_ = MakeBase(Base::kEnemyBaseName, Records(kField), "EnemyAttributes");
+        Base& field = *Base::Of(*field_);
+        field.SetupBattleMode(*home_, {}, [] {});
+        PlaceArmies(field, units);
+        field.GetBattleMode()->StartBattle();
+        for (int k = 0; k < kWarmUpFrames; ++k) Frame();
+    }
+    ~Battle() {
+        field_->Detach();
+        home_->Detach();
+        Frame();
+        field_.reset();
+        home_.reset();
+        ReleaseReusablePools();
+        app_.reset();
+    }
+
+    void Frame() { app_->GetScene().Frame(kFrame, nullptr); }
+
+private:
+    zun::ObjectPtr MakeBase(const char* name, const std::vector<zun::DataPtr>& records, const char* holdings) {
+        zun::ObjectPtr object = Base::CreateFromTemplate(name, records);
+        object->AttachTo(app_->GetGame());
+        zun::ModelManager& models = app_->GetModelManager();
+        zun::DataPtr attributes = models.GetModel(holdings)->GetData()->Clone();
+        Base::Of(*object)->Setup(BaseSetup{
+            .attributes = OwnerAttributes{
+                .Get = [attributes](std::string_view element) { return attributes->GetData(element); },
+                .Set = [attributes](std::string_view element,
+                                    const zun::DataPtr& value) { attributes->SetData(element, value); },
+            },
+            .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
+            .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
+            .abilities = models.GetModel("Units/AbilityData")->GetData()->GetData("Abilities"),
+            .GetElementFromSavedState = ReadModelArray,
+            .IsBaseStateSavingEnabled = [] { return false; },
+            .server = BaseServerChannel{
+                .RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
+                                          BaseServerChannel::OnAnswer) {},
+                .HandleConnectionError = [](int) { return true; },
+                .EncodeBase64 = [](std::string_view text) { return std::string(text); },
+            },
+        });
+        return object;
+    }
+
+    // Half a side each, in ranks two cells apart, the fronts some eight cells from each other in the field's middle.
+    static void PlaceArmies(Base& field, int units) {
+        const UnitScheme gunners{.platform = std::string("Jeep"), .modules = {{1, "YellowGun"}, {2, "YellowGun"}}};
+        const UnitScheme missiles{.platform = std::string("Wheeled"),
+                                  .modules = {{1, "PurpleGun"}, {2, "AimedMissileLauncher"}}};
+        constexpr int kRank = 22;
+        for (int k = 0; k < units; ++k) {
+            const bool player = k % 2 == 0;
+            const int place = k / 2;
+            const int rank = place / kRank;
+            const int file = place % kRank;
+            const CellIndex cell{player ? 47 + 2 * rank : 37 - 2 * rank, 8 + 2 * file};
+            UnitObject unit = field.CreatePlatformWithModulesInCellIndex(place % 2 == 0 ? gunners : missiles, cell,
+                                                                         [](const std::string&) { return 1; });
+            Unit* held = unit ? GetUnit(unit) : nullptr;
+            if (!held) continue;
+            held->SetOwner(std::string(player ? battle_owners::kPlayer : battle_owners::kEnemy));
+            if (auto* hp = held->GetPlatform()->GetService<Service_HP>()) {
+                hp->SetMaxHP(kToughness);
+                hp->SetHP(kToughness);
+            }
+        }
+    }
+
+    std::unique_ptr<zun::Application> app_;
+    zun::ObjectPtr home_;
+    zun::ObjectPtr field_;
+};
+
+// The means of the 100-unit battle's runs (every repetition), for the 400-unit one's ratio.
+double hundred_units_mean_sum_ms = 0;
+int hundred_units_runs = 0;
+
+void BattleArmiesFrame(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    Battle battle(units);
+    std::vector<double> times;
+    times.reserve(kMeasuredFrames);
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        battle.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    std::vector<double> sorted = times;
+    std::ranges::sort(sorted);
+    const double p99 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * sorted.size()))];
+    state.counters["mean_ms"] = mean;
+    state.counters["p99_ms"] = p99;
+    state.counters["objects"] = static_cast<double>(zun::Scene::CountLiveObjects());
+    if (units == 100) {
+        hundred_units_mean_sum_ms += mean;
+        ++hundred_units_runs;
+    }
+    if (units == 400 && hundred_units_runs > 0)
+        state.counters["ratio_to_100"] = mean / (hundred_units_mean_sum_ms / hundred_units_runs);
+}
+
+BENCHMARK(BattleArmiesFrame)
+    ->Arg(100)
+    ->Arg(400)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,108 @@
+// A battle's frame on the benchmark's battlefield, three defended islands: N armed troops of the player (half minions,
+// half wheeled, with guns and lasers) landed around the middle island, fighting towers and each other's targets. The
+// figure is a whole frame of the scene: the battle system's spread task updates, target searches, movement, shots.
+// Reported: the mean frame ("Time") and the 99th percentile ("p99_ms"), over the first 20 s of the fight.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/base/Base.h"
+#include "game/battle/BattleMode.h"
+#include "game/battle/BattleOwners.h"
+#include "game/battle/System_Battle.h"
+#include "game/world/grid/Grid.h"
+#include "zun/Fixture.h"
+#include "zun/data/Model.h"
+#include "zun/scene/Application.h"
+#include "zun/scene/Scene.h"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+zun::ObjectPtr MakeBase(zun::Application& app, const std::vector<zun::DataPtr>& records, const char* name,
+                        const zun::DataPtr& attributes, bool home) {
+    zun::ObjectPtr object = Base::CreateFromTemplate(name, records);
+    object->AttachTo(app.GetGame());
+    zun::ModelManager& models = app.GetModelManager();
+    Base::Of(*object)->Setup(BaseSetup{
+        .attributes = OwnerAttributes{
+            .Get = [attributes](std::string_view holding) { return attributes->GetData(holding); },
+            .Set = [attributes](std::string_view holding,
+                                const zun::DataPtr& element) { attributes->SetData(holding, element); },
+        },
+        .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
+        .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
+        .abilities = models.GetModel("Units/AbilityData")->GetData(),
+        .GetElementFromSavedState = ReadModelArray,
+        .SaveElementState = {},
+        .IsBaseStateSavingEnabled = [home] { return home; },
+        .server = BaseServerChannel{
+            .RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
+                                      BaseServerChannel::OnAnswer) {},
+            .HandleConnectionError = [](int) { return true; },
+            .EncodeBase64 = [](std::string_view text) { return std::string(text); },
+        },
+    });
+    return object;
+}
+
+std::vector<zun::DataPtr> Records(const std::string& items) {
+    zun::DataPtr data = zun::DataStorage::FromXml("<Model><Units _array=\"data\">" + items + "</Units></Model>");
+    return data->GetDataArray("Units");
+}
+
+void BattleFrame(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    zun::Application app(zun::testing::ShippedContentSettings(3));
+    zun::DataPtr attributes = app.GetModelManager().GetModel("PlayerAttributes")->GetData()->Clone();
+    zun::ObjectPtr home = MakeBase(app, Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
+        <Item PlatformName="Hovercraft" Level="1" CurrentUnitsQuantity="6" I="56" J="48"><ProductionUnitScheme PlatformName="Minion"><Modules><Item MountPointIndex="1" ModuleName="YellowGun"/></Modules></ProductionUnitScheme></Item>)"),
+                                   Base::kHomeBaseName, attributes, true);
+    std::string items;
+    for (const zun::DataPtr& record :
+         app.GetModelManager().GetModel("Bases/NPC/BenchmarkBase")->GetData()->GetDataArray(Base::kUnitsElement))
+        items += record->ToXml("Item");
+    zun::ObjectPtr enemy_object = MakeBase(app, Records(items), Base::kEnemyBaseName, attributes, false);
+    Base& enemy = *Base::Of(*enemy_object);
+    std::vector<UnitObject> hovercrafts = Base::Of(*home)->GetUnits().GetHovercrafts();
+    enemy.SetupBattleMode(*home, {}, [] {});
+    BattleMode& mode = *enemy.GetBattleMode();
+    mode.StartBattle();
+    Grid& grid = *enemy.GetGridScript();
+    std::vector<UnitObject> squad;
+    const UnitScheme minion{.platform = "Minion", .modules = {{1, "YellowGun"}}};
+    const UnitScheme wheeled{.platform = "Wheeled", .modules = {{1, "Laser"}}};
+    for (int k = 0; k < units; ++k) {
+        const UnitScheme& scheme = k % 2 == 0 ? minion : wheeled;
+        std::optional<CellIndex> cell = grid.GetFreeCellIndexForObjectWithSize({1, 1}, CellIndex{48, 30}, {}, false);
+        if (!cell) break;
+        UnitObject unit = mode.GetCallbacks().CreateLandedUnitInCellIndex(scheme, *cell);
+        GetUnit(unit)->SetOwner(std::string(battle_owners::kPlayer));
+        squad.push_back(unit);
+    }
+    // The battle with no hovercraft never ends by defeat: the fight runs for the whole measure.
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        app.GetScene().Frame(kFrame, nullptr);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["units"] = static_cast<double>(squad.size());
+    state.counters["p99_ms"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
+    squad.clear();
+    enemy_object->Detach();
+    home->Detach();
+    app.GetScene().Frame(kFrame, nullptr);
+}
+
+BENCHMARK(BattleFrame)->Arg(100)->Arg(400)->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace game

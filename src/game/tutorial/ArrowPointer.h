@@ -1,0 +1,28 @@
+// The bouncing arrow that a tutorial hangs on the control it points at ("UI/Tutorial/ArrowPointer"). It is a child of
+// its target, so it moves and hides with it; its picture already leans 35 degrees, its tip on the hot spot, and the
+// bounce swings it along that lean towards the target and back, for as long as it is attached.
+#pragma once
+
+#include "zun/math/Vector.h"
+#include "zun/scene/Script.h"
+
+namespace game::tutorial {
+
+class ArrowPointer : public zun::Script {
+public:
+    static constexpr const char* kModel = "UI/Tutorial/ArrowPointer";
+    static constexpr const char* kObjectName = "ArrowPointer";
+    static constexpr const char* kBounceAnimation = "BounceAnimation";
+    static constexpr double kBounceDistance = 100;
+    static constexpr double kBounceAngleDegrees = 35;
+    static constexpr double kImageAngleDegrees = 35;
+    // How far the tip stays from the point it shows, at rest.
+    static constexpr double kRestOffset = 100;
+
+    // Bounces from the target's origin with the default offset.
+    void Init(zun::Object& object) override;
+    // Replaces the running bounce: the arrow swings between `offset` and `offset` + 100 away from `local_position`.
+    void BounceTowards(zun::Vector local_position, double offset);
+};
+
+}  // namespace game::tutorial

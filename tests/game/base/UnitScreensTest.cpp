@@ -1,0 +1,244 @@
+// The unit screens on a real base, opened as the units' menus open them: the close button after a pan that took the
+// zoom-out's place, the drag watch of the module cards, and the payments that the screens settle themselves (a price
+// of no gems, gems paid for a shortage of an upgrade that does not start).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/base/BaseFixture.h"
+#include "game/base/ConstructionFlows.h"
+#include "game/base/UnitScreensWiring.h"
+#include "game/common/Camera.h"
+#include "game/ui/kit/ModalWindows.h"
+#include "game/ui/unit/UnitDesign.h"
+#include "game/ui/unit/UnitInfoMenu.h"
+#include "game/ui/unit/UnitUpgradeMenu.h"
+#include "game/world/components/TimedServices.h"
+#include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitSchemes.h"
+#include "toolbox/Value.h"
+#include "zun/input/InputEvent.h"
+#include "zun/input/InputSystem.h"
+#include "zun/render/SpriteLibrary.h"
+
+namespace game::testing {
+namespace {
+
+const char* const kBase =
+    R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
+       <Item PlatformName="HQ" Level="1" I="46" J="55"/>
+       <Item PlatformName="Tower" Level="1" I="57" J="53"/>)";
+const char* const kArmedTowerBase =
+    R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
+       <Item PlatformName="HQ" Level="1" I="46" J="55"/>
+       <Item PlatformName="Tower" Level="1" I="57" J="53"><Modules><Item MountPointIndex="1" ModuleName="YellowGun"/></Modules></Item>)";
+const char* const kBaseWithStorage =
+    R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
+       <Item PlatformName="HQ" Level="1" I="46" J="55"/>
+       <Item PlatformName="StorageBlue" Level="1" I="41" J="58"/>
+       <Item PlatformName="Tower" Level="1" I="57" J="53"/>)";
+constexpr int kZoomFrames = 60;
+
+class UnitScreensTest : public BaseTest {
+protected:
+    void SetUp() override {
+        BaseTest::SetUp();
+        // The screens measure the units' pictures and the taps find the controls by them.
+        app_->SetSprites(std::make_unique<zun::SpriteLibrary>((ProgramFolder() / "assets").string()));
+    }
+    Base& MakeWindowedBase(const char* records) {
+        presetup = [this](Base& made) {
+            made.SetResourceValuesGetter([this](std::string_view name) -> toolbox::Value* {
+                if (name == "Gem") return &gems;
+                if (name == "BlueLiquid") return &blue;
+                return nullptr;
+            });
+            made.SetChangeResourceAmmountBy([this](const std::string& name, double change) {
+                if (name == "Gem") gems.SetBy(change);
+                if (name == "BlueLiquid") blue.SetBy(change);
+            });
+            made.SetModalWindowCreationHandler([this](const std::string& path) {
+                ui::ModalWindowHandle handle = ui::CreateModalWindow(path, Root());
+                windows.push_back(handle.object);
+                return ModalWindow{handle.window, handle.object};
+            });
+        };
+        Base& made = MakeBase(Records(records));
+        Frames(5);
+        return made;
+    }
+    void Push(zun::InputEvent::Kind kind, zun::Vector at) {
+        app_->GetInputSystem().Push(zun::InputEvent{.kind = kind, .cursor = 0, .position = at});
+        Frames(1);
+    }
+    void TapAt(zun::Vector at) {
+        Push(zun::InputEvent::Kind::MouseDown, at);
+        Push(zun::InputEvent::Kind::MouseUp, at);
+    }
+    // The controls' pictures and hit areas are centred on them.
+    static zun::Vector Middle(const zun::Object& object) { return object.GetGlobalPosition(); }
+    zun::ObjectPtr Screen(const char* name) const { return base_object->GetChild(std::string("BaseUI->") + name); }
+    UnitObject Tower() { return UnitsNamed("Tower").at(0); }
+    ui::UnitDesign* OpenTowerDesign() {
+        unit_screens::DisplayBuildingDesign(*base, Tower());
+        Frames(kZoomFrames);
+        return Screen(unit_screens::kUnitDesignName)->GetScript<ui::UnitDesign>();
+    }
+    double Changed(const std::string& resource) const {
+        double sum = 0;
+        for (const ResourceAmountChanged& change : recorder->resources)
+            if (change.resource == resource) sum += change.amount;
+        return sum;
+    }
+    std::vector<zun::ObjectPtr> OpenWindows() const {
+        std::vector<zun::ObjectPtr> open;
+        for (const zun::ObjectPtr& window : windows)
+            if (window->IsOnScene()) open.push_back(window);
+        return open;
+    }
+
+    toolbox::Value gems{100};
+    toolbox::Value blue{3000};
+    std::vector<zun::ObjectPtr> windows;
+};
+
+TEST_F(UnitScreensTest, TheCloseButtonTakesInputAtEveryOpeningAlsoAfterAPanTookTheZoomOutsPlace) {
+    Base& made = MakeWindowedBase(kBase);
+    unit_screens::DisplayUnitInfoMenu(made, Tower());
+    Frames(kZoomFrames);
+    zun::ObjectPtr screen = Screen(unit_screens::kUnitInfoMenuName);
+    auto* menu = screen->GetScript<ui::UnitInfoMenu>();
+    ASSERT_TRUE(screen->IsRendered());
+    EXPECT_FALSE(Tower()->IsRendered());
+    TapAt(Middle(*menu->GetExitButton()));
+    EXPECT_FALSE(screen->IsRendered());
+    EXPECT_TRUE(Tower()->IsRendered());
+    // Another pan (the hovercraft button's) replaces the zoom-out before it ends: its end never comes.
+    Frames(5);
+    made.GetCamera()->PanTo({0, 0}, zun::Scale{1, 1}, 0.5);
+    Frames(kZoomFrames);
+    EXPECT_FALSE(menu->GetExitButton()->InputSwitch().Get());
+
+    unit_screens::DisplayUnitInfoMenu(made, Tower());
+    Frames(kZoomFrames);
+    ASSERT_TRUE(screen->IsRendered());
+    TapAt(Middle(*menu->GetExitButton()));
+    EXPECT_FALSE(screen->IsRendered());
+    // A second click while it closes does nothing more.
+    menu->CloseWorldSpaceUI();
+    Frames(kZoomFrames);
+    EXPECT_TRUE(menu->GetExitButton()->InputSwitch().Get());
+}
+
+TEST_F(UnitScreensTest, APullTowardsThePlatformDropsTheModuleAndEveryReleaseEndsTheWatch) {
+    MakeWindowedBase(kBase);
+    ui::UnitDesign* design = OpenTowerDesign();
+    ui::ModulesGrid* grid = design->GetModulesGrid();
+    ui::Platforms* platforms = design->GetPlatforms();
+    zun::ObjectPtr card = design->GetObject()->GetChild(
+        "ModulesGrid->RootContainer->ScrollContainer->Container->ModulesContainer->Laser");
+    ASSERT_TRUE(card);
+    const zun::Vector press = card->GetGlobalPosition() + zun::Vector{105, 105};
+    const zun::Vector drop = platforms->GetDropPoint(1);
+
+    // A release away from every card ends the watch: moving right later starts no drag without a press.
+    Push(zun::InputEvent::Kind::MouseDown, press);
+    EXPECT_TRUE(grid->IsWatchingForDrag());
+    Push(zun::InputEvent::Kind::MouseUp, press + zun::Vector{0, 400});
+    EXPECT_FALSE(grid->IsWatchingForDrag());
+    Push(zun::InputEvent::Kind::MouseMove, press + zun::Vector{300, 0});
+    Frames(2);
+    EXPECT_FALSE(platforms->IsDragging());
+    EXPECT_TRUE(platforms->GetDesignedScheme().modules.empty());
+
+    // A press pulled towards the platform carries the module; the release near the mount point mounts it.
+    Push(zun::InputEvent::Kind::MouseDown, press);
+    for (int step = 1; step <= 10; ++step)
+        Push(zun::InputEvent::Kind::MouseMove, press + (drop - press) * (step / 10.0));
+    EXPECT_TRUE(platforms->IsDragging());
+    Push(zun::InputEvent::Kind::MouseUp, drop);
+    EXPECT_FALSE(platforms->IsDragging());
+    EXPECT_EQ(platforms->GetDesignedScheme().modules, (MountedNames{{1, "Laser"}}));
+}
+
+TEST_F(UnitScreensTest, ADesignThatOnlyTakesModulesOffIsConfirmedAtOnceWithoutAGemWindow) {
+    MakeWindowedBase(kArmedTowerBase);
+    ui::UnitDesign* design = OpenTowerDesign();
+    zun::ObjectPtr stub = design->GetObject()->GetChild(
+        "Platforms->RootContainer->TopContainer->ReplaceContainer->RemoveStub1->RemoveStubRect");
+    ASSERT_TRUE(stub);
+    TapAt(stub->GetGlobalPosition());
+    Frames(30);
+    EXPECT_TRUE(design->GetPlatforms()->GetDesignedScheme().modules.empty());
+    zun::ObjectPtr instant = design->GetObject()->GetChild("ConfirmOptions->InstantOption->Button");
+    ASSERT_TRUE(instant);
+    TapAt(Middle(*instant));
+    Frames(5);
+    EXPECT_TRUE(OpenWindows().empty());
+    EXPECT_TRUE(GetUnitMountedModulesNames(*GetUnit(Tower())).empty());
+    EXPECT_DOUBLE_EQ(Changed("Gem"), 0);
+}
+
+TEST_F(UnitScreensTest, GemsPaidForAShortageGoBackWhenTheSecondProcessIsNotPaid) {
+    blue.Set(100);
+    Base& made = MakeWindowedBase(kBaseWithStorage);
+    // Something is built already: a timed upgrade then asks for the surcharge of a second process.
+    construction::StartUnitConstruction(made, UnitsNamed("StorageBlue").at(0));
+    ASSERT_TRUE(construction::IsConstructionOrUpgradeRunning(made));
+    unit_screens::DisplayUnitUpgradeMenu(made, Tower());
+    Frames(kZoomFrames);
+    zun::ObjectPtr timed = Screen(unit_screens::kUnitUpgradeMenuName)
+                               ->GetChild(
+                                   "WorldSpaceUI->Container->PlatformDetailsContainer->TimedUpgradeContainer->"
+                                   "UpgradeButton");
+    ASSERT_TRUE(timed);
+    TapAt(Middle(*timed));
+    ASSERT_EQ(OpenWindows().size(), 1u);
+    Frames(40);
+    ASSERT_TRUE(OpenWindows()[0]->GetChild("GemsButton")) << OpenWindows()[0]->GetName();
+    TapAt(Middle(*OpenWindows()[0]->GetChild("GemsButton")));
+    EXPECT_LT(Changed("Gem"), 0);
+    // The surcharge window, closed unpaid: the gems of the shortage come back and nothing is upgraded.
+    ASSERT_EQ(OpenWindows().size(), 2u);
+    Frames(40);
+    ASSERT_TRUE(OpenWindows().back()->GetChild("CloseButton")) << OpenWindows().back()->GetName();
+    TapAt(Middle(*OpenWindows().back()->GetChild("CloseButton")));
+    Frames(40);
+    EXPECT_DOUBLE_EQ(Changed("Gem"), 0);
+    auto* upgrading = GetUnit(Tower())->GetPlatform()->GetService<Service_Upgrading>();
+    ASSERT_NE(upgrading, nullptr);
+    EXPECT_FALSE(upgrading->IsInProgress());
+    EXPECT_DOUBLE_EQ(Changed("BlueLiquid"), 0);
+}
+
+TEST_F(UnitScreensTest, AnUpgradeOfNoTimeGoesAheadAtOnceWithoutAGemWindow) {
+    std::ifstream file(ProgramFolder() / "data" / "Units" / "PlatformLevelData.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string table = text.str();
+    const std::string tower_level_2 = R"(<Level_2 MountPoints="1" HP="1000" MaxHP="1000" ConsumedPower="4" )"
+                                      R"(ConstructionDuration="20" UpgradingDuration="120">)";
+    const std::size_t at = table.find(tower_level_2);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, tower_level_2.size(),
+                  R"(<Level_2 MountPoints="1" HP="1000" MaxHP="1000" ConsumedPower="4" ConstructionDuration="20" )"
+                  R"(UpgradingDuration="0">)");
+    WriteModel("Units/PlatformLevelData", table);
+    MakeWindowedBase(kBase);
+    unit_screens::DisplayUnitUpgradeMenu(*base, Tower());
+    Frames(kZoomFrames);
+    zun::ObjectPtr instant = Screen(unit_screens::kUnitUpgradeMenuName)
+                                 ->GetChild(
+                                     "WorldSpaceUI->Container->PlatformDetailsContainer->"
+                                     "InstantUpgradeContainer->InstantUpgradeButton");
+    ASSERT_TRUE(instant);
+    TapAt(Middle(*instant));
+    Frames(5);
+    EXPECT_TRUE(OpenWindows().empty());
+    EXPECT_EQ(GetUnit(Tower())->GetPlatform()->GetLevel(), 2);
+    EXPECT_DOUBLE_EQ(Changed("Gem"), 0);
+}
+
+}  // namespace
+}  // namespace game::testing

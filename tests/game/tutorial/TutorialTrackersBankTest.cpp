@@ -1,0 +1,208 @@
+#include "game/tutorial/TutorialTrackersBank.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/common/InputGate.h"
+#include "game/tutorial/ArrowPointer.h"
+#include "game/tutorial/TutorialManager.h"
+#include "zun/Fixture.h"
+#include "zun/scene/Button.h"
+
+namespace game::tutorial {
+namespace {
+
+constexpr const char* kProgress = R"(<Model>
+  <Tutorials>
+    <Item Id="GameStart"><Steps><Item Step="AttackTutorialBase1" IsComplete="false"/></Steps></Item>
+    <Item Id="ExtractorConstruction"><Steps><Item Step="ExtractorBuildStarted" IsComplete="false"/></Steps></Item>
+    <Item Id="IslandRolling"><Steps><Item Step="IslandRolled" IsComplete="false"/></Steps></Item>
+    <Item Id="LabConstruction" TriggerDependent="true"><Steps><Item Step="LabBuilt" IsComplete="false"/></Steps></Item>
+    <Item Id="FinalTutorial" TriggerDependent="true"><Steps><Item Step="FinishedGoodbye" IsComplete="false"/></Steps></Item>
+  </Tutorials>
+</Model>)";
+
+class TutorialTrackersBankTest : public zun::testing::EngineTest {
+protected:
+    void SetUp() override {
+        WriteModel(kTutorialProgressModel, kProgress);
+        WriteModel("UI/Tutorial/ArrowPointer", R"(<Object Name="ArrowPointer" Script="ArrowPointer"/>)");
+        WriteModel("UI/Common/TutorialText", R"(<Object Name="TutorialText"><Text/></Object>)");
+        WriteModel("Texts/English", R"(<Model AttackButtonTutorialText="Attack" GoToBuildMenuTutorialText="Build"
+            BuildExtractorTutorialText="Extractor" PlaceExtractorTutorialText="Place"/>)");
+        App();
+        lobby_ = Attached("Lobby");
+        gate_ = std::make_shared<InputHandler>();
+        SetInputHandler(gate_);
+        manager_ = std::make_shared<TutorialManager>(
+            lobby_.get(), TutorialManager::Services{
+                              .get_tracker =
+                                  [this](const std::string& id, zun::Object* lobby) {
+                                      return TutorialTrackersBank(lobby, access_).GetTutorialTrackerFor(id);
+                                  },
+                          });
+        SetTutorialManager(manager_);
+    }
+    void TearDown() override {
+        SetTutorialManager(nullptr);
+        SetInputHandler(nullptr);
+        EngineTest::TearDown();
+    }
+    // Makes the objects of a path under the lobby, those on the way included.
+    zun::ObjectPtr Path(const std::string& path) {
+        zun::ObjectPtr parent = lobby_;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = path.find("->", start);
+            const std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            zun::ObjectPtr child = parent->GetChild(name);
+            if (!child) child = Attached(name, parent.get());
+            parent = child;
+            if (end == std::string::npos) return parent;
+            start = end + 2;
+        }
+    }
+    std::shared_ptr<TutorialTracker> Start(const std::string& id) {
+        auto tracker = TutorialTrackersBank(lobby_.get(), access_).GetTutorialTrackerFor(id);
+        tracker->SetOnComplete([this] { ++completions_; });
+        tracker->Start();
+        return tracker;
+    }
+    bool Gate(const zun::ObjectPtr& object) { return gate_->AllowsInput(object.get()); }
+
+    static constexpr const char* kSquad =
+        "ScreenContainer->EnemyBase->BaseUI->BattlePanel->SquadButtonsContainer->SquadButton";
+    static constexpr const char* kBuildButton = "ScreenContainer->HomeBase->HomeControllers->BuildMenuButton";
+    static constexpr const char* kCard =
+        "ScreenContainer->HomeBase->BaseUI->BuildMenu->ScrollContainer->Container->ExtractorBlue";
+
+    zun::ObjectPtr lobby_;
+    std::shared_ptr<InputHandler> gate_;
+    std::shared_ptr<TutorialManager> manager_;
+    TutorialBaseAccess access_;
+    int completions_ = 0;
+};
+
+TEST_F(TutorialTrackersBankTest, TheArrowSwingsAlongItsLeanAndOneBounceRunsAtATime) {
+    zun::ObjectPtr arrow = zun::CreateObject(ArrowPointer::kModel);
+    ASSERT_NE(arrow, nullptr);
+    arrow->AttachTo(Root());
+    auto* pointer = arrow->GetScript<ArrowPointer>();
+    ASSERT_NE(pointer, nullptr);
+    pointer->BounceTowards({10, 10}, 100);
+    pointer->BounceTowards({0, 0}, 100);
+    int bounces = 0;
+    for (const zun::ComponentPtr& component : arrow->GetComponents())
+        if (component->GetName() == ArrowPointer::kBounceAnimation && !component->IsRemoved()) ++bounces;
+    EXPECT_EQ(bounces, 1);
+    // From 100 to 200 away along (sin -35°, cos -35°), up and to the right of the point, 1.3 s a swing.
+    double nearest = 1e9, farthest = 0;
+    for (int frame = 0; frame < 78; ++frame) {
+        Frames(1);
+        const zun::Vector at = arrow->GetPosition();
+        EXPECT_GT(at.x, 0);
+        EXPECT_LT(at.y, 0);
+        EXPECT_NEAR(at.x / -at.y, std::tan(35 * 3.14159265358979 / 180), 1e-6);
+        nearest = std::min(nearest, std::hypot(at.x, at.y));
+        farthest = std::max(farthest, std::hypot(at.x, at.y));
+        EXPECT_EQ(arrow->GetAngle(), 0);
+    }
+    EXPECT_NEAR(nearest, 100, 1);
+    EXPECT_NEAR(farthest, 200, 1);
+}
+
+TEST_F(TutorialTrackersBankTest, TheSquadButtonIsLookedForUntilItComesAndAnEarlyPressLeavesNothingBehind) {
+    // The battle panel is late: the arrow comes with the button, however long after 1.5 s.
+    Start("GameStart");
+    Frames(150);
+    zun::ObjectPtr button = Path(kSquad);
+    Frames(2);
+    EXPECT_NE(button->GetChild(ArrowPointer::kObjectName), nullptr);
+    EXPECT_NE(button->GetChild("TutorialText"), nullptr);
+
+    // Pressed before its arrow came: the step ends at once, and no arrow or text turns up later.
+    auto again = Start("GameStart");
+    zun::ObjectPtr other = Path("Other");
+    EXPECT_FALSE(Gate(other));
+    EXPECT_TRUE(Gate(button));
+    EXPECT_EQ(again->GetCurrentIndex(), 2u);
+    EXPECT_FALSE(button->RenderSwitch().Get());
+    Frames(200);
+    int arrows = 0;
+    for (const zun::ObjectPtr& child : button->GetChildren())
+        if (child->GetName() == ArrowPointer::kObjectName) ++arrows;
+    EXPECT_EQ(arrows, 1);  // the first run's only
+}
+
+TEST_F(TutorialTrackersBankTest, AStepWhoseTargetCannotTakeTheTapEndsTheTutorialAsItsLastStepWould) {
+    struct Case {
+        const char* name;
+        bool greyed;
+    };
+    for (const Case& test : {Case{"greyed card", true}, Case{"no select menu", false}}) {
+        SCOPED_TRACE(test.name);
+        completions_ = 0;
+        lobby_->DetachChildren();
+        zun::ObjectPtr button = Path(kBuildButton);
+        zun::ObjectPtr card = Path(kCard);
+        if (test.greyed) Path(std::string(kCard) + "->Card->NotAvailable");
+        auto tracker = Start("ExtractorConstruction");
+        ASSERT_NE(gate_->GetInputRelay(), nullptr);
+        EXPECT_TRUE(Gate(button));
+        Frames(1);
+        if (!test.greyed) {
+            EXPECT_NE(card->GetChild(ArrowPointer::kObjectName), nullptr);
+            EXPECT_TRUE(Gate(card));
+            Frames(60);
+            EXPECT_EQ(completions_, 0);  // the select menu may still come
+            Frames(90);
+        }
+        EXPECT_EQ(completions_, 1);
+        EXPECT_TRUE(tracker->IsComplete());
+        EXPECT_EQ(gate_->GetInputRelay(), nullptr);
+        EXPECT_TRUE(manager_->IsTutorialComplete("ExtractorConstruction"));
+        EXPECT_EQ(button->GetChild(ArrowPointer::kObjectName), nullptr);
+        EXPECT_EQ(card->GetChild(ArrowPointer::kObjectName), nullptr);
+        manager_->SetStep("ExtractorConstruction", "ExtractorBuildStarted", false);
+    }
+}
+
+TEST_F(TutorialTrackersBankTest, TheIslandButtonsStepHoldsTheFieldFromItsEntryAndTheRollCannotBeLeft) {
+    std::vector<bool> field;
+    access_.set_base_field_input = [&field](zun::Object&, bool allowed) { field.push_back(allowed); };
+    zun::ObjectPtr hq = Path("ScreenContainer->HomeBase->HQ");
+    zun::ObjectPtr rolling = Path("ScreenContainer->HomeBase->BaseUI->SelectedUnitInterface->Container->RollingUI");
+    zun::ObjectPtr roll = Path("ScreenContainer->HomeBase->BaseUI->IslandRolling->RollButton");
+    zun::ObjectPtr close = Path("ScreenContainer->HomeBase->BaseUI->IslandRolling->CloseButton");
+    auto tracker = Start("IslandRolling");
+    // An object without a unit script is no headquarters.
+    EXPECT_FALSE(Gate(hq));
+    tracker->MoveToNextStep();
+    EXPECT_EQ(field, std::vector<bool>{false});
+    // The button pressed within the 0.1 s: no arrow comes later, and the field is given back.
+    EXPECT_TRUE(Gate(rolling));
+    EXPECT_EQ(field, (std::vector<bool>{false, true}));
+    Frames(30);
+    EXPECT_EQ(rolling->GetChild(ArrowPointer::kObjectName), nullptr);
+    EXPECT_NE(roll->GetChild(ArrowPointer::kObjectName), nullptr);
+    EXPECT_FALSE(Gate(close));
+
+    // At the islands' limit the roll ends with a disabled "Add": the tutorial ends, and the screen can be closed.
+    zun::ObjectPtr add = Path("ScreenContainer->HomeBase->BaseUI->IslandRolling->AddButton");
+    add->AddComponent<zun::Button>("")->SetEnabled(false);
+    add->SetVisible(false);
+    EXPECT_TRUE(Gate(roll));
+    Frames(10);
+    EXPECT_EQ(completions_, 0);
+    add->SetVisible(true);
+    Frames(2);
+    EXPECT_EQ(completions_, 1);
+    EXPECT_EQ(gate_->GetInputRelay(), nullptr);
+    EXPECT_TRUE(manager_->IsTutorialComplete("IslandRolling"));
+    EXPECT_EQ(add->GetChild(ArrowPointer::kObjectName), nullptr);
+    EXPECT_TRUE(Gate(close));
+}
+
+}  // namespace
+}  // namespace game::tutorial
