@@ -168,4 +168,18 @@ void ReleaseReusablePools() {
     GetReusablesMap().Clear();
 }
 
+std::size_t CountPooledObjects() {
+    std::function<std::size_t(const zun::Object&)> count = [&count](const zun::Object& object) {
+        std::size_t total = 1;
+        for (const zun::ObjectPtr& child : object.GetChildren()) total += count(*child);
+        return total;
+    };
+    std::size_t total = 0;
+    GetReusablesMap().ForEach([&](const std::string&, std::shared_ptr<ReusablesPool>& pool) {
+        for (const zun::ObjectPtr& object : pool->GetIdle())
+            if (object) total += count(*object);
+    });
+    return total;
+}
+
 }  // namespace game

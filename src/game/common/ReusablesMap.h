@@ -32,6 +32,8 @@ std::shared_ptr<ReusablesPool> CreateSpecialAreaTilesPool();
 void CreateReusablePools();
 // Empties the registry and frees every idle object.
 void ReleaseReusablePools();
+// The scene objects that the idle objects of every pool hold, each with its descendants.
+std::size_t CountPooledObjects();
 
 namespace pools {
 inline constexpr std::size_t kSpecialAreaTileCount = 3000;

@@ -28,6 +28,8 @@ public:
     }
 
     std::size_t GetCount() const { return idle_.size(); }
+    // The idle objects, in the order they would be taken last first.
+    const std::vector<std::shared_ptr<T>>& GetIdle() const { return idle_; }
     // Grows the stock with new objects, or drops idle ones from the end.
     void SetCount(std::size_t count) {
         if (count < idle_.size()) idle_.resize(count);

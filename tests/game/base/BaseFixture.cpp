@@ -50,7 +50,11 @@ std::vector<zun::DataPtr> BaseTest::Records(const std::string& items) {
 }
 
 Base& BaseTest::MakeBase(const std::vector<zun::DataPtr>& records, bool home) {
-    base_object = Base::CreateFromTemplate(home ? Base::kHomeBaseName : Base::kEnemyBaseName, records);
+    return SetUpBase(Base::CreateFromTemplate(home ? Base::kHomeBaseName : Base::kEnemyBaseName, records), home);
+}
+
+Base& BaseTest::SetUpBase(zun::ObjectPtr object, bool home) {
+    base_object = std::move(object);
     EXPECT_TRUE(base_object);
     base_object->AttachTo(Root());
     base = Base::Of(*base_object);

@@ -48,6 +48,8 @@ protected:
     static std::vector<zun::DataPtr> Records(const std::string& items);
     // A base made from the template with those records, set up; home saves, an enemy does not.
     Base& MakeBase(const std::vector<zun::DataPtr>& records, bool home = true);
+    // The same for a base object already made (a shipped base, say).
+    Base& SetUpBase(zun::ObjectPtr object, bool home);
     // The units on the grid by platform or object name.
     std::vector<UnitObject> UnitsNamed(const std::string& name) const;
     // The records of the last request's "base_model", read back from Base64.

@@ -148,6 +148,11 @@ void StartTargetPursuit(zun::Object& missile, const UnitObject& target,
             component->SetEnabled(false);
             component->Clear();
             const zun::Vector contact = pursuit->GetAimPoint();
+            // A short flight arrives while the turn's tail and the flame's flare still run: they hold the target and
+            // the contact, and a pooled missile is never updated, so they would keep the old base alive.
+            self->RemoveComponent(shots::kMissileLaunch);
+            self->RemoveComponent(shots::kRotationToTarget);
+            if (zun::ObjectPtr fuel = self->GetChild(shots::kFuel)) fuel->RemoveComponent(shots::kFuelBurningAnimation);
             ReturnToPool(pools::kAimedMissile, *self);
             if (on_reach) on_reach(contact);
             return;

@@ -49,16 +49,18 @@ TEST_F(WeaponsTest, EachWeaponHurtsOnlyItsTargetByItsLevelsDamageWhenItsShotLand
 
 TEST_F(WeaponsTest, ShotsInFlightWhenTheBaseGoesKeepNoUnitAliveAndPooledShotsHoldNothingOfIt) {
     std::vector<zun::WeakObject> units;
-    // Two missiles that have landed sit in their pool: they must not hold the units of their flights.
-    for (int row = 0; row < 2; ++row) {
+    // Missiles that have landed sit in their pool: they must not hold the units of their flights, also when a short
+    // flight lands while its turn and its flame still run.
+    for (int row = 0; row < 3; ++row) {
         UnitObject shooter = Armed("Tracked", {{1, "AimedMissileLauncher"}}, "Player", {70 + 3 * row, 50});
-        UnitObject target = Target({70 + 3 * row, 55});
+        // The third target stands just below the top of the climb: the pursuit down to it is short.
+        UnitObject target = Target(row == 2 ? zun::CellIndex{68, 42} : zun::CellIndex{70 + 3 * row, 55});
         FireOnce(shooter, target);
         units.push_back(shooter);
         units.push_back(target);
     }
     PassSeconds(4);
-    ASSERT_EQ(Idle(pools::kAimedMissile), 2u);
+    ASSERT_EQ(Idle(pools::kAimedMissile), 3u);
     int row = 0;
     for (const char* module : {"YellowGun", "PurpleGun", "Laser", "TeslaCannon", "AimedMissileLauncher"}) {
         UnitObject shooter = Armed("Tracked", {{1, module}}, "Player", {40 + 3 * row, 50});
@@ -69,7 +71,7 @@ TEST_F(WeaponsTest, ShotsInFlightWhenTheBaseGoesKeepNoUnitAliveAndPooledShotsHol
         ++row;
     }
     Frames(20);  // the bullets and bolts fly, the missile climbs
-    ASSERT_EQ(Idle(pools::kAimedMissile), 1u);
+    ASSERT_EQ(Idle(pools::kAimedMissile), 2u);
     FreshField();
     Frames(2);
     for (std::size_t i = 0; i < units.size(); ++i) EXPECT_TRUE(units[i].expired()) << i;
