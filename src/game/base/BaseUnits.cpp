@@ -95,6 +95,7 @@ void BaseUnits::EnableLand(const Unit& unit) {
 // ---- The services index
 
 void BaseUnits::AddUnitIntoUnitsByServicesMap(const UnitObject& unit) {
+    joined_.clear();
     GetUnit(unit)->GetComponents().ForEach([&](IComponent& component) {
         component.GetServices().ForEach([&](IService& service) {
             std::vector<UnitObject>& list = index_[service.GetName()];
@@ -104,6 +105,7 @@ void BaseUnits::AddUnitIntoUnitsByServicesMap(const UnitObject& unit) {
 }
 
 void BaseUnits::RemoveUnitFromUnitsByServicesMap(const UnitObject& unit) {
+    joined_.clear();
     bool removed = false;
     for (auto& [name, list] : index_) {
         auto found = std::find(list.begin(), list.end(), unit);
@@ -126,6 +128,8 @@ bool BaseUnits::IsListedUnder(std::string_view service, const UnitObject& unit) 
 
 std::vector<UnitObject> BaseUnits::GetUnitsByServices(const std::vector<std::string>& services) const {
     if (services.empty()) return {};
+    if (services.size() == 1) return GetUnitsByService(services.front());
+    if (auto cached = joined_.find(services); cached != joined_.end()) return cached->second;
     std::vector<UnitObject> result = GetUnitsByService(services.front());
     for (std::size_t k = 1; k < services.size(); ++k) {
         // Each further list once into a set: every target search asks this, and a search per list entry made it
@@ -137,6 +141,7 @@ std::vector<UnitObject> BaseUnits::GetUnitsByServices(const std::vector<std::str
         }
         std::erase_if(result, [&listed](const UnitObject& unit) { return !listed.contains(unit.get()); });
     }
+    joined_.emplace(services, result);
     return result;
 }
 

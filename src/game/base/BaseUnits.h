@@ -107,6 +107,9 @@ private:
     BaseSystems& systems_;
     Callbacks callbacks_;
     Index index_;
+    // The answers of GetUnitsByServices for several names, kept until the index next changes: every target search
+    // asks the same question, many times a frame.
+    mutable std::map<std::vector<std::string>, std::vector<UnitObject>> joined_;
     // Finish callbacks handed to units test it: a unit's timer may outlast the base's walk of its systems.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

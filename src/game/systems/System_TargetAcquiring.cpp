@@ -63,11 +63,40 @@ System_TargetAcquiring::System_TargetAcquiring(Callbacks callbacks)
 void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNearestTarget& request) const {
     toolbox::profiler::Begin("System_TargetAcquiring:_LookingForNearestTargetHandler");
     Found found;
-    if (Unit* searcher = GetUnit(request.searcher)) {
-        std::vector<UnitObject> candidates = GetAvailableFilteredTargets(request.searcher, FiltersOf(*searcher));
-        if (!candidates.empty()) {
-            found.target = GetNearestUnitInMinRangeRadius(request.searcher, candidates);
-            if (!found.target) found = GetNearestUnitByPath(request.searcher, candidates);
+    Unit* searcher = GetUnit(request.searcher);
+    if (searcher && callbacks_.GetUnitsByServices) {
+        const std::vector<TargetPredicate> filters = FiltersOf(*searcher);
+        const std::vector<UnitObject> potential = PotentialTargets();
+        const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
+        const auto is_candidate = [&](const UnitObject& object, const Unit& target) {
+            return std::ranges::any_of(filters,
+                                       [&object](const TargetPredicate& filter) { return filter && filter(object); }) &&
+                   AcquirersSeeTarget(acquirers, target);
+        };
+        // The nearest candidate within reach: the reach and the distance are cheap, so the filters and acquirers
+        // are asked only of a target that would be nearer than the best so far (the earlier wins on a tie).
+        if (std::shared_ptr<RangePolicy> policy = GetLowestMaxRangePolicy(*searcher)) {
+            const zun::Vector position = searcher->GetPosition();
+            double best = 0;
+            for (const UnitObject& object : potential) {
+                Unit* target = GetUnit(object);
+                if (!target || target == searcher) continue;
+                const zun::Vector aim = target->GetPosition();
+                if (!policy->CanReach(aim, position)) continue;
+                const double distance = (aim - position).LengthSquared();
+                if (found.target && distance >= best) continue;
+                if (!is_candidate(object, *target)) continue;
+                found.target = object;
+                best = distance;
+            }
+        }
+        if (!found.target) {
+            std::vector<UnitObject> candidates;
+            for (const UnitObject& object : potential) {
+                Unit* target = GetUnit(object);
+                if (target && target != searcher && is_candidate(object, *target)) candidates.push_back(object);
+            }
+            if (!candidates.empty()) found = GetNearestUnitByPath(request.searcher, candidates);
         }
     }
     toolbox::profiler::End();
@@ -77,15 +106,19 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
 void System_TargetAcquiring::LookingForFilterCheckedTarget(const game::LookingForFilterCheckedTarget& request) const {
     UnitObject nearest;
     Unit* searcher = GetUnit(request.searcher);
-    if (searcher && request.filter) {
+    if (searcher && request.filter && callbacks_.GetUnitsByServices) {
         const zun::Vector position = searcher->GetPosition();
+        const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
         double best = 0;
-        for (const UnitObject& target : GetAvailableFilteredTargets(request.searcher, {request.filter})) {
-            const double distance = (GetUnit(target)->GetPosition() - position).LengthSquared();
-            if (!nearest || distance < best) {
-                nearest = target;
-                best = distance;
-            }
+        // The distance first: the filter and the acquirers are asked only of a target nearer than the best so far.
+        for (const UnitObject& object : PotentialTargets()) {
+            Unit* target = GetUnit(object);
+            if (!target || target == searcher) continue;
+            const double distance = (target->GetPosition() - position).LengthSquared();
+            if (nearest && distance >= best) continue;
+            if (!request.filter(object) || !AcquirersSeeTarget(acquirers, *target)) continue;
+            nearest = object;
+            best = distance;
         }
     }
     if (request.answer) request.answer(nearest);
@@ -98,6 +131,10 @@ void System_TargetAcquiring::PathNeedsTrimming(const game::PathNeedsTrimming& re
 }
 
 // ---- Candidates
+
+std::vector<UnitObject> System_TargetAcquiring::PotentialTargets() const {
+    return callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
+}
 
 std::vector<UnitObject> System_TargetAcquiring::GetAvailableTargets(const UnitObject& searcher_object) const {
     std::vector<UnitObject> targets;

@@ -75,6 +75,8 @@ private:
     void LookingForNearestTarget(const LookingForNearestTarget& request) const;
     void LookingForFilterCheckedTarget(const LookingForFilterCheckedTarget& request) const;
     void PathNeedsTrimming(const PathNeedsTrimming& request) const;
+    // The base's units with hit points and a "Targetable", in the order of its hit-points list.
+    std::vector<UnitObject> PotentialTargets() const;
 
     Callbacks callbacks_;
 };
