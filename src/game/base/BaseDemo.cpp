@@ -1,6 +1,7 @@
 #include "game/base/BaseDemo.h"
 
 #include "game/base/Base.h"
+#include "game/base/DemoBaseSetup.h"
 #include "game/common/Camera.h"
 #include "game/ui/kit/BasicModalWindow.h"
 #include "zun/core/Log.h"
@@ -44,20 +45,7 @@ void BaseDemo::Init(zun::Object& object) {
     // What the lobby gives a base, for a scene that asks ("LobbyHooks"): a modal root above it, and the full-screen
     // bracket over its controls and camera.
     if (scene_data && scene_data->GetBool("LobbyHooks")) InstallLobbyHooks(object, base);
-    base.Setup(BaseSetup{
-        .attributes = {.Get = [this](std::string_view name) { return attributes_->GetData(name); },
-                       .Set = [](std::string_view, const zun::DataPtr&) {}},
-        .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
-        .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-        .abilities = models.GetModel("Units/AbilityData")->GetData()->GetData("Abilities"),
-        .GetElementFromSavedState = ReadModelArray,
-        .SaveElementState = {},
-        .IsBaseStateSavingEnabled = [] { return true; },
-        .server = {.RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
-                                             BaseServerChannel::OnAnswer answer) { answer(0); },
-                   .HandleConnectionError = [](int) { return true; },
-                   .EncodeBase64 = [](std::string_view text) { return std::string(text); }},
-    });
+    base.Setup(MakeDemoBaseSetup([this](std::string_view name) { return attributes_->GetData(name); }, true));
     zun::Log("Base demo started");
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseUnits.h"
+#include "game/base/DemoBaseSetup.h"
 #include "game/common/ReusablesMap.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
@@ -15,22 +16,7 @@ namespace {
 // A base set up over the shipped level tables and the shipped player's holdings, answering every server request at
 // once. Only a saving base restores its units' processes and loads: the home base saves, into its own model.
 void SetUpBase(Base& base, bool saving) {
-    zun::ModelManager& models = zun::GetApplication().GetModelManager();
-    zun::DataPtr attributes = models.GetModel("PlayerAttributes")->GetData()->Clone();
-    base.Setup(BaseSetup{
-        .attributes = {.Get = [attributes](std::string_view name) { return attributes->GetData(name); },
-                       .Set = [](std::string_view, const zun::DataPtr&) {}},
-        .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
-        .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-        .abilities = models.GetModel("Units/AbilityData")->GetData(),
-        .GetElementFromSavedState = ReadModelArray,
-        .SaveElementState = {},
-        .IsBaseStateSavingEnabled = [saving] { return saving; },
-        .server = {.RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
-                                             BaseServerChannel::OnAnswer answer) { answer(0); },
-                   .HandleConnectionError = [](int) { return true; },
-                   .EncodeBase64 = [](std::string_view text) { return std::string(text); }},
-    });
+    base.Setup(MakeDemoBaseSetup(saving));
 }
 
 }  // namespace

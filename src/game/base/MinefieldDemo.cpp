@@ -2,6 +2,7 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseUnits.h"
+#include "game/base/DemoBaseSetup.h"
 #include "game/common/ReusablesMap.h"
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/entity/Unit.h"
@@ -27,25 +28,10 @@ void MinefieldDemo::Init(zun::Object& object) {
     zun::Script::Init(object);
     // A developer scene starts without the shell, which makes the pools; the game's stop releases them.
     if (GetReusablesMap().IsEmpty()) CreateReusablePools();
-    zun::ModelManager& models = zun::GetApplication().GetModelManager();
     base_ = Base::CreateFromTemplate("Minefield", object.GetModel()->GetData()->GetDataArray(Base::kUnitsElement));
     base_->AttachTo(object);
     Base& base = *Base::Of(*base_);
-    zun::DataPtr attributes = models.GetModel("PlayerAttributes")->GetData()->Clone();
-    base.Setup(BaseSetup{
-        .attributes = {.Get = [attributes](std::string_view name) { return attributes->GetData(name); },
-                       .Set = [](std::string_view, const zun::DataPtr&) {}},
-        .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
-        .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-        .abilities = models.GetModel("Units/AbilityData")->GetData(),
-        .GetElementFromSavedState = ReadModelArray,
-        .SaveElementState = {},
-        .IsBaseStateSavingEnabled = [] { return false; },
-        .server = {.RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
-                                             BaseServerChannel::OnAnswer answer) { answer(0); },
-                   .HandleConnectionError = [](int) { return true; },
-                   .EncodeBase64 = [](std::string_view text) { return std::string(text); }},
-    });
+    base.Setup(MakeDemoBaseSetup(false));
     // As the battle-mode set-up leaves an attacked base: every unit the enemy's, every mine armed.
     base.GetUnits().ForEachUnit([](const UnitObject& unit) { GetUnit(unit)->SetOwner(kEnemy); });
     for (const UnitObject& unit : base.GetUnits().GetUnitsByService(Service_EnemyDetecting::kName))

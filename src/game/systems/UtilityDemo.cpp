@@ -3,11 +3,13 @@
 #include "game/systems/System_HPRecovery.h"
 #include "game/systems/System_Shutdown.h"
 #include "game/units/platforms/BuildingPlatform.h"
+#include "game/units/platforms/ShippedLevels.h"
 #include "game/units/services/combat/Shooting.h"
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/ObjectPlatform.h"
 #include "game/world/entity/CommonServices.h"
 #include "game/world/entity/Damage.h"
+#include "game/world/entity/ModuleMounting.h"
 #include "game/world/grid/Grid.h"
 #include "zun/core/Log.h"
 #include "zun/data/Model.h"
@@ -21,13 +23,6 @@ namespace {
 
 // The island's middle cell; the grid is shifted so that it lies at the world's origin.
 constexpr int kMiddle = 80;
-
-zun::DataPtr LevelRecord(const char* table_model, const char* table, const std::string& name, int level) {
-    zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(table_model);
-    zun::DataPtr levels = model ? model->GetData()->GetData(table) : nullptr;
-    zun::DataPtr entry = levels ? levels->GetData(name) : nullptr;
-    return entry ? entry->GetData("Level_" + std::to_string(level)) : nullptr;
-}
 
 }  // namespace
 
@@ -99,15 +94,10 @@ UnitOwnerCallbacks UtilityDemo::MakeOwner() {
         .DestroyUnit = [](const UnitObject& unit) { unit->Detach(); },
         .GetGrid = [this] { return grid_; },
         .OnUnitChangeState = [](const UnitObject&) {},
-        .GetPlatformLevelData =
-            [](const std::string& platform, int level) {
-                return LevelRecord("Units/PlatformLevelData", "PlatformLevels", platform, level);
-            },
+        .GetPlatformLevelData = [](const std::string& platform,
+                                   int level) { return ShippedPlatformLevel(platform, level); },
         .GetModuleLevel = [](const std::string&) { return 1; },
-        .GetModuleLevelData =
-            [](const std::string& module, int level) {
-                return LevelRecord("Units/ModuleLevelData", "ModuleLevels", module, level);
-            },
+        .GetModuleLevelData = [](const std::string& module, int level) { return ShippedModuleLevel(module, level); },
         .GetUnitMenuButtonsHandlers = [handlers] { return handlers; },
     };
 }
@@ -123,14 +113,7 @@ UnitObject UtilityDemo::Place(const std::string& platform, int level, int i, int
     const std::string layer = component->GetGridLayer().value_or(std::string(layers::kOnGroundBack));
     grid_->AddUnit(*unit, layer, {kMiddle + i, kMiddle + j});
     unit->SetOwner(std::move(owner));
-    auto* mounting = component->GetService<Service_ModuleMounting>();
-    for (const auto& [index, name] : modules) {
-        zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);
-        auto module = module_object ? GetScriptComponent<IModule>(*module_object) : nullptr;
-        if (!module || !mounting) continue;
-        module->SetLevel(1);
-        mounting->Mount(index, module);
-    }
+    MountModulesOnUnit(*unit, modules, [](const std::string&) { return 1; });
     return object;
 }
 

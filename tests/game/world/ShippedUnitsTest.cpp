@@ -51,18 +51,7 @@ TEST_F(ShippedUnitsTest, EveryPlatformLevelAssemblesWithAWeaponOnEachMountPoint)
 }
 
 TEST_F(ShippedUnitsTest, EveryModuleMountsAndTurnsOnATower) {
-    zun::DataPtr modules =
-        zun::GetApplication().GetModelManager().GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels");
-    ASSERT_NE(modules, nullptr);
-    for (const std::string& name : modules->GetDataKeys()) {
-        SCOPED_TRACE(name);
-        UnitObject unit = MakeUnit("Tower", 1, {{1, name}});
-        EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
-        auto module = ModuleOf(unit, 1);
-        ASSERT_TRUE(module);
-        EXPECT_EQ(module->GetName(), name);
-        EXPECT_TRUE(module->GetRotation()) << "a module turns by its direction states";
-    }
+    ExpectEveryModuleMountsAndTurnsOn("Tower");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/ui/buildmenu/BuildMenu.h"
 
+#include "game/ui/buildmenu/CardRow.h"
+
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -41,18 +43,14 @@ constexpr const char* kAvailableFace = "UI/BuildMenu/ItemTemplate/Card/Available
 constexpr const char* kNotAvailableFace = "UI/BuildMenu/ItemTemplate/Card/NotAvailable";
 constexpr const char* kEditButton = "UI/BuildMenu/ButtonEdit";
 constexpr const char* kAppearanceAnimation = "AppearanceAnimation";
-constexpr const char* kPopUp = "PopUp";
 constexpr const char* kHovercraft = "Hovercraft";
 constexpr const char* kMine = "Mine";
 constexpr const char* kPlayerResource = "PlayerResource";
 constexpr double kAppearanceTime = 0.5;
 constexpr double kPopUpStep = 0.13;
 constexpr double kPopUpTime = 1.3;
-constexpr double kPopUpStartScale = 0.01;
 constexpr double kScrollExtentPerCard = 1.17 * BuildMenu::kCardWidth;
 constexpr double kCardHitWidth = BuildMenu::kCardWidth * 1.16;
-constexpr double kInertiaMultiplier = 0.4;
-constexpr double kInertiaDuration = 1;
 // Screen y grows downwards: the tabs stand above the centre, the cards' picture rises above their origin.
 constexpr zun::Vector kFirstTabOffset{-1120, -550};
 constexpr double kTabStep = 560;
@@ -77,12 +75,6 @@ void SetShown(const zun::ObjectPtr& object, bool shown) {
     if (!object) return;
     object->RenderSwitch().Set(shown);
     object->InputSwitch().Set(shown);
-}
-
-bool IsUnder(const zun::Object& object, const zun::Object& ancestor) {
-    for (const zun::Object* at = object.GetParent(); at; at = at->GetParent())
-        if (at == &ancestor) return true;
-    return false;
 }
 
 }  // namespace
@@ -214,7 +206,7 @@ void BuildMenu::CloseMenu() {
 
 void BuildMenu::OnChildMouseDown(zun::Object& target, const zun::PointerEvent&) {
     zun::ObjectPtr container = object_->GetChild(kContainer);
-    if (scrolling_ && container && IsUnder(target, *container)) scrolling_->SetDraggingMode(true);
+    if (scrolling_ && container && IsInCardRow(target, *container)) scrolling_->SetDraggingMode(true);
 }
 
 void BuildMenu::OnChildMouseUp(zun::Object&, const zun::PointerEvent&) {
@@ -228,25 +220,12 @@ void BuildMenu::DisplayPlatformsByCategory(const std::string& category) {
         zun::LogError("The build menu has no card container");
         return;
     }
-    container->RemoveComponent(Scrolling::kUpdateName);
-    container->SetPosition({0, 0});
-    container->DetachChildren();
+    ClearCardRow(*container);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (zun::ObjectPtr card = CreateCard(entries[i], static_cast<int>(i) + 1)) card->AttachTo(*container);
 
-    zun::Vector visible{};
-    zun::ObjectPtr scroll = object_->GetChild(kScrollContainer);
-    if (auto* clip = scroll ? scroll->GetComponent<zun::RenderClipping>() : nullptr)
-        visible = {clip->GetRect().w, clip->GetRect().h};
-    scrolling_ = Scrolling::Create(*container, Scrolling::Options{
-                                                   .x_axis = true,
-                                                   .y_axis = false,
-                                                   .content_size = {kScrollExtentPerCard * entries.size(), 0},
-                                                   .visible_size = visible,
-                                                   .inertia_multiplier = kInertiaMultiplier,
-                                                   .inertia_duration = kInertiaDuration,
-                                                   .pulling = true,
-                                               });
+    if (zun::ObjectPtr scroll = object_->GetChild(kScrollContainer))
+        scrolling_ = ScrollCardRow(*scroll, *container, kScrollExtentPerCard, entries.size());
 }
 
 zun::ObjectPtr BuildMenu::CreateCard(const BuildCardEntry& entry, int position) {
@@ -312,15 +291,7 @@ zun::ObjectPtr BuildMenu::CreateCard(const BuildCardEntry& entry, int position) 
         }
     }
 
-    const zun::Scale own_scale = card->GetScale();
-    zun::Object* target = card.get();
-    auto pop_up = card->AddComponent<zun::Timeline>(kPopUp);
-    pop_up->BindSetter([target](std::span<const double> values) {
-              target->SetScale(zun::Scale{values[0], values[1]});
-          })
-        .Tween(kPopUpStep * (position - 1), {kPopUpStartScale, kPopUpStartScale})
-        .Tween(kPopUpTime, {own_scale.x, own_scale.y}, zun::Easing::ElasticOut)
-        .SetRemoveOnFinish(true);
+    AddCardPopUp(*card, kPopUpStep * (position - 1), kPopUpTime);
     return card;
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/buildmenu/ShelveList.h"
 
+#include "game/ui/buildmenu/CardRow.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +27,6 @@ namespace {
 constexpr const char* kContainer = "ScrollContainer->Container";
 constexpr const char* kItemTemplate = "UI/BuildMenu/ShelveList/ItemTemplate";
 constexpr const char* kRemoveIcon = "UI/BuildMenu/ShelveList/RemoveIcon";
-constexpr const char* kPopUp = "PopUp";
 constexpr double kCardWidth = 450;
 constexpr double kHitWidth = kCardWidth * 1.16;
 constexpr double kHitHeight = 525;
@@ -34,18 +35,9 @@ constexpr zun::Vector kPriceBlock{-90, 5};
 constexpr zun::Color kUnusableTint = zun::Color::FromArgb(0xFF191919);
 constexpr double kPopUpStep = 0.2;
 constexpr double kPopUpTime = 2;
-constexpr double kPopUpStartScale = 0.01;
-constexpr double kInertiaMultiplier = 0.4;
-constexpr double kInertiaDuration = 1;
 
 void SetText(const zun::ObjectPtr& object, const std::string& text) {
     if (auto* component = object ? object->GetComponent<zun::Text>() : nullptr) component->SetText(text);
-}
-
-bool IsUnder(const zun::Object& object, const zun::Object& ancestor) {
-    for (const zun::Object* up = &object; up; up = up->GetParent())
-        if (up == &ancestor) return true;
-    return false;
 }
 
 }  // namespace
@@ -59,25 +51,12 @@ void ShelveList::FillPage() {
         zun::LogError("The shelve page has no card container");
         return;
     }
-    container->RemoveComponent(Scrolling::kUpdateName);
-    container->SetPosition({0, 0});
-    container->DetachChildren();
+    ClearCardRow(*container);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (zun::ObjectPtr card = CreateCard(entries[i], static_cast<int>(i) + 1)) card->AttachTo(*container);
 
-    zun::Vector visible{};
-    zun::ObjectPtr scroll = object_->GetChild("ScrollContainer");
-    if (auto* clip = scroll ? scroll->GetComponent<zun::RenderClipping>() : nullptr)
-        visible = {clip->GetRect().w, clip->GetRect().h};
-    scrolling_ = Scrolling::Create(*container, Scrolling::Options{
-                                                   .x_axis = true,
-                                                   .y_axis = false,
-                                                   .content_size = {kScrollExtentPerCard * entries.size(), 0},
-                                                   .visible_size = visible,
-                                                   .inertia_multiplier = kInertiaMultiplier,
-                                                   .inertia_duration = kInertiaDuration,
-                                                   .pulling = true,
-                                               });
+    if (zun::ObjectPtr scroll = object_->GetChild("ScrollContainer"))
+        scrolling_ = ScrollCardRow(*scroll, *container, kScrollExtentPerCard, entries.size());
 }
 
 zun::ObjectPtr ShelveList::CreateCard(const ShelveEntry& entry, int position) {
@@ -155,16 +134,7 @@ zun::ObjectPtr ShelveList::CreateCard(const ShelveEntry& entry, int position) {
         });
     }
 
-    const zun::Scale own_scale = card->GetScale();
-    zun::Object* target = card.get();
-    auto pop_up = card->AddComponent<zun::Timeline>(kPopUp);
-    pop_up->BindSetter([target](std::span<const double> values) {
-              target->SetScale(zun::Scale{values[0], values[1]});
-          })
-        .Tween(0, {kPopUpStartScale, kPopUpStartScale})
-        .Tween(kPopUpStep * (position - 1), {kPopUpStartScale, kPopUpStartScale})
-        .Tween(kPopUpTime, {own_scale.x, own_scale.y}, zun::Easing::ElasticOut)
-        .SetRemoveOnFinish(true);
+    AddCardPopUp(*card, kPopUpStep * (position - 1), kPopUpTime);
     return card;
 }
 
@@ -211,7 +181,7 @@ void ShelveList::Buy(const ShelveEntry& entry, const BuildCostList& price, const
 
 void ShelveList::OnChildMouseDown(zun::Object& target, const zun::PointerEvent&) {
     zun::ObjectPtr container = object_->GetChild(kContainer);
-    if (scrolling_ && container && IsUnder(target, *container)) scrolling_->SetDraggingMode(true);
+    if (scrolling_ && container && IsInCardRow(target, *container)) scrolling_->SetDraggingMode(true);
 }
 
 void ShelveList::OnChildMouseUp(zun::Object&, const zun::PointerEvent&) {

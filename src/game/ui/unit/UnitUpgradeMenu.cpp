@@ -152,49 +152,45 @@ void UnitUpgradeMenu::AddAttributeRows(zun::Object& data, const zun::DataStorage
 }
 
 zun::ObjectPtr UnitUpgradeMenu::AddInstantOption(const Offer& offer) {
-    zun::ObjectPtr option = zun::CreateObject(kInstantOptionModel);
-    if (!option) return nullptr;
     ResourceTest gems_test;
     if (callbacks_.CheckIfEnoughResources) gems_test = callbacks_.CheckIfEnoughResources(offer.gem_cost);
-    UIManager manager;
-    manager.Register(std::make_shared<UpgradeUICostFactory>(), std::make_shared<UpgradeUICostComposer>());
-    CostRows gem_row{BuildCost{.resource = "Gem", .value = static_cast<double>(offer.gems)}};
-    auto compositions = manager.CreateUI(
-        MakeCostRecords(kUpgradeCost, "Instant", gem_row, gems_test.enough ? std::nullopt : gems_test.missing));
-    zun::ObjectPtr costs = option->GetChild("CostContainer");
-    if (auto found = compositions.find(kUpgradeCost); found != compositions.end() && costs) {
-        found->second->AttachTo(*costs);
-        found->second->SetPosition(kCostBlockPosition);
-    }
-    if (zun::ObjectPtr button = option->GetChild("InstantUpgradeButton")) {
-        zun::WeakObject screen = object_->GetPtr();
-        zun::Object* raw = button.get();
-        button->SetOnMouseUp([screen, raw, offer](const zun::PointerEvent&) {
-            if (!AllowsInput(raw)) return;
-            if (UnitUpgradeMenu* self = Find(screen)) self->OnInstantPressed(offer);
-        });
-    }
-    return option;
+    const CostRows gem_row{BuildCost{.resource = "Gem", .value = static_cast<double>(offer.gems)}};
+    return AddOption({.model = kInstantOptionModel,
+                      .button = "InstantUpgradeButton",
+                      .time = "Instant",
+                      .cost = gem_row,
+                      .missing = gems_test.enough ? std::nullopt : gems_test.missing,
+                      .pressed = &UnitUpgradeMenu::OnInstantPressed},
+                     offer);
 }
 
 zun::ObjectPtr UnitUpgradeMenu::AddTimedOption(const Offer& offer) {
-    zun::ObjectPtr option = zun::CreateObject(kTimedOptionModel);
+    return AddOption({.model = kTimedOptionModel,
+                      .button = "UpgradeButton",
+                      .time = toolbox::GetTimeString(offer.duration),
+                      .cost = offer.cost,
+                      .missing = offer.test.missing,
+                      .pressed = &UnitUpgradeMenu::OnTimedPressed},
+                     offer);
+}
+
+zun::ObjectPtr UnitUpgradeMenu::AddOption(const OptionLook& look, const Offer& offer) {
+    zun::ObjectPtr option = zun::CreateObject(look.model);
     if (!option) return nullptr;
     UIManager manager;
     manager.Register(std::make_shared<UpgradeUICostFactory>(), std::make_shared<UpgradeUICostComposer>());
-    auto compositions = manager.CreateUI(
-        MakeCostRecords(kUpgradeCost, toolbox::GetTimeString(offer.duration), offer.cost, offer.test.missing));
+    auto compositions = manager.CreateUI(MakeCostRecords(kUpgradeCost, look.time, look.cost, look.missing));
     zun::ObjectPtr costs = option->GetChild("CostContainer");
     if (auto found = compositions.find(kUpgradeCost); found != compositions.end() && costs) {
         found->second->AttachTo(*costs);
         found->second->SetPosition(kCostBlockPosition);
     }
-    if (zun::ObjectPtr button = option->GetChild("UpgradeButton")) {
+    if (zun::ObjectPtr button = option->GetChild(look.button)) {
         zun::WeakObject screen = object_->GetPtr();
         zun::Object* raw = button.get();
-        button->SetOnMouseUp([screen, raw, offer](const zun::PointerEvent&) {
+        button->SetOnMouseUp([screen, raw, offer, pressed = look.pressed](const zun::PointerEvent&) {
             if (!AllowsInput(raw)) return;
-            if (UnitUpgradeMenu* self = Find(screen)) self->OnTimedPressed(offer);
+            if (UnitUpgradeMenu* self = Find(screen)) (self->*pressed)(offer);
         });
     }
     return option;

@@ -97,6 +97,16 @@ private:
     void AddAttributeRows(zun::Object& data, const zun::DataStorage& next, const zun::DataStorage& current);
     zun::ObjectPtr AddInstantOption(const Offer& offer);
     zun::ObjectPtr AddTimedOption(const Offer& offer);
+    // What tells the two options apart: their model, their button, the time row, the price and its short part.
+    struct OptionLook {
+        const char* model;
+        const char* button;
+        std::string time;
+        CostRows cost;
+        std::optional<CostRows> missing;
+        void (UnitUpgradeMenu::*pressed)(const Offer& offer);
+    };
+    zun::ObjectPtr AddOption(const OptionLook& look, const Offer& offer);
     void OnInstantPressed(const Offer& offer);
     void OnTimedPressed(const Offer& offer);
     void ConfirmUpgrade(UpgradeDecision decision);

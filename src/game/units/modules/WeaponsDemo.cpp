@@ -2,8 +2,10 @@
 
 #include "game/common/ReusablesMap.h"
 #include "game/units/modules/WeaponModule.h"
+#include "game/units/platforms/ShippedLevels.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/CommonServices.h"
+#include "game/world/entity/ModuleMounting.h"
 #include "game/world/grid/Cells.h"
 #include "game/world/grid/Grid.h"
 #include "zun/animation/CustomUpdate.h"
@@ -20,13 +22,6 @@ namespace {
 
 // The island's middle cell, which the scene puts at the world's origin.
 constexpr int kMiddle = 79;
-
-zun::DataPtr LevelRecord(const char* table_model, const char* table, const std::string& name, int level) {
-    zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(table_model);
-    zun::DataPtr levels = model ? model->GetData()->GetData(table) : nullptr;
-    zun::DataPtr entry = levels ? levels->GetData(name) : nullptr;
-    return entry ? entry->GetData("Level_" + std::to_string(level)) : nullptr;
-}
 
 }  // namespace
 
@@ -82,15 +77,10 @@ UnitOwnerCallbacks WeaponsDemo::MakeOwner() {
         .DestroyUnit = [](const UnitObject& unit) { unit->Detach(); },
         .GetGrid = [this] { return grid_; },
         .OnUnitChangeState = [](const UnitObject&) {},
-        .GetPlatformLevelData =
-            [](const std::string& platform, int level) {
-                return LevelRecord("Units/PlatformLevelData", "PlatformLevels", platform, level);
-            },
+        .GetPlatformLevelData = [](const std::string& platform,
+                                   int level) { return ShippedPlatformLevel(platform, level); },
         .GetModuleLevel = [](const std::string&) { return 1; },
-        .GetModuleLevelData =
-            [](const std::string& module, int level) {
-                return LevelRecord("Units/ModuleLevelData", "ModuleLevels", module, level);
-            },
+        .GetModuleLevelData = [](const std::string& module, int level) { return ShippedModuleLevel(module, level); },
         .SetUnitSpatialGridElement =
             [this](const UnitObject& unit) {
                 zun::ObjectPtr child = GetUnit(unit)->GetChildWithGridElementComponent();
@@ -113,14 +103,7 @@ UnitObject WeaponsDemo::Place(const std::string& platform, const MountedNames& m
         object->Detach();
         return nullptr;
     }
-    auto* mounting = component->GetService<Service_ModuleMounting>();
-    for (const auto& [index, name] : modules) {
-        zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);
-        auto module = module_object ? GetScriptComponent<IModule>(*module_object) : nullptr;
-        if (!module || !mounting) continue;
-        module->SetLevel(1);
-        mounting->Mount(index, module);
-    }
+    MountModulesOnUnit(*unit, modules, [](const std::string&) { return 1; });
     grid_->AddUnit(*unit, component->GetGridLayer().value_or(std::string(layers::kOnGroundBack)), {i, j});
     unit->SetOwner(owner);
     unit->SetupShootingManager();

@@ -1,9 +1,11 @@
 #include "game/units/platforms/BuildingsDemo.h"
 
 #include "game/units/platforms/BuildingPlatform.h"
+#include "game/units/platforms/ShippedLevels.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/CommonServices.h"
+#include "game/world/entity/ModuleMounting.h"
 #include "zun/core/Log.h"
 #include "zun/data/Model.h"
 #include "zun/scene/Application.h"
@@ -12,16 +14,7 @@ namespace game {
 
 ZUN_SCRIPT(BuildingsDemo)
 
-namespace {
-
-zun::DataPtr LevelRecord(const char* table_model, const char* table, const std::string& name, int level) {
-    zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(table_model);
-    zun::DataPtr levels = model ? model->GetData()->GetData(table) : nullptr;
-    zun::DataPtr entry = levels ? levels->GetData(name) : nullptr;
-    return entry ? entry->GetData("Level_" + std::to_string(level)) : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void BuildingsDemo::Init(zun::Object& object) {
     Script::Init(object);
@@ -65,21 +58,14 @@ UnitOwnerCallbacks BuildingsDemo::MakeOwner() const {
     return UnitOwnerCallbacks{
         .DestroyUnit = [](const UnitObject& unit) { unit->Detach(); },
         .OnUnitChangeState = [](const UnitObject&) {},
-        .GetPlatformLevelData =
-            [](const std::string& platform, int level) {
-                return LevelRecord("Units/PlatformLevelData", "PlatformLevels", platform, level);
-            },
+        .GetPlatformLevelData = [](const std::string& platform,
+                                   int level) { return ShippedPlatformLevel(platform, level); },
         .GetModuleLevel = [](const std::string&) { return 1; },
-        .GetModuleLevelData =
-            [](const std::string& module, int level) {
-                return LevelRecord("Units/ModuleLevelData", "ModuleLevels", module, level);
-            },
+        .GetModuleLevelData = [](const std::string& module, int level) { return ShippedModuleLevel(module, level); },
         .GetUnitMenuButtonsHandlers = [handlers] { return handlers; },
         .GetSchemeConstructionDuration =
             [](const UnitScheme& scheme, int quantity) {
-                zun::DataPtr record = scheme.platform ? LevelRecord("Units/PlatformLevelData", "PlatformLevels",
-                                                                    *scheme.platform, scheme.level)
-                                                      : nullptr;
+                zun::DataPtr record = scheme.platform ? ShippedPlatformLevel(*scheme.platform, scheme.level) : nullptr;
                 return record ? record->GetFloat("ConstructionDuration") * quantity : 0.0;
             },
     };
@@ -98,14 +84,7 @@ UnitObject BuildingsDemo::PlaceBuilding(const std::string& platform, int level, 
         object->Detach();
         return nullptr;
     }
-    auto* mounting = component->GetService<Service_ModuleMounting>();
-    for (const auto& [index, name] : modules) {
-        zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/" + name);
-        auto module = module_object ? GetScriptComponent<IModule>(*module_object) : nullptr;
-        if (!module || !mounting) continue;
-        module->SetLevel(1);
-        mounting->Mount(index, module);
-    }
+    MountModulesOnUnit(*unit, modules, [](const std::string&) { return 1; });
     return object;
 }
 

@@ -137,4 +137,19 @@ std::shared_ptr<ObjectModule> PlatformTest::ModuleOf(const UnitObject& unit, Mou
     return std::dynamic_pointer_cast<ObjectModule>(platform->GetMountPoint(index).GetModule());
 }
 
+void PlatformTest::ExpectEveryModuleMountsAndTurnsOn(const std::string& platform) {
+    zun::DataPtr modules =
+        zun::GetApplication().GetModelManager().GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels");
+    ASSERT_NE(modules, nullptr);
+    for (const std::string& name : modules->GetDataKeys()) {
+        SCOPED_TRACE(name);
+        UnitObject unit = MakeUnit(platform, 1, {{1, name}});
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+        auto module = ModuleOf(unit, 1);
+        ASSERT_TRUE(module);
+        EXPECT_EQ(module->GetName(), name);
+        EXPECT_TRUE(module->GetRotation()) << "a module turns by its direction states";
+    }
+}
+
 }  // namespace game::testing

@@ -49,6 +49,8 @@ protected:
     UnitObject MakeUnit(const std::string& platform, int level, const MountedNames& modules = {});
     static std::shared_ptr<ObjectPlatform> PlatformOf(const UnitObject& unit);
     static std::shared_ptr<ObjectModule> ModuleOf(const UnitObject& unit, MountIndex index);
+    // Every module of the level table mounts on mount point 1 of the platform at level 1, quietly, and turns.
+    void ExpectEveryModuleMountsAndTurnsOn(const std::string& platform);
     zun::DataPtr LevelRecord(const std::string& table, const std::string& name, int level);
 
     // When set, the owner hands it out and binds the units' grid elements to it, as the base does.
