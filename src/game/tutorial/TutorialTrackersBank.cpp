@@ -174,6 +174,26 @@ void MarkStep(const char* tutorial_id, const char* step_name) {
     if (TutorialManager* manager = GetTutorialManager()) manager->SetStep(tutorial_id, step_name, true);
 }
 
+// A tutorial's last exit: its pointers off, its last step marked, its relay removed.
+std::function<void()> FinishTutorial(std::weak_ptr<TutorialTracker> weak_tracker, std::vector<Pointers> pointers,
+                                     const char* tutorial_id, const char* last_step) {
+    return [weak_tracker, pointers, tutorial_id, last_step] {
+        for (const Pointers& each : pointers) each->Clear();
+        MarkStep(tutorial_id, last_step);
+        if (auto held = weak_tracker.lock()) RemoveRelay(held.get());
+    };
+}
+
+// Ends the tutorial at once, as its last exit does, where a step finds that its target cannot take the tap. The
+// relay holds the tracker: it is held here while its relay goes.
+std::function<void()> EndTutorialNow(std::weak_ptr<TutorialTracker> weak_tracker, std::function<void()> finish) {
+    return [weak_tracker, finish] {
+        std::shared_ptr<TutorialTracker> held = weak_tracker.lock();
+        finish();
+        if (held) held->Finish();
+    };
+}
+
 std::string DisplayNameOf(zun::Object* object) {
     Unit* unit = object ? object->GetScript<Unit>() : nullptr;
     return unit ? unit->GetNameToDisplay() : std::string();
@@ -302,19 +322,9 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::ExtractorConstruction() {
     Pointers third = NewPointers();
 
     // The last step's exit, also where a step finds that its target cannot take the tap.
-    auto finish = [weak_tracker, first, second, third] {
-        first->Clear();
-        second->Clear();
-        third->Clear();
-        MarkStep("ExtractorConstruction", "ExtractorBuildStarted");
-        if (auto held = weak_tracker.lock()) RemoveRelay(held.get());
-    };
-    // The relay holds the tracker: it is held here while its relay goes.
-    auto end_now = [weak_tracker, finish] {
-        std::shared_ptr<TutorialTracker> held = weak_tracker.lock();
-        finish();
-        if (held) held->Finish();
-    };
+    auto finish =
+        FinishTutorial(weak_tracker, {first, second, third}, "ExtractorConstruction", "ExtractorBuildStarted");
+    auto end_now = EndTutorialNow(weak_tracker, finish);
 
     tracker->AddStep(std::make_shared<TutorialStep>(
         [weak_tracker, lobby, first] {
@@ -466,19 +476,8 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::LabConstruction() {
     Pointers first = NewPointers();
     Pointers second = NewPointers();
     Pointers third = NewPointers();
-    auto finish = [weak_tracker, first, second, third] {
-        first->Clear();
-        second->Clear();
-        third->Clear();
-        MarkStep("LabConstruction", "LabBuilt");
-        if (auto held = weak_tracker.lock()) RemoveRelay(held.get());
-    };
-    // The relay holds the tracker: it is held here while its relay goes.
-    auto end_now = [weak_tracker, finish] {
-        std::shared_ptr<TutorialTracker> held = weak_tracker.lock();
-        finish();
-        if (held) held->Finish();
-    };
+    auto finish = FinishTutorial(weak_tracker, {first, second, third}, "LabConstruction", "LabBuilt");
+    auto end_now = EndTutorialNow(weak_tracker, finish);
 
     tracker->AddStep(std::make_shared<TutorialStep>(
         [weak_tracker, lobby, first] {
