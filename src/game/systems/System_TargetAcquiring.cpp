@@ -136,40 +136,32 @@ std::vector<UnitObject> System_TargetAcquiring::PotentialTargets() const {
     return callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
 }
 
-std::vector<UnitObject> System_TargetAcquiring::GetAvailableTargets(const UnitObject& searcher_object) const {
+std::vector<UnitObject> System_TargetAcquiring::SeenTargets(
+    const UnitObject& searcher_object, const std::function<bool(const UnitObject&)>& accept) const {
     std::vector<UnitObject> targets;
     Unit* searcher = GetUnit(searcher_object);
     zun::Assert(searcher != nullptr, "a target search needs a searching unit");
     if (!searcher || !callbacks_.GetUnitsByServices) return targets;
-    const std::vector<UnitObject> potential =
-        callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
     // The searcher's acquirers are the same for every candidate.
     const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
-    for (const UnitObject& object : potential) {
+    for (const UnitObject& object : PotentialTargets()) {
         Unit* target = GetUnit(object);
         if (!target || target == searcher) continue;
-        if (AcquirersSeeTarget(acquirers, *target)) targets.push_back(object);
+        if (accept(object) && AcquirersSeeTarget(acquirers, *target)) targets.push_back(object);
     }
     return targets;
 }
 
+std::vector<UnitObject> System_TargetAcquiring::GetAvailableTargets(const UnitObject& searcher_object) const {
+    return SeenTargets(searcher_object, [](const UnitObject&) { return true; });
+}
+
 std::vector<UnitObject> System_TargetAcquiring::GetAvailableFilteredTargets(
     const UnitObject& searcher_object, const std::vector<TargetPredicate>& filters) const {
-    std::vector<UnitObject> targets;
-    Unit* searcher = GetUnit(searcher_object);
-    zun::Assert(searcher != nullptr, "a target search needs a searching unit");
-    if (!searcher || !callbacks_.GetUnitsByServices) return targets;
-    const std::vector<UnitObject> potential =
-        callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
-    const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
-    for (const UnitObject& object : potential) {
-        Unit* target = GetUnit(object);
-        if (!target || target == searcher) continue;
-        const bool passes =
-            std::ranges::any_of(filters, [&object](const TargetPredicate& filter) { return filter && filter(object); });
-        if (passes && AcquirersSeeTarget(acquirers, *target)) targets.push_back(object);
-    }
-    return targets;
+    return SeenTargets(searcher_object, [&filters](const UnitObject& object) {
+        return std::ranges::any_of(filters,
+                                   [&object](const TargetPredicate& filter) { return filter && filter(object); });
+    });
 }
 
 std::vector<UnitObject> System_TargetAcquiring::GetFilteredTargets(const std::vector<TargetPredicate>& filters,

@@ -77,6 +77,9 @@ private:
     void PathNeedsTrimming(const PathNeedsTrimming& request) const;
     // The base's units with hit points and a "Targetable", in the order of its hit-points list.
     std::vector<UnitObject> PotentialTargets() const;
+    // The potential targets, other than the searcher, that `accept` lets through and its acquirers see.
+    std::vector<UnitObject> SeenTargets(const UnitObject& searcher,
+                                        const std::function<bool(const UnitObject&)>& accept) const;
 
     Callbacks callbacks_;
 };

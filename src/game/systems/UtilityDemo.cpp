@@ -90,16 +90,10 @@ UnitOwnerCallbacks UtilityDemo::MakeOwner() {
           menu_buttons::kInstantConstruction, menu_buttons::kCancelUpgrade, menu_buttons::kInstantUpgrade}) {
         handlers.Add(name, [](const UnitObject&) {});
     }
-    return UnitOwnerCallbacks{
-        .DestroyUnit = [](const UnitObject& unit) { unit->Detach(); },
-        .GetGrid = [this] { return grid_; },
-        .OnUnitChangeState = [](const UnitObject&) {},
-        .GetPlatformLevelData = [](const std::string& platform,
-                                   int level) { return ShippedPlatformLevel(platform, level); },
-        .GetModuleLevel = [](const std::string&) { return 1; },
-        .GetModuleLevelData = [](const std::string& module, int level) { return ShippedModuleLevel(module, level); },
-        .GetUnitMenuButtonsHandlers = [handlers] { return handlers; },
-    };
+    UnitOwnerCallbacks owner = ShippedLevelsOwner();
+    owner.GetGrid = [this] { return grid_; };
+    owner.GetUnitMenuButtonsHandlers = [handlers] { return handlers; };
+    return owner;
 }
 
 UnitObject UtilityDemo::Place(const std::string& platform, int level, int i, int j, const MountedNames& modules,

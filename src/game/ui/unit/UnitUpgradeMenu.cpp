@@ -196,15 +196,18 @@ zun::ObjectPtr UnitUpgradeMenu::AddOption(const OptionLook& look, const Offer& o
     return option;
 }
 
-void UnitUpgradeMenu::OnInstantPressed(const Offer& offer) {
-    const Offer held = offer;
+bool UnitUpgradeMenu::CloseAndCheckPower(const Offer& held) {
     CloseWorldSpaceUI();
     const PowerNeed need = GetPowerNeed();
-    if (!need.enough) {
-        if (callbacks_.ShowNotEnoughPowerModalWindow)
-            callbacks_.ShowNotEnoughPowerModalWindow(held.platform, held.next_level, need.required, need.available);
-        return;
-    }
+    if (need.enough) return true;
+    if (callbacks_.ShowNotEnoughPowerModalWindow)
+        callbacks_.ShowNotEnoughPowerModalWindow(held.platform, held.next_level, need.required, need.available);
+    return false;
+}
+
+void UnitUpgradeMenu::OnInstantPressed(const Offer& offer) {
+    const Offer held = offer;
+    if (!CloseAndCheckPower(held)) return;
     zun::WeakObject screen = object_->GetPtr();
     auto confirm = [screen] {
         if (UnitUpgradeMenu* self = Find(screen)) self->ConfirmUpgrade(UpgradeDecision{.is_instant = true});
@@ -219,13 +222,7 @@ void UnitUpgradeMenu::OnInstantPressed(const Offer& offer) {
 
 void UnitUpgradeMenu::OnTimedPressed(const Offer& offer) {
     const Offer held = offer;
-    CloseWorldSpaceUI();
-    const PowerNeed need = GetPowerNeed();
-    if (!need.enough) {
-        if (callbacks_.ShowNotEnoughPowerModalWindow)
-            callbacks_.ShowNotEnoughPowerModalWindow(held.platform, held.next_level, need.required, need.available);
-        return;
-    }
+    if (!CloseAndCheckPower(held)) return;
     zun::WeakObject screen = object_->GetPtr();
     if (held.test.enough) {
         ConfirmUpgrade(UpgradeDecision{.is_instant = false, .approved = [screen, cost = held.cost] {

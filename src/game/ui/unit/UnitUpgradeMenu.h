@@ -107,6 +107,8 @@ private:
         void (UnitUpgradeMenu::*pressed)(const Offer& offer);
     };
     zun::ObjectPtr AddOption(const OptionLook& look, const Offer& offer);
+    // Closes the menu; false, with the not-enough-power window shown, when the base lacks power for the upgrade.
+    bool CloseAndCheckPower(const Offer& held);
     void OnInstantPressed(const Offer& offer);
     void OnTimedPressed(const Offer& offer);
     void ConfirmUpgrade(UpgradeDecision decision);

@@ -73,22 +73,15 @@ void WeaponsDemo::Init(zun::Object& object) {
 }
 
 UnitOwnerCallbacks WeaponsDemo::MakeOwner() {
-    return UnitOwnerCallbacks{
-        .DestroyUnit = [](const UnitObject& unit) { unit->Detach(); },
-        .GetGrid = [this] { return grid_; },
-        .OnUnitChangeState = [](const UnitObject&) {},
-        .GetPlatformLevelData = [](const std::string& platform,
-                                   int level) { return ShippedPlatformLevel(platform, level); },
-        .GetModuleLevel = [](const std::string&) { return 1; },
-        .GetModuleLevelData = [](const std::string& module, int level) { return ShippedModuleLevel(module, level); },
-        .SetUnitSpatialGridElement =
-            [this](const UnitObject& unit) {
-                zun::ObjectPtr child = GetUnit(unit)->GetChildWithGridElementComponent();
-                if (auto* element = child ? child->GetComponent<zun::SpatialGridElement>() : nullptr)
-                    if (grid_) element->SetGrid(&grid_->GetSpatialGridComponent());
-            },
-        .OnApplyShutdownEffect = [](const UnitObject&, double) {},
+    UnitOwnerCallbacks owner = ShippedLevelsOwner();
+    owner.GetGrid = [this] { return grid_; };
+    owner.SetUnitSpatialGridElement = [this](const UnitObject& unit) {
+        zun::ObjectPtr child = GetUnit(unit)->GetChildWithGridElementComponent();
+        if (auto* element = child ? child->GetComponent<zun::SpatialGridElement>() : nullptr)
+            if (grid_) element->SetGrid(&grid_->GetSpatialGridComponent());
     };
+    owner.OnApplyShutdownEffect = [](const UnitObject&, double) {};
+    return owner;
 }
 
 UnitObject WeaponsDemo::Place(const std::string& platform, const MountedNames& modules, const std::string& owner, int i,

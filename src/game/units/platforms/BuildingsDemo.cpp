@@ -55,20 +55,13 @@ UnitOwnerCallbacks BuildingsDemo::MakeOwner() const {
           menu_buttons::kInstantConstruction, menu_buttons::kCancelUpgrade, menu_buttons::kInstantUpgrade}) {
         handlers.Add(name, [name](const UnitObject&) { zun::Log(std::string("Buildings demo: ") + name); });
     }
-    return UnitOwnerCallbacks{
-        .DestroyUnit = [](const UnitObject& unit) { unit->Detach(); },
-        .OnUnitChangeState = [](const UnitObject&) {},
-        .GetPlatformLevelData = [](const std::string& platform,
-                                   int level) { return ShippedPlatformLevel(platform, level); },
-        .GetModuleLevel = [](const std::string&) { return 1; },
-        .GetModuleLevelData = [](const std::string& module, int level) { return ShippedModuleLevel(module, level); },
-        .GetUnitMenuButtonsHandlers = [handlers] { return handlers; },
-        .GetSchemeConstructionDuration =
-            [](const UnitScheme& scheme, int quantity) {
-                zun::DataPtr record = scheme.platform ? ShippedPlatformLevel(*scheme.platform, scheme.level) : nullptr;
-                return record ? record->GetFloat("ConstructionDuration") * quantity : 0.0;
-            },
+    UnitOwnerCallbacks owner = ShippedLevelsOwner();
+    owner.GetUnitMenuButtonsHandlers = [handlers] { return handlers; };
+    owner.GetSchemeConstructionDuration = [](const UnitScheme& scheme, int quantity) {
+        zun::DataPtr record = scheme.platform ? ShippedPlatformLevel(*scheme.platform, scheme.level) : nullptr;
+        return record ? record->GetFloat("ConstructionDuration") * quantity : 0.0;
     };
+    return owner;
 }
 
 UnitObject BuildingsDemo::PlaceBuilding(const std::string& platform, int level, int i, int j,

@@ -20,4 +20,15 @@ zun::DataPtr ShippedModuleLevel(const std::string& module, int level) {
     return ShippedLevelRecord("Units/ModuleLevelData", "ModuleLevels", module, level);
 }
 
+UnitOwnerCallbacks ShippedLevelsOwner() {
+    return UnitOwnerCallbacks{
+        .DestroyUnit = [](const UnitObject& unit) { unit->Detach(); },
+        .OnUnitChangeState = [](const UnitObject&) {},
+        .GetPlatformLevelData = [](const std::string& platform,
+                                   int level) { return ShippedPlatformLevel(platform, level); },
+        .GetModuleLevel = [](const std::string&) { return 1; },
+        .GetModuleLevelData = [](const std::string& module, int level) { return ShippedModuleLevel(module, level); },
+    };
+}
+
 }  // namespace game
