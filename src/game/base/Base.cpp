@@ -45,14 +45,6 @@ ZUN_SCRIPT(Base)
 namespace {
 constexpr std::string_view kAttackUnitProduction = "AttackUnitProduction";
 
-// A callable on another object reaches the base through its object, and does nothing once the base has gone.
-std::function<Base*()> BaseGetter(zun::Object& object) {
-    zun::WeakObject weak = object.GetPtr();
-    return [weak]() -> Base* {
-        zun::ObjectPtr held = weak.lock();
-        return held ? Base::Of(*held) : nullptr;
-    };
-}
 }  // namespace
 
 zun::ObjectPtr Base::CreateFromTemplate(std::string_view name, const std::vector<zun::DataPtr>& units) {
@@ -80,6 +72,14 @@ zun::ObjectPtr Base::CreateFromModel(std::string_view name, std::string_view mod
 
 Base* Base::Of(const zun::Object& object) {
     return object.GetScript<Base>();
+}
+
+std::function<Base*()> Base::Getter() const {
+    zun::WeakObject weak = GetObject() ? GetObject()->GetPtr() : nullptr;
+    return [weak]() -> Base* {
+        zun::ObjectPtr held = weak.lock();
+        return held ? Base::Of(*held) : nullptr;
+    };
 }
 
 Base::Base() = default;
@@ -131,7 +131,7 @@ void Base::Init(zun::Object& object) {
 }
 
 void Base::FillUnitMenuHandlers() {
-    std::function<Base*()> self = BaseGetter(*object_);
+    std::function<Base*()> self = Getter();
     for (std::string_view button : kUnitMenuButtons) {
         // Copies of the map go to the platforms, which keep the handlers: they reach the base weakly.
         unit_menu_buttons_handlers_.Add(std::string(button), [self, button](const UnitObject& unit) {
@@ -199,7 +199,7 @@ void Base::CreateIslandManager() {
 }
 
 UnitOwnerCallbacks Base::MakeUnitCallbacks() {
-    std::function<Base*()> self = BaseGetter(*object_);
+    std::function<Base*()> self = Getter();
     return UnitOwnerCallbacks{
         .CreatePlatformWithModules = [self](const UnitScheme& scheme) -> UnitObject {
             Base* base = self();
@@ -293,7 +293,7 @@ UnitOwnerCallbacks Base::MakeUnitCallbacks() {
 }
 
 void Base::CreateUnitFactory() {
-    std::function<Base*()> self = BaseGetter(*object_);
+    std::function<Base*()> self = Getter();
     unit_factory_ = std::make_unique<UnitFactory>(UnitFactory::Callbacks{
         .unit_bind_args = MakeUnitCallbacks(),
         .OnUnitMouseUp =
@@ -553,7 +553,7 @@ void Base::Setup(BaseSetup setup) {
     player_attack_platforms_ = std::make_unique<PlayerAttackPlatforms>(setup_.attributes);
     // The workshops raise the levels of the player's own holdings: those of the base that saves, the home base.
     if (!setup_.IsBaseStateSavingEnabled || setup_.IsBaseStateSavingEnabled()) {
-        Component_WorkshopPlatform::SetAttackPlatformLevelsSource([self = BaseGetter(*object_)] {
+        Component_WorkshopPlatform::SetAttackPlatformLevelsSource([self = Getter()] {
             Base* base = self();
             PlayerAttackPlatforms* platforms = base ? base->player_attack_platforms_.get() : nullptr;
             if (!platforms) return AttackPlatformLevels{};
@@ -579,7 +579,7 @@ void Base::Setup(BaseSetup setup) {
     ReadUnits();
     // The first balance needs every unit on the base, and comes before "OnBaseReady".
     if (auto* power = systems_.Find<System_Power>()) power->Setup();
-    std::function<Base*()> self = BaseGetter(*object_);
+    std::function<Base*()> self = Getter();
     scenery_->PlayZoomInAnimation([self] {
         Base* base = self();
         if (base && base->hooks_.DisplayDailyRewardMenu) base->hooks_.DisplayDailyRewardMenu();
@@ -671,7 +671,7 @@ std::shared_ptr<SpecialArea> Base::CreateSpecialArea() {
         const Unit* unit = GetUnit(object);
         if (unit && unit->IsSpecialAreaEnabled() && !unit->IsDestroyed()) units.push_back(object);
     });
-    std::function<Base*()> self = BaseGetter(*object_);
+    std::function<Base*()> self = Getter();
     special_area_ = std::make_shared<SpecialArea>(units, [self]() -> Grid* {
         Base* base = self();
         return base ? base->GetGridScript() : nullptr;
@@ -680,7 +680,7 @@ std::shared_ptr<SpecialArea> Base::CreateSpecialArea() {
 }
 
 IslandStagingCallbacks Base::GetIslandStagingCallbacks() {
-    std::function<Base*()> self = BaseGetter(*object_);
+    std::function<Base*()> self = Getter();
     return IslandStagingCallbacks{
         .GetCamera = [self]() -> Camera* {
             Base* base = self();

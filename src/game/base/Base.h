@@ -66,6 +66,9 @@ public:
     static zun::ObjectPtr CreateFromModel(std::string_view name, std::string_view model_path);
     // The base script of an object, or nothing.
     static Base* Of(const zun::Object& object);
+    // A callable kept by another object, a system, a unit or a screen reaches the base through its object; it gives
+    // nothing once the base has gone.
+    std::function<Base*()> Getter() const;
 
     Base();
     ~Base() override;

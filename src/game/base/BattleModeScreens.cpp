@@ -15,14 +15,6 @@ namespace game {
 
 namespace {
 
-std::function<Base*()> Getter(Base& base) {
-    zun::WeakObject weak = base.GetObject() ? base.GetObject()->GetPtr() : nullptr;
-    return [weak]() -> Base* {
-        zun::ObjectPtr held = weak.lock();
-        return held ? Base::Of(*held) : nullptr;
-    };
-}
-
 ui::BattlePanel* PanelOf(Base& base) {
     zun::ObjectPtr panel = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattlePanelName);
     return panel ? panel->GetScript<ui::BattlePanel>() : nullptr;
@@ -67,8 +59,8 @@ ui::ChestRewardCallbacks MakeChestCallbacks(const std::function<Base*()>& home) 
 }  // namespace
 
 BattleModeScreens MakeBattleModeScreens(Base& base, Base& home_base) {
-    std::function<Base*()> self = Getter(base);
-    std::function<Base*()> home = Getter(home_base);
+    std::function<Base*()> self = base.Getter();
+    std::function<Base*()> home = home_base.Getter();
     return BattleModeScreens{
         .HideBattlePanel =
             [self] {

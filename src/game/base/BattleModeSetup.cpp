@@ -33,15 +33,6 @@ constexpr std::string_view kAttackUnitProduction = "AttackUnitProduction";
 constexpr const char* kResourceSystem = "Resource";
 constexpr const char* kDepositNames[] = {"RedLiquid", "BlueLiquid", "GreenLiquid"};
 
-// A callable kept by a system, a unit or the battle mode reaches the base through its object.
-std::function<Base*()> Getter(Base& base) {
-    zun::WeakObject weak = base.GetObject() ? base.GetObject()->GetPtr() : nullptr;
-    return [weak]() -> Base* {
-        zun::ObjectPtr held = weak.lock();
-        return held ? Base::Of(*held) : nullptr;
-    };
-}
-
 }  // namespace
 
 void BattleModeSetup::Run(std::vector<UnitObject> hovercrafts, std::function<void()> on_battle_finish) {
@@ -79,7 +70,7 @@ void BattleModeSetup::ReplaceMusic() {
 
 void BattleModeSetup::AddCombatSystems() {
     AddTargetAcquiringSystem(base_);
-    std::function<Base*()> self = Getter(base_);
+    std::function<Base*()> self = base_.Getter();
     auto broadcast = [self](auto event) {
         if (Base* base = self()) base->GetSystems().Broadcast(event);
     };
@@ -179,8 +170,8 @@ void BattleModeSetup::DisableUnitSelectionAndDragAndDrop(const UnitObject& unit)
 }
 
 void BattleModeSetup::MakeBattleMode(std::vector<UnitObject> hovercrafts, std::function<void()> on_battle_finish) {
-    std::function<Base*()> self = Getter(base_);
-    std::function<Base*()> home = Getter(home_base_);
+    std::function<Base*()> self = base_.Getter();
+    std::function<Base*()> home = home_base_.Getter();
     BattleMode::Callbacks callbacks{
         .GetEnemyBaseObject = [self]() -> zun::ObjectPtr {
             Base* base = self();
@@ -210,7 +201,7 @@ void BattleModeSetup::MakeBattleMode(std::vector<UnitObject> hovercrafts, std::f
             [self](zun::Vector position) {
                 Base* base = self();
                 if (!base) return;
-                std::function<Base*()> shaker = Getter(*base);
+                std::function<Base*()> shaker = base->Getter();
                 base->GetSystems().Broadcast(
                     ClickedOnGrid{.target_position = position, .shake_camera = [shaker] {
                                       Base* held = shaker();

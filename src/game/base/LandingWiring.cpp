@@ -12,14 +12,6 @@ namespace game::landing_wiring {
 
 namespace {
 
-std::function<Base*()> Getter(Base& base) {
-    zun::WeakObject weak = base.GetObject() ? base.GetObject()->GetPtr() : nullptr;
-    return [weak]() -> Base* {
-        zun::ObjectPtr held = weak.lock();
-        return held ? Base::Of(*held) : nullptr;
-    };
-}
-
 ui::BattlePanel* PanelOf(Base* base) {
     zun::ObjectPtr panel =
         base ? base->GetObject()->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattlePanelName) : nullptr;
@@ -54,7 +46,7 @@ SquadDeployment::Callbacks DeploymentCallbacks(const std::function<Base*()>& sel
 }  // namespace
 
 void Install(Base& base) {
-    std::function<Base*()> self = Getter(base);
+    std::function<Base*()> self = base.Getter();
     Base::Slots& slots = base.GetSlots();
     slots.MakeBattleDeployment = [self](BattleMode& mode) -> std::unique_ptr<IBattleDeployment> {
         return std::make_unique<SquadDeployment>(mode, DeploymentCallbacks(self));
