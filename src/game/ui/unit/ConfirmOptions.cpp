@@ -25,12 +25,9 @@ constexpr const char* kNotAvailableName = "OptionsNotAvailable";
 }  // namespace
 
 int ConfirmOptions::GetQuantity() const {
-    std::function<double()> capacity =
-        callbacks_.GetHovercraftCapacityGetter ? callbacks_.GetHovercraftCapacityGetter() : std::function<double()>{};
-    if (!capacity) return 1;
-    const int size = callbacks_.GetUnitSize ? callbacks_.GetUnitSize() : 0;
-    if (size <= 0) return 1;
-    return static_cast<int>(std::floor(capacity() / size));
+    return UnitsPerHovercraft(
+        callbacks_.GetHovercraftCapacityGetter ? callbacks_.GetHovercraftCapacityGetter() : std::function<double()>{},
+        callbacks_.GetUnitSize ? callbacks_.GetUnitSize() : 0);
 }
 
 std::optional<std::string> ConfirmOptions::FailingCheck() const {

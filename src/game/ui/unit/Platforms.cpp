@@ -142,12 +142,9 @@ UnitScheme Platforms::GetDesignedScheme() const {
 }
 
 int Platforms::GetPlatformQuantityToFreeSpace() const {
-    std::function<double()> capacity =
-        callbacks_.GetHovercraftCapacityGetter ? callbacks_.GetHovercraftCapacityGetter() : std::function<double()>{};
-    if (!capacity) return 1;
-    const int size = callbacks_.GetUnitSize ? callbacks_.GetUnitSize() : 0;
-    if (size <= 0) return 1;
-    return static_cast<int>(std::floor(capacity() / size));
+    return UnitsPerHovercraft(
+        callbacks_.GetHovercraftCapacityGetter ? callbacks_.GetHovercraftCapacityGetter() : std::function<double()>{},
+        callbacks_.GetUnitSize ? callbacks_.GetUnitSize() : 0);
 }
 
 void Platforms::DisplayHovercraftCapacityForPlatform() {

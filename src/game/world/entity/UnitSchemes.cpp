@@ -1,5 +1,7 @@
 #include "game/world/entity/UnitSchemes.h"
 
+#include <cmath>
+
 #include "zun/core/Debug.h"
 #include "zun/data/Model.h"
 #include "zun/scene/Application.h"
@@ -139,6 +141,11 @@ std::string GetUnitCompositionAsString(const UnitObject& object) {
     });
     if (!any) text += "Components: none\n";
     return text;
+}
+
+int UnitsPerHovercraft(const std::function<double()>& capacity, int size) {
+    if (!capacity || size <= 0) return 1;
+    return static_cast<int>(std::floor(capacity() / size));
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // unit is made of.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,8 @@ UnitScheme GetSchemeDifference(const UnitScheme& designed, const UnitScheme& pre
 std::vector<std::string> GetModulesArray();
 // The footprint that a platform model's grid element gives; nothing when the model has none.
 std::optional<GridSize> GetUnitSize(const std::string& model_path);
+// How many units of `size` cells one hovercraft of `capacity` carries; 1 where either is unknown.
+int UnitsPerHovercraft(const std::function<double()>& capacity, int size);
 // The nearest ancestor of `object` below `root` that is a unit; never the object itself.
 UnitObject FindOwnerUnit(const zun::Object& object, const zun::Object& root);
 std::map<MountIndex, std::shared_ptr<IModule>> GetUnitMountedModules(const Unit& unit);
