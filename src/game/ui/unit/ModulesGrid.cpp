@@ -141,7 +141,7 @@ zun::ObjectPtr ModulesGrid::CreateCard(const std::string& module, int index) {
                       std::to_string(callbacks_.GetModuleLevel ? callbacks_.GetModuleLevel(module) : 1));
         level->RenderSwitch().Set(unlocked);
     }
-    // The developer's edit button needs local holdings, which no environment gives.
+    // The developer's edit button would open a parameters editor that is no part of the game: the cards never show it.
     if (zun::ObjectPtr edit = card->GetChild("ButtonEdit")) edit->SetVisible(false);
     card->AddComponent<zun::Rectangle>("", zun::Rect{0, 0, kCardCell, kCardCell});
     if (!unlocked) return card;
