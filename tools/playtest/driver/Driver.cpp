@@ -179,7 +179,7 @@ Driver::Driver(DriverOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)),
       out_(out),
       err_(err),
-      clock_(std::make_shared<zun::ManualClock>(kStartUnixTime)),
+      clock_(std::make_shared<zun::ManualClock>(options_.start_time)),
       monkey_random_(options_.seed),
       server_gate_(std::make_shared<ServerGate>()) {}
 
@@ -210,6 +210,10 @@ int Driver::Run() {
     const ScenarioFile& scenario = *read.scenario;
     if (std::string problem = CheckScenario(scenario, true); !problem.empty()) {
         err_ << "playtest: " << problem << "\n";
+        return 2;
+    }
+    if (options_.journal && !server_gate_->OpenJournal(*options_.journal)) {
+        err_ << "playtest: cannot write the journal " << *options_.journal << "\n";
         return 2;
     }
     bool given = !scenario.lines.empty() && scenario.lines[0].words[0] == "given";
@@ -376,7 +380,7 @@ void Driver::Frames(std::int64_t count) {
         zun::Application& game = Game();
         // Set from whole frames rather than added up, so that hours of frames do not drift.
         ++frames_;
-        clock_->Set(kStartUnixTime + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
+        clock_->Set(options_.start_time + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
         // Every answer to a request sent in an earlier frame is in by this one, however busy the machine: the same
         // seed plays the same run.
         if (zun::net::WebClient* web = game.GetWebClient()) web->Flush(kServerWaitSeconds);
@@ -525,7 +529,7 @@ void Driver::Key(const ScenarioLine& line) {
 
 void Driver::MoveClock(const ScenarioLine& line) {
     clock_moved_ += Number(line, 1);
-    clock_->Set(kStartUnixTime + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
+    clock_->Set(options_.start_time + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
 }
 
 void Driver::Restart(const ScenarioLine&) {
