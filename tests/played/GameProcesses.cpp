@@ -77,9 +77,10 @@ void Process::Kill(int signal_number) {
     }
 }
 
-ServerProcess::ServerProcess(const fs::path& database, const fs::path& log)
-    : process_({(ProgramFolder() / "tessaron-server").string(), "--db", database.string(), "--port", "0"},
-               database.parent_path(), log) {
+ServerProcess::ServerProcess(const fs::path& database, const fs::path& log, int port)
+    : process_(
+          {(ProgramFolder() / "tessaron-server").string(), "--db", database.string(), "--port", std::to_string(port)},
+          database.parent_path(), log) {
     // The first line names the port: "tessaron-server listening on 127.0.0.1:PORT".
     static const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -135,6 +136,10 @@ std::size_t CountAnswered(const fs::path& file) {
     for (std::size_t at = text.find("\"answered\""); at != std::string::npos; at = text.find("\"answered\"", at + 1))
         ++count;
     return count;
+}
+
+bool HasMark(const fs::path& file, const std::string& text) {
+    return ReadFile(file).find(nlohmann::json({{"mark", text}}).dump()) != std::string::npos;
 }
 
 const char* SavedName(Saved saved) {

@@ -42,8 +42,8 @@ private:
 // tessaron-server on a free loopback port that it chooses itself.
 class ServerProcess {
 public:
-    // The log must be a file of this run alone.
-    ServerProcess(const std::filesystem::path& database, const std::filesystem::path& log);
+    // The log must be a file of this run alone. A port of 0 lets the server choose a free one.
+    ServerProcess(const std::filesystem::path& database, const std::filesystem::path& log, int port = 0);
     int Port() const { return port_; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
     void Kill() { process_.Kill(9); }
@@ -70,6 +70,8 @@ struct Exchange {
 // The exchanges in the order sent. A line cut short by a kill is skipped.
 std::vector<Exchange> ReadJournal(const std::filesystem::path& file);
 std::size_t CountAnswered(const std::filesystem::path& file);
+// Whether the journal holds the line {"mark":TEXT}.
+bool HasMark(const std::filesystem::path& file, const std::string& text);
 
 // The three saved models and the score, as far as a journal tells them.
 enum class Saved { Attributes, Tutorial, Base };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/host/Host.h"
 #include "playtest/driver/ServerGate.h"
@@ -131,6 +132,8 @@ const std::vector<Driver::Command>& Driver::Commands() {
         {"stats", "", &Driver::Stats},
         {"console", "t", &Driver::RunConsole},
         {"server", "w|n", &Driver::SetServerState},
+        {"await-server", "w|n", &Driver::AwaitServer},
+        {"mark", "t", &Driver::Mark},
         {"include", "w", nullptr},
     };
     return commands;
@@ -564,6 +567,25 @@ void Driver::ExpectLog(const ScenarioLine& line) {
     for (const std::string& logged : logged_)
         if (Contains(logged, wanted)) return;
     throw CommandFailed(fmt::format("no line logged holds \"{}\"", wanted));
+}
+
+void Driver::AwaitServer(const ScenarioLine& line) {
+    const std::string& wanted = line.words[1];
+    if (wanted != "up" && wanted != "down") throw CommandFailed("await-server takes up or down");
+    // Real seconds: the server is another program, whose pace game time does not set.
+    double seconds = line.words.size() > 2 ? Number(line, 2) : 60;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (server_gate_->Probe() != (wanted == "up")) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw CommandFailed(fmt::format("the server is not {} after {} s", wanted, seconds));
+        // At about the pace of real time, so that the game does not race ahead of the other program.
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+}
+
+void Driver::Mark(const ScenarioLine& line) {
+    server_gate_->WriteMark(line.RestFrom(1));
 }
 
 void Driver::RunConsole(const ScenarioLine& line) {

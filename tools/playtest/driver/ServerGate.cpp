@@ -38,6 +38,19 @@ void ServerGate::Write(const nlohmann::json& line) {
     }
 }
 
+bool ServerGate::Probe() {
+    std::shared_ptr<zun::net::ITransport> server;
+    {
+        std::lock_guard lock(mutex_);
+        server = server_;
+    }
+    return server && server->Post("Ping", nlohmann::json::object(), 1).status.value == 0;
+}
+
+void ServerGate::WriteMark(const std::string& text) {
+    Write({{"mark", text}});
+}
+
 zun::net::Answer ServerGate::Post(const std::string& action, const nlohmann::json& fields, double timeout_seconds) {
     if (journal_ < 0) return Pass(action, fields, timeout_seconds);
     std::int64_t number = ++exchanges_;

@@ -38,6 +38,11 @@ public:
     // Appends to the file from now on; false when it cannot be opened.
     bool OpenJournal(const std::string& file);
 
+    // Whether the server behind the gate answers a Ping now, whatever the gate's state; the game sees nothing of it.
+    bool Probe();
+    // A line {"mark":TEXT} in the journal, for a program that waits for the scenario to reach a point.
+    void WriteMark(const std::string& text);
+
     // Runs on the web client's worker thread.
     zun::net::Answer Post(const std::string& action, const nlohmann::json& fields, double timeout_seconds) override;
 
