@@ -77,10 +77,28 @@ void Process::Kill(int signal_number) {
     }
 }
 
-ServerProcess::ServerProcess(const fs::path& database, const fs::path& log, int port)
-    : process_(
-          {(ProgramFolder() / "tessaron-server").string(), "--db", database.string(), "--port", std::to_string(port)},
-          database.parent_path(), log) {
+namespace {
+
+std::vector<std::string> ServerArguments(const fs::path& database, int port, const std::optional<fs::path>& data) {
+    std::vector<std::string> arguments = {(ProgramFolder() / "tessaron-server").string(),
+                                          "--db",
+                                          database.string(),
+                                          "--host",
+                                          "127.0.0.1",
+                                          "--port",
+                                          std::to_string(port)};
+    if (data) {
+        arguments.push_back("--data");
+        arguments.push_back(data->string());
+    }
+    return arguments;
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(const fs::path& database, const fs::path& log, int port,
+                             const std::optional<fs::path>& data)
+    : process_(ServerArguments(database, port, data), database.parent_path(), log) {
     // The first line names the port: "tessaron-server listening on 127.0.0.1:PORT".
     static const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

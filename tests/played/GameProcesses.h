@@ -43,7 +43,8 @@ private:
 class ServerProcess {
 public:
     // The log must be a file of this run alone. A port of 0 lets the server choose a free one.
-    ServerProcess(const std::filesystem::path& database, const std::filesystem::path& log, int port = 0);
+    ServerProcess(const std::filesystem::path& database, const std::filesystem::path& log, int port = 0,
+                  const std::optional<std::filesystem::path>& data = std::nullopt);
     int Port() const { return port_; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
     void Kill() { process_.Kill(9); }
