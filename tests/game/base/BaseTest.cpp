@@ -215,6 +215,30 @@ TEST_F(BaseTest, AResumedUpgradeIsSavedOnceWithItsStartTime) {
     (void)made;
 }
 
+TEST_F(BaseTest, AResumedUpgradeTellsTheSystemsOfItsStartAndItsFinish) {
+    struct Case {
+        double started_ago;
+        bool finished_while_away;
+    };
+    // A tower of level 2 takes level 3's 900 s to go up.
+    for (const Case& c : {Case{1, false}, Case{1000, true}}) {
+        const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - c.started_ago);
+        MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+            <Item PlatformName="Tower" Level="2" UpgradeStartTime=")" +
+                         std::to_string(start) + R"(" I="76" J="86"/>)"));
+        ASSERT_EQ(recorder->upgrade_starts, (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start)}));
+        if (c.finished_while_away) {
+            EXPECT_EQ(recorder->upgrade_finishes,
+                      (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start + 900)}));
+            EXPECT_EQ(GetUnit(UnitsNamed("Tower").at(0))->GetPlatform()->GetLevel(), 3);
+        } else {
+            EXPECT_TRUE(recorder->upgrade_finishes.empty());
+        }
+        base_object->Detach();
+        Frames(1);
+    }
+}
+
 struct BadRecord {
     const char* what;
     const char* item;
