@@ -2,8 +2,11 @@
 // and what is left once the base is dropped.
 #include <gtest/gtest.h>
 
+#include "game/units/services/Mining.h"
+
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseScenery.h"
+#include "game/units/services/Mining.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
@@ -237,6 +240,24 @@ TEST_F(BaseTest, AResumedUpgradeTellsTheSystemsOfItsStartAndItsFinish) {
         base_object->Detach();
         Frames(1);
     }
+}
+
+TEST_F(BaseTest, AnExtractorBuiltWhileTheGameWasClosedStartsMiningWhenItsConstructionEnded) {
+    // Its 10 s of construction ran out 90 s ago.
+    const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - 100);
+    MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+        <Item PlatformName="ExtractorBlue" Level="1" ConstructionStartTime=")" +
+                     std::to_string(start) + R"(" I="76" J="86"/>)"));
+    Unit* extractor = GetUnit(UnitsNamed("ExtractorBlue").at(0));
+    auto* construction = extractor->GetPlatform()->GetService<Service_Construction>();
+    ASSERT_TRUE(construction);
+    EXPECT_FALSE(construction->IsInProgress());
+    std::shared_ptr<IService> mining = extractor->GetService("Mining");
+    ASSERT_TRUE(mining);
+    auto* miner = dynamic_cast<Service_Mining*>(mining.get());
+    ASSERT_TRUE(miner);
+    ASSERT_TRUE(miner->GetStartMiningTime().has_value());
+    EXPECT_DOUBLE_EQ(*miner->GetStartMiningTime(), static_cast<double>(start + 10));
 }
 
 struct BadRecord {
