@@ -2,8 +2,11 @@
 // and what is left once the base is dropped.
 #include <gtest/gtest.h>
 
+#include "game/units/services/Mining.h"
+
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseScenery.h"
+#include "game/units/services/Mining.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
@@ -213,6 +216,48 @@ TEST_F(BaseTest, AResumedUpgradeIsSavedOnceWithItsStartTime) {
         }
     }
     (void)made;
+}
+
+TEST_F(BaseTest, AResumedUpgradeTellsTheSystemsOfItsStartAndItsFinish) {
+    struct Case {
+        double started_ago;
+        bool finished_while_away;
+    };
+    // A tower of level 2 takes level 3's 900 s to go up.
+    for (const Case& c : {Case{1, false}, Case{1000, true}}) {
+        const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - c.started_ago);
+        MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+            <Item PlatformName="Tower" Level="2" UpgradeStartTime=")" +
+                         std::to_string(start) + R"(" I="76" J="86"/>)"));
+        ASSERT_EQ(recorder->upgrade_starts, (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start)}));
+        if (c.finished_while_away) {
+            EXPECT_EQ(recorder->upgrade_finishes,
+                      (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start + 900)}));
+            EXPECT_EQ(GetUnit(UnitsNamed("Tower").at(0))->GetPlatform()->GetLevel(), 3);
+        } else {
+            EXPECT_TRUE(recorder->upgrade_finishes.empty());
+        }
+        base_object->Detach();
+        Frames(1);
+    }
+}
+
+TEST_F(BaseTest, AnExtractorBuiltWhileTheGameWasClosedStartsMiningWhenItsConstructionEnded) {
+    // Its 10 s of construction ran out 90 s ago.
+    const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - 100);
+    MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+        <Item PlatformName="ExtractorBlue" Level="1" ConstructionStartTime=")" +
+                     std::to_string(start) + R"(" I="76" J="86"/>)"));
+    Unit* extractor = GetUnit(UnitsNamed("ExtractorBlue").at(0));
+    auto* construction = extractor->GetPlatform()->GetService<Service_Construction>();
+    ASSERT_TRUE(construction);
+    EXPECT_FALSE(construction->IsInProgress());
+    std::shared_ptr<IService> mining = extractor->GetService("Mining");
+    ASSERT_TRUE(mining);
+    auto* miner = dynamic_cast<Service_Mining*>(mining.get());
+    ASSERT_TRUE(miner);
+    ASSERT_TRUE(miner->GetStartMiningTime().has_value());
+    EXPECT_DOUBLE_EQ(*miner->GetStartMiningTime(), static_cast<double>(start + 10));
 }
 
 struct BadRecord {

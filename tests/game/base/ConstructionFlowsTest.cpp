@@ -5,12 +5,14 @@
 
 #include "game/base/BaseFixture.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/common/WarningMessages.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
 #include "toolbox/Value.h"
 #include "zun/input/InputEvent.h"
 #include "zun/input/InputSystem.h"
+#include "zun/scene/Text.h"
 
 namespace game::testing {
 namespace {
@@ -107,6 +109,10 @@ TEST_F(ConstructionFlowsTest, ADepositOnAnIslandIsOfferedAndBuiltOn) {
     construction::ConfirmBuildMenuScheme(made, Scheme("ExtractorBlue"), {{"BlueLiquid", 40}}, {});
     EXPECT_EQ(UnitsNamed("ExtractorBlue").size(), 1u);
     EXPECT_DOUBLE_EQ(Changed("BlueLiquid"), 40);
+    // The player is told why.
+    std::vector<zun::ObjectPtr> warnings = GetWarningMessages(*made.GetObject()->GetChild(Base::kBaseUI));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0]->GetComponent<zun::Text>()->GetText(), "There is no room to place it.");
 }
 
 }  // namespace
