@@ -10,10 +10,14 @@ ZUN_SCRIPT(PreviewBoard)
 
 void PreviewBoard::Init(zun::Object& object) {
     Script::Init(object);
-    zun::ObjectPtr level_object = object.GetParent() ? object.GetParent()->GetPtr() : object.GetPtr();
-    auto board = std::make_shared<Board>(object.GetPtr(), level_object, std::vector<std::string>{});
+    // The board, its level and its handler live in this script, so they reach this object and the preview above it
+    // without owning them: an owning link would keep the preview alive through its own child.
+    zun::Object& level_holder = object.GetParent() ? *object.GetParent() : object;
+    const zun::ObjectPtr self(zun::ObjectPtr{}, &object);
+    const zun::ObjectPtr level_object(zun::ObjectPtr{}, &level_holder);
+    auto board = std::make_shared<Board>(self, level_object, std::vector<std::string>{});
     auto level = std::make_shared<Level>(level_object);
-    handler_ = IBoardEH::Create(IBoardEH::Host{.o = board, .level = level, .board = object.GetPtr()});
+    handler_ = IBoardEH::Create(IBoardEH::Host{.o = board, .level = level, .board = self});
     runner_ = std::make_unique<BoardRunner>(board, level, handler_);
     runner_->Load();
     // The runner lives in this script, on this object, as the update does.
