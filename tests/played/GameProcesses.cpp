@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "game/shell/Base64.h"
@@ -31,6 +32,21 @@ Process::Process(std::vector<std::string> arguments, const fs::path& folder, con
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // The children are stopped and started under load, and the leak check at a child's exit was seen to fail there on
+    // its own (its tracer thread crashing): these runs prove what survives, and the scenarios check for leaks.
+    std::vector<std::string> environment;
+    std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view line(*entry);
+        if (line.starts_with("ASAN_OPTIONS="))
+            sanitizer = std::string(line) + ":detect_leaks=0";
+        else
+            environment.emplace_back(line);
+    }
+    environment.push_back(sanitizer);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (out < 0) throw std::runtime_error("cannot write " + log.string());
     pid_ = ::fork();
@@ -38,7 +54,7 @@ Process::Process(std::vector<std::string> arguments, const fs::path& folder, con
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out);
