@@ -4,6 +4,7 @@
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/Shell.h"
 #include "game/shell/StartUp.h"
+#include "game/world/grid/Grid.h"
 #include "zun/core/Log.h"
 #include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
@@ -127,6 +128,10 @@ void DefaultEnvironment::SetEnvironmentFeatures(const EnvironmentFeatures& featu
     if (!features.home_base_object) return;
     if (zun::ObjectPtr map_button = features.home_base_object->GetChild("HomeControllers->MapButton"))
         map_button->SetVisible(false);
+    // The player's game never shows the grid's debug overlay, whoever asks for it.
+    if (zun::ObjectPtr grid_object = features.home_base_object->GetChild("BaseCamera->CameraAttachments->Grid")) {
+        if (auto* grid = grid_object->GetScript<Grid>()) grid->SetDebugModeSuppressed(true);
+    }
     zun::Log("++++");
 }
 
