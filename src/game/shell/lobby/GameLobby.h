@@ -24,6 +24,7 @@ namespace game {
 class AttributesManager;
 class Base;
 class TransitionSequence;
+class DailyRewardProgressManager;
 class InputHandler;
 class Server;
 
@@ -133,6 +134,8 @@ private:
     std::vector<zun::WeakObject> map_list_;
     std::vector<zun::WeakObject> home_list_;
     std::vector<zun::WeakObject> battle_list_;
+    // The home base's daily-reward progress, worked out when that base was loaded.
+    std::shared_ptr<DailyRewardProgressManager> daily_reward_progress_;
     // The game-wide gate and tutorial manager of this lobby: unbound when it goes, unless a newer lobby rebound them.
     std::weak_ptr<InputHandler> input_handler_;
     std::weak_ptr<tutorial::TutorialManager> tutorial_manager_;
