@@ -4,6 +4,7 @@
 
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseScenery.h"
+#include "game/units/services/UnitProductionCycles.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
@@ -46,6 +47,7 @@ TEST_F(BaseTest, EveryShippedOpponentIsLaidInTheTemplatesScene) {
 }
 
 TEST_F(BaseTest, EveryShippedBaseSetsUpWithoutASkippedRecord) {
+    int designed = 0;
     for (const std::string& path : app_->GetModelManager().ListModels("Bases/NPC")) {
         std::vector<zun::DataPtr> records = app_->GetModelManager().GetModel(path)->GetData()->GetDataArray("Units");
         MakeBase(records, /*home=*/false);
@@ -53,9 +55,28 @@ TEST_F(BaseTest, EveryShippedBaseSetsUpWithoutASkippedRecord) {
         std::size_t units = 0;
         base->GetUnits().ForEachUnit([&](const UnitObject&) { ++units; });
         EXPECT_EQ(units, records.size()) << path;
+        // An attacked base resumes nothing, yet its factories build the design their owner saved.
+        for (const UnitObject& factory : UnitsNamed("Factory")) {
+            auto production = GetUnit(factory)->GetService<Service_DefensiveUnitProduction>();
+            ASSERT_TRUE(production) << path;
+            for (const zun::DataPtr& record : records) {
+                if (record->Get("PlatformName") != "Factory" ||
+                    record->GetInt("I") != GetUnit(factory)->GetCellIndex().i ||
+                    record->GetInt("J") != GetUnit(factory)->GetCellIndex().j || !record->HasData("DefensiveUnitSheme"))
+                    continue;
+                ++designed;
+                zun::DataPtr design = record->GetData("DefensiveUnitSheme");
+                EXPECT_EQ(production->GetUnitScheme().platform, design->Get("PlatformName")) << path;
+                EXPECT_EQ(production->GetUnitScheme().modules.at(1),
+                          design->GetDataArray("Modules").at(0)->Get("ModuleName"))
+                    << path;
+                EXPECT_FALSE(GetUnit(factory)->IsSavingEnabled());
+            }
+        }
         base_object->Detach();
         Frames(1);
     }
+    EXPECT_GT(designed, 0);
 }
 
 TEST_F(BaseTest, UnitsComeFromTheirRecordsWithModulesAndServices) {
