@@ -328,9 +328,17 @@ void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStor
             zun::WeakObject weak_unit = unit;
             BaseSystems* systems = &systems_;
             std::weak_ptr<bool> base_alive = alive_;
-            construction->SetOnFinish([weak_unit, systems, base_alive](std::optional<ProcessTime>) {
+            // The same end as a construction started from the build menu: the finished platform first (an
+            // extractor starts mining from the finish time), then the unit.
+            construction->SetOnFinish([weak_unit, systems, base_alive](std::optional<ProcessTime> finish_time) {
                 zun::ObjectPtr held = weak_unit.lock();
-                if (held && !base_alive.expired()) systems->Broadcast(UnitConstructionFinished{.unit = held});
+                if (!held || base_alive.expired()) return;
+                if (std::shared_ptr<IPlatform> finished = GetUnit(held) ? GetUnit(held)->GetPlatform() : nullptr) {
+                    systems->Broadcast(ComponentConstructionComplete{
+                        finished,
+                        finish_time ? std::optional<TimeStamp>(static_cast<TimeStamp>(*finish_time)) : std::nullopt});
+                }
+                systems->Broadcast(UnitConstructionFinished{.unit = held});
             });
             construction->Start(start);
         }

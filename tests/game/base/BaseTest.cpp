@@ -236,6 +236,30 @@ TEST_F(BaseTest, AResumedUpgradeIsSavedOnceWithItsStartTime) {
     (void)made;
 }
 
+TEST_F(BaseTest, AnExtractorBuiltWhileTheGameWasClosedMinesFromItsFinishTime) {
+    const ProcessTime start = static_cast<ProcessTime>(toolbox::GetTimeInSeconds()) - 100000;
+    Base& made = MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="54" J="46"/>
+        <Item ModelPath="Units/Resources/BlueResource" I="54" J="46"/>
+        <Item PlatformName="ExtractorBlue" Level="1" ConstructionStartTime=")" +
+                                  std::to_string(start) + R"(" I="54" J="46"/>)"));
+    UnitObject extractor = UnitsNamed("ExtractorBlue").at(0);
+    auto* construction = GetUnit(extractor)->GetPlatform()->GetService<Service_Construction>();
+    ASSERT_NE(construction, nullptr);
+    EXPECT_FALSE(construction->IsInProgress());
+    const double duration =
+        made.GetCostManager()->GetSchemeConstructionDuration(UnitScheme{.platform = "ExtractorBlue", .level = 1}, 1);
+    ASSERT_FALSE(sent.empty());
+    bool found = false;
+    for (const zun::DataPtr& record : TempUnits()) {
+        if (record->Get("PlatformName") != "ExtractorBlue") continue;
+        found = true;
+        EXPECT_FALSE(record->Has("ConstructionStartTime"));
+        ASSERT_TRUE(record->Has("StartMiningTime"));
+        EXPECT_DOUBLE_EQ(*record->FindFloat("StartMiningTime"), static_cast<double>(start) + duration);
+    }
+    EXPECT_TRUE(found);
+}
+
 struct BadRecord {
     const char* what;
     const char* item;
