@@ -344,7 +344,21 @@ void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStor
         }
     }
     if (auto* upgrading = platform->GetService<Service_Upgrading>()) {
-        if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kUpgradeStartTime)) upgrading->Start(start);
+        if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kUpgradeStartTime)) {
+            // As an upgrade started from its screen: the systems hear of it (an extractor stops mining at the
+            // start and goes on at the end, the power is balanced anew), here with the saved start time.
+            zun::WeakObject weak_unit = unit;
+            BaseSystems* systems = &systems_;
+            std::weak_ptr<bool> base_alive = alive_;
+            upgrading->SetOnFinish([weak_unit, systems, base_alive](std::optional<ProcessTime> finish_time) {
+                zun::ObjectPtr held = weak_unit.lock();
+                if (!held || base_alive.expired()) return;
+                systems->Broadcast(UnitUpgradeFinished{
+                    held, finish_time ? std::optional<TimeStamp>(static_cast<TimeStamp>(*finish_time)) : std::nullopt});
+            });
+            systems_.Broadcast(UnitUpgradeStarted{unit, static_cast<TimeStamp>(*start)});
+            upgrading->Start(start);
+        }
     }
 }
 

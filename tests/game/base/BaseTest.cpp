@@ -260,6 +260,35 @@ TEST_F(BaseTest, AnExtractorBuiltWhileTheGameWasClosedMinesFromItsFinishTime) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(BaseTest, AnExtractorUpgradedWhileTheGameWasClosedMinesAgainFromItsFinishTime) {
+    const double now = static_cast<double>(toolbox::GetTimeInSeconds());
+    const double mined_before = 30;
+    const ProcessTime upgrade_start = static_cast<ProcessTime>(now) - 100000;
+    Base& made = MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="54" J="46"/>
+        <Item ModelPath="Units/Resources/BlueResource" I="54" J="46"/>
+        <Item StartMiningTime=")" +
+                                  std::to_string(upgrade_start - 30) + R"(" FinishMiningTime=")" +
+                                  std::to_string(upgrade_start) +
+                                  R"(" PlatformName="ExtractorBlue" Level="1" UpgradeStartTime=")" +
+                                  std::to_string(upgrade_start) + R"(" I="54" J="46"/>)"));
+    UnitObject extractor = UnitsNamed("ExtractorBlue").at(0);
+    ASSERT_EQ(GetUnit(extractor)->GetPlatform()->GetLevel(), 2);
+    const double duration = made.GetPlatformLevelData("ExtractorBlue", 2)->GetFloat("UpgradingDuration");
+    bool found = false;
+    for (const zun::DataPtr& record : TempUnits()) {
+        if (record->Get("PlatformName") != "ExtractorBlue") continue;
+        found = true;
+        EXPECT_EQ(record->GetInt("Level"), 2);
+        EXPECT_FALSE(record->Has("UpgradeStartTime"));
+        // Mining goes on from the upgrade's end, and what was mined before it is kept.
+        EXPECT_FALSE(record->Has("FinishMiningTime"));
+        ASSERT_TRUE(record->Has("StartMiningTime"));
+        EXPECT_DOUBLE_EQ(*record->FindFloat("StartMiningTime"),
+                         static_cast<double>(upgrade_start) + duration - mined_before);
+    }
+    EXPECT_TRUE(found);
+}
+
 struct BadRecord {
     const char* what;
     const char* item;
