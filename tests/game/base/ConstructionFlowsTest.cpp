@@ -9,8 +9,10 @@
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
 #include "toolbox/Value.h"
+#include "zun/data/Localization.h"
 #include "zun/input/InputEvent.h"
 #include "zun/input/InputSystem.h"
+#include "zun/scene/Text.h"
 
 namespace game::testing {
 namespace {
@@ -22,8 +24,8 @@ const char* const kBase =
 
 class ConstructionFlowsTest : public BaseTest {
 protected:
-    Base& MakeWindowedBase() {
-        Base& made = MakeBase(Records(kBase));
+    Base& MakeWindowedBase(const char* records = kBase) {
+        Base& made = MakeBase(Records(records));
         made.SetResourceValuesGetter(
             [this](std::string_view name) -> toolbox::Value* { return name == "Gem" ? &gems : nullptr; });
         made.SetModalWindowCreationHandler([this](const std::string& path) {
@@ -107,6 +109,26 @@ TEST_F(ConstructionFlowsTest, ADepositOnAnIslandIsOfferedAndBuiltOn) {
     construction::ConfirmBuildMenuScheme(made, Scheme("ExtractorBlue"), {{"BlueLiquid", 40}}, {});
     EXPECT_EQ(UnitsNamed("ExtractorBlue").size(), 1u);
     EXPECT_DOUBLE_EQ(Changed("BlueLiquid"), 40);
+}
+
+TEST_F(ConstructionFlowsTest, ACardThatFitsNowhereSaysSoInAWindow) {
+    // No island: no cell of the grid is land.
+    Base& made = MakeWindowedBase(R"(<Item PlatformName="HQ" Level="1" I="60" J="52"/>)");
+    made.GetSlots().DisplayBuildMenu();
+    Frames(60);
+    zun::ObjectPtr card =
+        made.GetObject()->GetChild("BaseUI->BuildMenu->ScrollContainer->Container->StorageBlue->Card");
+    ASSERT_TRUE(card);
+    PressAt(card->GetGlobalPosition());
+    Frames(40);
+    ASSERT_EQ(windows.size(), 1u);
+    auto* window = windows[0]->GetScript<ui::ConfirmWindow>();
+    ASSERT_NE(window, nullptr);
+    zun::ObjectPtr message = windows[0]->GetChild("MessageText");
+    const auto* text = message ? message->GetComponent<zun::Text>() : nullptr;
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), app_->GetLocalization().Get("FreeSpaceNotExist"));
+    EXPECT_TRUE(UnitsNamed("StorageBlue").empty());
 }
 
 }  // namespace
