@@ -7,6 +7,7 @@
 #include "game/base/BaseMenus.h"
 #include "game/common/Camera.h"
 #include "game/common/Sounds.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
@@ -14,6 +15,12 @@
 #include "zun/core/Log.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kEngineer = "Engineer";
+constexpr const char* kLabTutorial = "LabConstruction";
+constexpr const char* kLabBuiltStep = "LabBuilt";
+}  // namespace
 
 std::vector<CandidateUnit> FindSelectCandidates(const std::vector<CandidateUnit>& units,
                                                 const std::vector<std::string>& names) {
@@ -168,6 +175,12 @@ void StartUnitConstruction(Base& base, const UnitObject& unit) {
     }
     base.GetSystems().Broadcast(UnitConstructionStarted{unit});
     zun::Log("Unit construction started " + name);
+    // The lab built by the player's own choice counts as the lab tutorial's last step done.
+    if (name == kEngineer) {
+        tutorial::TutorialManager* tutorials = tutorial::GetTutorialManager();
+        if (tutorials && tutorials->HasStep(kLabTutorial, kLabBuiltStep))
+            tutorials->SetStep(kLabTutorial, kLabBuiltStep, true);
+    }
 }
 
 ConstructionFlowCallbacks MakeCallbacks(Base& base) {

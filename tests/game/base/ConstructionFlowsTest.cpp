@@ -5,6 +5,7 @@
 
 #include "game/base/BaseFixture.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
@@ -129,6 +130,22 @@ TEST_F(ConstructionFlowsTest, ACardThatFitsNowhereSaysSoInAWindow) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetText(), app_->GetLocalization().Get("FreeSpaceNotExist"));
     EXPECT_TRUE(UnitsNamed("StorageBlue").empty());
+}
+
+TEST_F(ConstructionFlowsTest, BuildingTheLabCountsAsTheLabTutorialDone) {
+    Base& made = MakeWindowedBase();
+    int sends = 0;
+    auto tutorials = std::make_shared<tutorial::TutorialManager>(
+        nullptr, tutorial::TutorialManager::Services{
+                     .send_progress = [&sends](const std::string&, auto) { ++sends; },
+                 });
+    tutorial::SetTutorialManager(tutorials);
+    ASSERT_FALSE(tutorials->IsTutorialComplete("LabConstruction"));
+    construction::ConfirmBuildMenuScheme(made, Scheme("Engineer"), {{"BlueLiquid", 10}}, {});
+    ASSERT_EQ(UnitsNamed("Engineer").size(), 1u);
+    EXPECT_TRUE(tutorials->IsTutorialComplete("LabConstruction"));
+    EXPECT_EQ(sends, 1);
+    tutorial::SetTutorialManager(nullptr);
 }
 
 }  // namespace
