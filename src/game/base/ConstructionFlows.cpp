@@ -5,6 +5,7 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
+#include "game/base/BaseScenery.h"
 #include "game/common/Camera.h"
 #include "game/common/Sounds.h"
 #include "game/tutorial/TutorialManager.h"
@@ -12,6 +13,7 @@
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
+#include "game/world/grid/HovercraftPlacement.h"
 #include "zun/core/Log.h"
 
 namespace game {
@@ -20,6 +22,8 @@ namespace {
 constexpr const char* kEngineer = "Engineer";
 constexpr const char* kLabTutorial = "LabConstruction";
 constexpr const char* kLabBuiltStep = "LabBuilt";
+constexpr const char* kHovercraft = "Hovercraft";
+constexpr const char* kAttackUnitProduction = "AttackUnitProduction";
 }  // namespace
 
 std::vector<CandidateUnit> FindSelectCandidates(const std::vector<CandidateUnit>& units,
@@ -135,6 +139,14 @@ UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
     zun::Assert(scheme.platform.has_value(), "a build menu scheme names its platform");
     const std::string path = "Units/_Components/Platforms/" + *scheme.platform + "/" + std::to_string(scheme.level);
     zun::Log("Add unit via build menu " + path);
+    bool first_hovercraft = false;
+    if (!scheme.cell_index && *scheme.platform == kHovercraft) {
+        // A hovercraft parks beside the islands, in the next free slot of the parking.
+        first_hovercraft = base.GetUnits().GetUnitsByService(kAttackUnitProduction).empty();
+        if (auto* parking = base.GetSystems().Find<System_HovercraftPlacement>()) {
+            scheme.cell_index = parking->GetPlacementCellIndex();
+        }
+    }
     if (!scheme.cell_index) {
         Grid* grid = base.GetGridScript();
         const std::optional<GridSize> size = GetUnitSize(path);
@@ -146,6 +158,7 @@ UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
     UnitObject unit = base.GetUnits().CreatePlatformWithModulesInCellIndex(scheme, *scheme.cell_index);
     if (!unit) return nullptr;
     if (SavedStateManager* saved = base.GetSavedStateManager()) saved->AddUnit(unit, CreateUnitDataByScheme(scheme));
+    if (first_hovercraft) base.GetScenery().ActivateHovercraftPanButton();
     return unit;
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "game/base/BaseFixture.h"
+#include "game/base/BaseScenery.h"
 #include "game/base/ConstructionFlows.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
+#include "game/world/grid/HovercraftPlacement.h"
 #include "toolbox/Value.h"
 #include "zun/data/Localization.h"
 #include "zun/input/InputEvent.h"
@@ -146,6 +148,25 @@ TEST_F(ConstructionFlowsTest, BuildingTheLabCountsAsTheLabTutorialDone) {
     EXPECT_TRUE(tutorials->IsTutorialComplete("LabConstruction"));
     EXPECT_EQ(sends, 1);
     tutorial::SetTutorialManager(nullptr);
+}
+
+TEST_F(ConstructionFlowsTest, AHovercraftParksInTheNextSlotAndTheFirstBringsThePanButton) {
+    Base& made = MakeWindowedBase();
+    zun::ObjectPtr pan_button = made.GetObject()->GetChild(BaseScenery::kPanButton);
+    ASSERT_TRUE(pan_button);
+    EXPECT_FALSE(pan_button->IsShown());
+    auto* parking = made.GetSystems().Find<System_HovercraftPlacement>();
+    ASSERT_NE(parking, nullptr);
+    const std::optional<CellIndex> slot = parking->GetPlacementCellIndex();
+    ASSERT_TRUE(slot.has_value());
+    construction::ConfirmBuildMenuScheme(made, Scheme("Hovercraft"), {{"BlueLiquid", 100}}, {});
+    ASSERT_EQ(UnitsNamed("Hovercraft").size(), 1u);
+    EXPECT_EQ(GetUnit(UnitsNamed("Hovercraft")[0])->GetCellIndex(), *slot);
+    EXPECT_TRUE(pan_button->IsShown());
+    // The next one takes the next slot.
+    const std::optional<CellIndex> next = parking->GetPlacementCellIndex();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_NE(*next, *slot);
 }
 
 }  // namespace
