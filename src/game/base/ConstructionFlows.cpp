@@ -24,6 +24,7 @@ constexpr const char* kLabTutorial = "LabConstruction";
 constexpr const char* kLabBuiltStep = "LabBuilt";
 constexpr const char* kHovercraft = "Hovercraft";
 constexpr const char* kAttackUnitProduction = "AttackUnitProduction";
+constexpr double kPanToNewUnitTime = 1.0;
 }  // namespace
 
 std::vector<CandidateUnit> FindSelectCandidates(const std::vector<CandidateUnit>& units,
@@ -135,6 +136,25 @@ bool IsConstructionOrUpgradeRunning(Base& base) {
     return running;
 }
 
+namespace {
+
+// The camera flies to the unit just placed, at the scale it has, and takes input again once there.
+void PanToNewUnit(Base& base, const UnitObject& unit) {
+    Camera* camera = base.GetCamera();
+    Unit* placed = GetUnit(unit);
+    if (!camera || !placed) return;
+    zun::Object& camera_object = *camera->GetObject();
+    const zun::Scale scale = camera_object.GetScale();
+    const zun::Vector target = (placed->GetGlobalPosition() - camera_object.GetPosition()) / scale.x;
+    camera->PanTo(target, scale, kPanToNewUnitTime, Camera::PanEasing::Linear, Camera::PanAcceleration::In,
+                  [weak = zun::WeakObject(camera_object.GetPtr())] {
+                      zun::ObjectPtr held = weak.lock();
+                      if (auto* held_camera = held ? held->GetScript<Camera>() : nullptr) held_camera->SetEnabled(true);
+                  });
+}
+
+}  // namespace
+
 UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
     zun::Assert(scheme.platform.has_value(), "a build menu scheme names its platform");
     const std::string path = "Units/_Components/Platforms/" + *scheme.platform + "/" + std::to_string(scheme.level);
@@ -159,6 +179,7 @@ UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
     if (!unit) return nullptr;
     if (SavedStateManager* saved = base.GetSavedStateManager()) saved->AddUnit(unit, CreateUnitDataByScheme(scheme));
     if (first_hovercraft) base.GetScenery().ActivateHovercraftPanButton();
+    PanToNewUnit(base, unit);
     return unit;
 }
 
