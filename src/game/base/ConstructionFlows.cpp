@@ -8,6 +8,7 @@
 #include "game/base/BaseScenery.h"
 #include "game/common/Camera.h"
 #include "game/common/Sounds.h"
+#include "game/common/WarningMessages.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
@@ -15,6 +16,8 @@
 #include "game/world/grid/Grid.h"
 #include "game/world/grid/HovercraftPlacement.h"
 #include "zun/core/Log.h"
+#include "zun/data/Localization.h"
+#include "zun/scene/Application.h"
 
 namespace game {
 
@@ -87,6 +90,8 @@ namespace construction {
 namespace {
 
 constexpr CellIndex kSearchStart{50, 50};
+// The warning when every place the building needs is taken.
+constexpr const char* kNoPlaceKey = "NoPlace";
 
 std::vector<CandidateUnit> DescribeUnits(Base& base, std::vector<UnitObject>& objects) {
     std::vector<CandidateUnit> units;
@@ -257,6 +262,9 @@ void ConfirmBuildMenuScheme(Base& base, UnitScheme scheme, CostList charged, con
     std::vector<UnitObject> candidates = GetSelectCandidates(base, *scheme.platform);
     if (candidates.empty() || !choose) {
         zun::Log("NoPlace for " + *scheme.platform);
+        if (candidates.empty())
+            if (zun::ObjectPtr screen = base.GetObject()->GetChild(Base::kBaseUI))
+                AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kNoPlaceKey), *screen);
         DeclineConstruction(callbacks, charged);
         return;
     }

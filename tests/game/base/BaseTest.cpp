@@ -2,8 +2,11 @@
 // and what is left once the base is dropped.
 #include <gtest/gtest.h>
 
+#include "game/units/services/Mining.h"
+
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseScenery.h"
+#include "game/units/services/Mining.h"
 #include "game/units/services/UnitProductionCycles.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitSchemes.h"
@@ -236,28 +239,46 @@ TEST_F(BaseTest, AResumedUpgradeIsSavedOnceWithItsStartTime) {
     (void)made;
 }
 
-TEST_F(BaseTest, AnExtractorBuiltWhileTheGameWasClosedMinesFromItsFinishTime) {
-    const ProcessTime start = static_cast<ProcessTime>(toolbox::GetTimeInSeconds()) - 100000;
-    Base& made = MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="54" J="46"/>
-        <Item ModelPath="Units/Resources/BlueResource" I="54" J="46"/>
-        <Item PlatformName="ExtractorBlue" Level="1" ConstructionStartTime=")" +
-                                  std::to_string(start) + R"(" I="54" J="46"/>)"));
-    UnitObject extractor = UnitsNamed("ExtractorBlue").at(0);
-    auto* construction = GetUnit(extractor)->GetPlatform()->GetService<Service_Construction>();
-    ASSERT_NE(construction, nullptr);
-    EXPECT_FALSE(construction->IsInProgress());
-    const double duration =
-        made.GetCostManager()->GetSchemeConstructionDuration(UnitScheme{.platform = "ExtractorBlue", .level = 1}, 1);
-    ASSERT_FALSE(sent.empty());
-    bool found = false;
-    for (const zun::DataPtr& record : TempUnits()) {
-        if (record->Get("PlatformName") != "ExtractorBlue") continue;
-        found = true;
-        EXPECT_FALSE(record->Has("ConstructionStartTime"));
-        ASSERT_TRUE(record->Has("StartMiningTime"));
-        EXPECT_DOUBLE_EQ(*record->FindFloat("StartMiningTime"), static_cast<double>(start) + duration);
+TEST_F(BaseTest, AResumedUpgradeTellsTheSystemsOfItsStartAndItsFinish) {
+    struct Case {
+        double started_ago;
+        bool finished_while_away;
+    };
+    // A tower of level 2 takes level 3's 900 s to go up.
+    for (const Case& c : {Case{1, false}, Case{1000, true}}) {
+        const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - c.started_ago);
+        MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+            <Item PlatformName="Tower" Level="2" UpgradeStartTime=")" +
+                         std::to_string(start) + R"(" I="76" J="86"/>)"));
+        ASSERT_EQ(recorder->upgrade_starts, (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start)}));
+        if (c.finished_while_away) {
+            EXPECT_EQ(recorder->upgrade_finishes,
+                      (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start + 900)}));
+            EXPECT_EQ(GetUnit(UnitsNamed("Tower").at(0))->GetPlatform()->GetLevel(), 3);
+        } else {
+            EXPECT_TRUE(recorder->upgrade_finishes.empty());
+        }
+        base_object->Detach();
+        Frames(1);
     }
-    EXPECT_TRUE(found);
+}
+
+TEST_F(BaseTest, AnExtractorBuiltWhileTheGameWasClosedStartsMiningWhenItsConstructionEnded) {
+    // Its 10 s of construction ran out 90 s ago.
+    const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - 100);
+    MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+        <Item PlatformName="ExtractorBlue" Level="1" ConstructionStartTime=")" +
+                     std::to_string(start) + R"(" I="76" J="86"/>)"));
+    Unit* extractor = GetUnit(UnitsNamed("ExtractorBlue").at(0));
+    auto* construction = extractor->GetPlatform()->GetService<Service_Construction>();
+    ASSERT_TRUE(construction);
+    EXPECT_FALSE(construction->IsInProgress());
+    std::shared_ptr<IService> mining = extractor->GetService("Mining");
+    ASSERT_TRUE(mining);
+    auto* miner = dynamic_cast<Service_Mining*>(mining.get());
+    ASSERT_TRUE(miner);
+    ASSERT_TRUE(miner->GetStartMiningTime().has_value());
+    EXPECT_DOUBLE_EQ(*miner->GetStartMiningTime(), static_cast<double>(start + 10));
 }
 
 TEST_F(BaseTest, AnExtractorUpgradedWhileTheGameWasClosedMinesAgainFromItsFinishTime) {

@@ -6,6 +6,7 @@
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseScenery.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/common/WarningMessages.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
@@ -112,6 +113,10 @@ TEST_F(ConstructionFlowsTest, ADepositOnAnIslandIsOfferedAndBuiltOn) {
     construction::ConfirmBuildMenuScheme(made, Scheme("ExtractorBlue"), {{"BlueLiquid", 40}}, {});
     EXPECT_EQ(UnitsNamed("ExtractorBlue").size(), 1u);
     EXPECT_DOUBLE_EQ(Changed("BlueLiquid"), 40);
+    // The player is told why.
+    std::vector<zun::ObjectPtr> warnings = GetWarningMessages(*made.GetObject()->GetChild(Base::kBaseUI));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0]->GetComponent<zun::Text>()->GetText(), "There is no room to place it.");
 }
 
 TEST_F(ConstructionFlowsTest, ACardThatFitsNowhereSaysSoInAWindow) {

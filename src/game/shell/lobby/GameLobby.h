@@ -4,8 +4,8 @@
 // HUD. Every base it loads gets the same hooks into the resource values, the HUD and the modal windows.
 //
 // The bases hang under "ScreenContainer" as "HomeBase" and "EnemyBase": tutorials and screens reach them by those
-// paths. Battles are started from here once battle mode exists; until then the Battle state only shows what it is
-// handed.
+// paths. Battles start from here too: the Battle state loads the opponent's base behind the clouds and hands it to
+// battle mode, and takes the player home when it ends.
 #pragma once
 
 #include <functional>
