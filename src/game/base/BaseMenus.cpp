@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "game/base/Base.h"
+#include "game/base/BaseScenery.h"
+#include "game/base/PlayerHoldings.h"
 #include "game/base/UnitScreensWiring.h"
 #include "game/common/Sounds.h"
 #include "game/ui/kit/ModalWindows.h"
@@ -14,6 +16,7 @@
 #include "game/units/services/ContextMenu.h"
 #include "game/units/services/ProcessMenuActions.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ModuleMounting.h"
 #include "game/world/entity/Unit.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Log.h"
@@ -197,9 +200,21 @@ void BaseMenus::CancelConstruction(const UnitObject& unit) {
         if (!service) return;
         // A rebuild of modules keeps its unit; a new unit goes when its construction is called off.
         const bool modules = service->GetConstructionScheme() && !service->GetConstructionScheme()->modules.empty();
-        service->Cancel();
         zun::ObjectPtr held_unit = weak.lock();
         Base* held = GetBase();
+        if (Unit* unit = held_unit ? GetUnit(held_unit) : nullptr) {
+            // A called-off rebuild puts the modules back as they were before it.
+            if (const std::optional<UnitScheme>& previous = service->GetPreviousScheme()) {
+                const UnitScheme before = *previous;
+                PlayerModules* levels = held ? held->GetPlayerModules() : nullptr;
+                UnmountModulesFromUnit(*unit);
+                MountModulesOnUnit(*unit, before.modules, [levels](const std::string& module) {
+                    return levels ? levels->GetModuleLevel(module) : 1;
+                });
+            }
+            BaseScenery::StartUnitModulesRotation(*unit);
+        }
+        service->Cancel();
         if (modules || !held_unit || !held) return;
         held->GetUnits().RemoveUnitsFromBase({held_unit});
         zun::Log("Cancel unit construction " + DisplayName(held_unit));

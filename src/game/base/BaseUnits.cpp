@@ -9,6 +9,7 @@
 #include "game/common/Camera.h"
 #include "game/common/ReusablesMap.h"
 #include "game/common/ReusablesPool.h"
+#include "game/units/services/UnitProductionCycles.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitAnimations.h"
 #include "game/world/entity/UnitSchemes.h"
@@ -284,6 +285,7 @@ void BaseUnits::CreateUnitsByDataArray(const std::vector<zun::DataPtr>& records,
             kept.emplace_back(unit, record);
         } else {
             GetUnit(unit)->SetSavingEnabled(false);
+            RestoreFactoryDesign(unit, *record);
         }
     }
     for (const auto& [unit, record] : kept) {
@@ -296,6 +298,15 @@ void BaseUnits::CreateUnitsByDataArray(const std::vector<zun::DataPtr>& records,
         }
         saved->Release(unit);
     }
+}
+
+// An attacked base resumes nothing, but its factories build the design their owner gave them, not a random one.
+// Restoring it saves nothing.
+void BaseUnits::RestoreFactoryDesign(const UnitObject& unit, const zun::DataStorage& record) {
+    auto factory = GetUnit(unit)->GetService<Service_DefensiveUnitProduction>();
+    if (!factory || !record.HasData(unit_data::kDefensiveUnitSheme)) return;
+    std::shared_ptr<IPlatform> platform = GetUnit(unit)->GetPlatform();
+    InitDefensiveUnitProductionService(*factory, record, platform ? platform->GetLevel() : 1);
 }
 
 void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStorage& record) {
