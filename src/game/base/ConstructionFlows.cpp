@@ -5,13 +5,16 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
+#include "game/base/BaseScenery.h"
 #include "game/common/Camera.h"
 #include "game/common/Sounds.h"
 #include "game/common/WarningMessages.h"
+#include "game/units/services/AttackUnitProduction.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
+#include "game/world/grid/HovercraftPlacement.h"
 #include "zun/core/Log.h"
 #include "zun/data/Localization.h"
 #include "zun/scene/Application.h"
@@ -133,6 +136,14 @@ UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
     zun::Assert(scheme.platform.has_value(), "a build menu scheme names its platform");
     const std::string path = "Units/_Components/Platforms/" + *scheme.platform + "/" + std::to_string(scheme.level);
     zun::Log("Add unit via build menu " + path);
+    if (!scheme.cell_index && *scheme.platform == BaseScenery::kHovercraft) {
+        // Hovercraft park in the water beside the island farthest out, not on the land.
+        auto* parking = base.GetSystems().Find<System_HovercraftPlacement>();
+        scheme.cell_index = parking ? parking->GetPlacementCellIndex() : std::nullopt;
+        if (!scheme.cell_index) return nullptr;
+        if (base.GetUnits().GetUnitsByService(Service_AttackUnitProduction::kName).empty())
+            base.GetScenery().ActivateHovercraftPanButton();
+    }
     if (!scheme.cell_index) {
         Grid* grid = base.GetGridScript();
         const std::optional<GridSize> size = GetUnitSize(path);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "game/base/BaseFixture.h"
+#include "game/base/BaseScenery.h"
 #include "game/base/ConstructionFlows.h"
 #include "game/common/WarningMessages.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
+#include "game/world/grid/Grid.h"
+#include "game/world/grid/HovercraftPlacement.h"
 #include "toolbox/Value.h"
 #include "zun/input/InputEvent.h"
 #include "zun/input/InputSystem.h"
@@ -85,6 +88,23 @@ TEST_F(ConstructionFlowsTest, ACardIsBuiltAtOnceAndASecondOneWaitsForTheSurcharg
     EXPECT_EQ(UnitsNamed("Tower").size(), 1u);
     EXPECT_DOUBLE_EQ(Changed("RedLiquid"), 50);
     EXPECT_DOUBLE_EQ(Changed("Gem"), 1);
+}
+
+TEST_F(ConstructionFlowsTest, AHovercraftFromTheMenuParksBesideTheFarthestIslandAndBringsThePanButton) {
+    Base& made = MakeWindowedBase();
+    zun::ObjectPtr pan = made.GetObject()->GetChild(BaseScenery::kPanButton);
+    ASSERT_TRUE(pan);
+    EXPECT_FALSE(pan->IsRendered());
+    auto* parking = made.GetSystems().Find<System_HovercraftPlacement>();
+    ASSERT_TRUE(parking);
+    const std::optional<CellIndex> slot = parking->GetPlacementCellIndex();
+    ASSERT_TRUE(slot.has_value());
+    construction::ConfirmBuildMenuScheme(made, Scheme("Hovercraft"), {}, {});
+    ASSERT_EQ(UnitsNamed("Hovercraft").size(), 1u);
+    Unit* hovercraft = GetUnit(UnitsNamed("Hovercraft")[0]);
+    EXPECT_EQ(hovercraft->GetCellIndex(), *slot);
+    EXPECT_FALSE(made.GetGridScript()->IsCellEnabled(1, *slot)) << "in the water, not on the land";
+    EXPECT_TRUE(pan->IsRendered());
 }
 
 TEST_F(ConstructionFlowsTest, ADepositOnAnIslandIsOfferedAndBuiltOn) {
