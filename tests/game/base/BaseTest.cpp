@@ -260,6 +260,24 @@ TEST_F(BaseTest, AnExtractorBuiltWhileTheGameWasClosedStartsMiningWhenItsConstru
     EXPECT_DOUBLE_EQ(*miner->GetStartMiningTime(), static_cast<double>(start + 10));
 }
 
+TEST_F(BaseTest, AnExtractorUpgradedWhileTheGameWasClosedMinesAgainFromTheUpgradesEnd) {
+    // Mining from 500 s ago, stopped by an upgrade that began 300 s ago and took level 2's 120 s.
+    const std::int64_t now = static_cast<std::int64_t>(toolbox::GetTimeInSeconds());
+    const std::string item = "<Item PlatformName=\"ExtractorBlue\" Level=\"1\" I=\"76\" J=\"86\" StartMiningTime=\"" +
+                             std::to_string(now - 500) + "\" FinishMiningTime=\"" + std::to_string(now - 300) +
+                             "\" UpgradeStartTime=\"" + std::to_string(now - 300) + "\"/>";
+    MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>)" + item));
+    Unit* extractor = GetUnit(UnitsNamed("ExtractorBlue").at(0));
+    EXPECT_EQ(extractor->GetPlatform()->GetLevel(), 2);
+    auto* miner = extractor->GetPlatform()->GetService<Service_Mining>();
+    ASSERT_TRUE(miner);
+    EXPECT_TRUE(miner->IsEnabled());
+    // The 200 s mined before the upgrade count; the upgrade's 120 s do not.
+    EXPECT_FALSE(miner->GetFinishMiningTime().has_value());
+    ASSERT_TRUE(miner->GetStartMiningTime().has_value());
+    EXPECT_DOUBLE_EQ(*miner->GetStartMiningTime(), static_cast<double>(now - 180 - 200));
+}
+
 struct BadRecord {
     const char* what;
     const char* item;
