@@ -44,7 +44,7 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
     });
     c.ShowRemovePlatformConfirmWindow = WithBase(weak, [](Base& base, std::function<void()> on_confirm) {
         auto menus = std::make_shared<BaseMenus>(base);
-        menus->ShowYesNoWindow("Platform Removal", "Are you sure?",
+        menus->ShowYesNoWindow("Platfrom permanent removal", "Do you confirm this action?",
                                [on_confirm = std::move(on_confirm)](const std::function<void()>& close) {
                                    if (on_confirm) on_confirm();
                                    close();
