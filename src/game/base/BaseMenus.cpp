@@ -185,6 +185,22 @@ void BaseMenus::FinishForGems(const UnitObject& unit, std::string_view service, 
     FinishProcessForGems(callbacks);
 }
 
+void BaseMenus::RollBackModules(Service_Construction& construction, Unit& unit) const {
+    // A called-off rebuild gives the unit back the modules it had before, at the player's levels, turning idly.
+    if (std::optional<UnitScheme> previous = construction.GetPreviousScheme()) {
+        UnmountModulesFromUnit(unit);
+        PlayerModules* levels = GetBase() ? GetBase()->GetPlayerModules() : nullptr;
+        MountModulesOnUnit(unit, previous->modules,
+                           [levels](const std::string& module) { return levels ? levels->GetModuleLevel(module) : 1; });
+        construction.SetPreviousScheme(std::nullopt);
+    }
+    if (std::shared_ptr<IPlatform> platform = unit.GetPlatform()) {
+        platform->ForEachMountPoint([](MountIndex, MountPoint& point) {
+            if (point.GetModule()) BaseScenery::StartModulePeriodicalRotation(*point.GetModule());
+        });
+    }
+}
+
 void BaseMenus::CancelConstruction(const UnitObject& unit) {
     Base* base = GetBase();
     zun::DataPtr record = base->GetPlatformLevelData(DisplayName(unit), PlatformOf(unit)->GetLevel());
@@ -202,18 +218,7 @@ void BaseMenus::CancelConstruction(const UnitObject& unit) {
         const bool modules = service->GetConstructionScheme() && !service->GetConstructionScheme()->modules.empty();
         zun::ObjectPtr held_unit = weak.lock();
         Base* held = GetBase();
-        if (Unit* unit = held_unit ? GetUnit(held_unit) : nullptr) {
-            // A called-off rebuild puts the modules back as they were before it.
-            if (const std::optional<UnitScheme>& previous = service->GetPreviousScheme()) {
-                const UnitScheme before = *previous;
-                PlayerModules* levels = held ? held->GetPlayerModules() : nullptr;
-                UnmountModulesFromUnit(*unit);
-                MountModulesOnUnit(*unit, before.modules, [levels](const std::string& module) {
-                    return levels ? levels->GetModuleLevel(module) : 1;
-                });
-            }
-            BaseScenery::StartUnitModulesRotation(*unit);
-        }
+        if (Unit* unit = held_unit ? GetUnit(held_unit) : nullptr) RollBackModules(*service, *unit);
         service->Cancel();
         if (modules || !held_unit || !held) return;
         held->GetUnits().RemoveUnitsFromBase({held_unit});
