@@ -1,10 +1,12 @@
 // The build menu's confirmation on a real base: a building placed and put under construction, the surcharge of a
-// second process whose dismissal refunds the card's whole price, and an extractor that is offered and built on a
-// deposit that lies on an island.
+// second process whose dismissal refunds the card's whole price, an extractor that is offered and built on a
+// deposit that lies on an island, and the lab, whose building counts for its tutorial.
 #include <gtest/gtest.h>
 
 #include "game/base/BaseFixture.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/buildmenu/BuildMenu.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
@@ -107,6 +109,43 @@ TEST_F(ConstructionFlowsTest, ADepositOnAnIslandIsOfferedAndBuiltOn) {
     construction::ConfirmBuildMenuScheme(made, Scheme("ExtractorBlue"), {{"BlueLiquid", 40}}, {});
     EXPECT_EQ(UnitsNamed("ExtractorBlue").size(), 1u);
     EXPECT_DOUBLE_EQ(Changed("BlueLiquid"), 40);
+}
+
+TEST_F(ConstructionFlowsTest, TheShelfPriceThatTheBaseGivesItsBuildMenuIsAFifthOfTheConstructionCost) {
+    Base& made = MakeWindowedBase();
+    zun::ObjectPtr menu = made.GetObject()->GetChild(std::string(Base::kBaseUI) + "->BuildMenu");
+    ASSERT_TRUE(menu);
+    auto* script = menu->GetScript<ui::BuildMenu>();
+    ASSERT_NE(script, nullptr);
+    ASSERT_TRUE(script->GetCallbacks().GetResourceCostByUnitScheme);
+    const UnitScheme tower{.platform = "Tower", .level = 2, .modules = {{2, "Laser"}}};
+    const CostList whole = made.GetCostManager()->GetResourceCostByUnitScheme(tower, 1);
+    ASSERT_FALSE(whole.empty());
+    const ui::BuildCostList shelf = script->GetCallbacks().GetResourceCostByUnitScheme(tower, 1);
+    ASSERT_EQ(shelf.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(shelf[i].resource, whole[i].resource);
+        EXPECT_DOUBLE_EQ(shelf[i].value, whole[i].value / 5);
+    }
+}
+
+TEST_F(ConstructionFlowsTest, BuildingTheLabCountsForItsTutorialAndNothingElseDoes) {
+    Base& made = MakeWindowedBase();
+    auto tutorials = std::make_shared<tutorial::TutorialManager>(&Root(), tutorial::TutorialManager::Services{});
+    tutorial::SetTutorialManager(tutorials);
+    ASSERT_TRUE(tutorials->HasTutorial("LabConstruction"));
+    ASSERT_FALSE(tutorials->IsTutorialComplete("LabConstruction"));
+
+    construction::ConfirmBuildMenuScheme(made, Scheme("Tower"), {}, {});
+    ASSERT_EQ(UnitsNamed("Tower").size(), 1u);
+    EXPECT_FALSE(tutorials->IsTutorialComplete("LabConstruction"));
+
+    GetUnit(UnitsNamed("Tower")[0])->GetPlatform()->GetService<Service_Construction>()->Finish();
+    construction::ConfirmBuildMenuScheme(made, Scheme("Engineer"), {}, {});
+    ASSERT_EQ(UnitsNamed("Engineer").size(), 1u);
+    EXPECT_TRUE(tutorials->IsTutorialComplete("LabConstruction"));
+    EXPECT_FALSE(tutorials->IsTutorialComplete("IslandRolling"));
+    tutorial::SetTutorialManager(nullptr);
 }
 
 }  // namespace
