@@ -285,7 +285,7 @@ TEST_F(QuestTest, ADraggedObjectFliesBackAndTakesNoPickUntilItHasLanded) {
     EXPECT_TRUE(apple->IsInputEnabled());
 }
 
-TEST_F(QuestTest, TriggersTakeThePrimaryPointerOnlyWhenAvailableAndOutsideTheClickPeriod) {
+TEST_F(QuestTest, TriggersTakeTheLeftButtonOnlyWhenAvailableAndOutsideTheClickPeriod) {
     GetQuestSettings().minimum_click_period = 0.5;
     Start();
     PlainQuestScene& scene = SceneScript();
@@ -298,7 +298,9 @@ TEST_F(QuestTest, TriggersTakeThePrimaryPointerOnlyWhenAvailableAndOutsideTheCli
     input.Push({.kind = zun::InputEvent::Kind::MouseMove, .position = key});
     Frames(1);
     EXPECT_EQ(input.GetCursor(), "Trigger");
+    // A touch and the mouse's right button run nothing and lock nothing.
     Click("Key", 1);
+    Click("Key", 0, 3);
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(SceneObject().IsInputEnabled());
     Click("Key");
