@@ -125,7 +125,8 @@ void Window::PollEvents(const Handlers& handlers) {
                 send({.kind =
                           event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
                       .position = ToDesign({static_cast<double>(event.button.x), static_cast<double>(event.button.y)}),
-                      .modifiers = Modifiers(static_cast<Uint16>(SDL_GetModState()))});
+                      .modifiers = Modifiers(static_cast<Uint16>(SDL_GetModState())),
+                      .button = event.button.button});
                 break;
             case SDL_MOUSEMOTION:
                 if (IsTouchMouse(event.motion.which)) break;
