@@ -41,6 +41,10 @@ std::optional<ProcessTime> ReadTime(const zun::DataStorage& record, std::string_
     return static_cast<ProcessTime>(*seconds);
 }
 
+std::optional<TimeStamp> AsStamp(std::optional<ProcessTime> time) {
+    return time ? std::optional<TimeStamp>(static_cast<TimeStamp>(*time)) : std::nullopt;
+}
+
 }  // namespace
 
 BaseUnits::BaseUnits(BaseSystems& systems, Callbacks callbacks) : systems_(systems), callbacks_(std::move(callbacks)) {}
@@ -314,18 +318,35 @@ void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStor
             } else {
                 systems_.Broadcast(UnitConstructionStarted{.unit = unit});
             }
-            zun::WeakObject weak_unit = unit;
-            BaseSystems* systems = &systems_;
-            std::weak_ptr<bool> base_alive = alive_;
-            construction->SetOnFinish([weak_unit, systems, base_alive](std::optional<ProcessTime>) {
+            // The same ending as a fresh construction's: an extractor finished while the game was closed starts
+            // mining at its finish time, a storage refreshes its panel.
+            construction->SetOnFinish([weak_unit = zun::WeakObject(unit), systems = &systems_,
+                                       base_alive = std::weak_ptr<bool>(alive_)](std::optional<ProcessTime> finish) {
                 zun::ObjectPtr held = weak_unit.lock();
-                if (held && !base_alive.expired()) systems->Broadcast(UnitConstructionFinished{.unit = held});
+                if (!held || base_alive.expired()) return;
+                if (std::shared_ptr<IPlatform> finished = GetUnit(held)->GetPlatform()) {
+                    systems->Broadcast(
+                        ComponentConstructionComplete{.component = finished, .finish_time = AsStamp(finish)});
+                }
+                systems->Broadcast(UnitConstructionFinished{.unit = held});
             });
             construction->Start(start);
         }
     }
     if (auto* upgrading = platform->GetService<Service_Upgrading>()) {
-        if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kUpgradeStartTime)) upgrading->Start(start);
+        if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kUpgradeStartTime)) {
+            // As a fresh upgrade: the systems hear its start (an extractor stops mining at the start time) and its
+            // end (power is balanced anew and the extractor mines again from the finish time).
+            upgrading->SetOnFinish([weak_unit = zun::WeakObject(unit), systems = &systems_,
+                                    base_alive = std::weak_ptr<bool>(alive_)](std::optional<ProcessTime> finish) {
+                zun::ObjectPtr held = weak_unit.lock();
+                if (held && !base_alive.expired()) {
+                    systems->Broadcast(UnitUpgradeFinished{.unit = held, .finish_time = AsStamp(finish)});
+                }
+            });
+            systems_.Broadcast(UnitUpgradeStarted{.unit = unit, .start_time = static_cast<TimeStamp>(*start)});
+            upgrading->Start(start);
+        }
     }
 }
 

@@ -2,8 +2,12 @@
 // and what is left once the base is dropped.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseScenery.h"
+#include "game/units/platforms/ExtractorPlatform.h"
+#include "game/units/services/Mining.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
@@ -213,6 +217,51 @@ TEST_F(BaseTest, AResumedUpgradeIsSavedOnceWithItsStartTime) {
         }
     }
     (void)made;
+}
+
+TEST_F(BaseTest, ResumedProcessesEndAsFreshOnesDoForTheSystems) {
+    // Three extractors whose processes were running when the game closed: a construction and an upgrade that ended
+    // meanwhile, and an upgrade still running. A construction on level 1 takes 10 s, the upgrade to level 2 120 s.
+    const double now = toolbox::GetTimeInSeconds();
+    const double long_ago = std::floor(now) - 1000;
+    const std::string past = std::to_string(static_cast<long long>(long_ago));
+    const std::string recent = std::to_string(static_cast<long long>(std::floor(now) - 1));
+    MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+        <Item PlatformName="HQ" Level="1" I="80" J="80"/>
+        <Item PlatformName="ExtractorBlue" Level="1" I="74" J="74" ConstructionStartTime=")" +
+                     past + R"("/>
+        <Item PlatformName="ExtractorRed" Level="1" I="74" J="78" UpgradeStartTime=")" +
+                     past + R"(" StartMiningTime=")" + std::to_string(static_cast<long long>(long_ago - 100)) +
+                     R"(" FinishMiningTime=")" + past + R"("/>
+        <Item PlatformName="ExtractorGreen" Level="1" I="78" J="74" UpgradeStartTime=")" +
+                     recent + R"("/>)"));
+    auto extractor = [this](const char* name) {
+        std::vector<UnitObject> found = UnitsNamed(name);
+        EXPECT_EQ(found.size(), 1u) << name;
+        return found.empty() ? nullptr
+                             : std::dynamic_pointer_cast<Component_ExtractorPlatform>(GetUnit(found[0])->GetPlatform());
+    };
+
+    // The construction's end started the mining at its finish time.
+    auto built = extractor("ExtractorBlue");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetStartMiningTime(), std::optional<double>(long_ago + 10));
+    EXPECT_EQ(built->GetFinishMiningTime(), std::nullopt);
+
+    // The upgrade's end put the extractor on level 2 and mining again from the finish time, keeping what it had mined.
+    auto upgraded = extractor("ExtractorRed");
+    ASSERT_NE(upgraded, nullptr);
+    EXPECT_EQ(upgraded->GetLevel(), 2);
+    EXPECT_EQ(upgraded->GetFinishMiningTime(), std::nullopt);
+    EXPECT_DOUBLE_EQ(upgraded->GetStartMiningTime().value_or(0) - long_ago, 120 - 100);
+    EXPECT_TRUE(upgraded->GetService<Service_Mining>()->IsEnabled());
+
+    // The running upgrade stopped the mining at its start.
+    auto upgrading = extractor("ExtractorGreen");
+    ASSERT_NE(upgrading, nullptr);
+    EXPECT_EQ(upgrading->GetLevel(), 1);
+    EXPECT_FALSE(upgrading->GetService<Service_Mining>()->IsEnabled());
+    EXPECT_TRUE(upgrading->GetFinishMiningTime().has_value());
 }
 
 struct BadRecord {
