@@ -7,6 +7,7 @@
 #include "game/base/BaseMenus.h"
 #include "game/common/Camera.h"
 #include "game/common/Sounds.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
@@ -75,6 +76,9 @@ namespace construction {
 namespace {
 
 constexpr CellIndex kSearchStart{50, 50};
+constexpr const char* kLabPlatform = "Engineer";
+constexpr const char* kLabTutorial = "LabConstruction";
+constexpr const char* kLabBuiltStep = "LabBuilt";
 
 std::vector<CandidateUnit> DescribeUnits(Base& base, std::vector<UnitObject>& objects) {
     std::vector<CandidateUnit> units;
@@ -168,6 +172,13 @@ void StartUnitConstruction(Base& base, const UnitObject& unit) {
     }
     base.GetSystems().Broadcast(UnitConstructionStarted{unit});
     zun::Log("Unit construction started " + name);
+    // The lab built by the player's own choice counts as the lab tutorial done, so that it never asks for a second.
+    if (name == kLabPlatform) {
+        tutorial::TutorialManager* tutorials = tutorial::GetTutorialManager();
+        if (tutorials && tutorials->HasTutorial(kLabTutorial) && tutorials->HasStep(kLabTutorial, kLabBuiltStep)) {
+            tutorials->SetStep(kLabTutorial, kLabBuiltStep, true);
+        }
+    }
 }
 
 ConstructionFlowCallbacks MakeCallbacks(Base& base) {

@@ -5,6 +5,7 @@
 
 #include "game/base/BaseFixture.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
@@ -107,6 +108,19 @@ TEST_F(ConstructionFlowsTest, ADepositOnAnIslandIsOfferedAndBuiltOn) {
     construction::ConfirmBuildMenuScheme(made, Scheme("ExtractorBlue"), {{"BlueLiquid", 40}}, {});
     EXPECT_EQ(UnitsNamed("ExtractorBlue").size(), 1u);
     EXPECT_DOUBLE_EQ(Changed("BlueLiquid"), 40);
+}
+
+TEST_F(ConstructionFlowsTest, TheLabBuiltFromTheMenuCountsAsItsTutorialDone) {
+    Base& made = MakeWindowedBase();
+    auto tutorials = std::make_shared<tutorial::TutorialManager>(&Root(), tutorial::TutorialManager::Services{});
+    tutorial::SetTutorialManager(tutorials);
+    struct Unset {
+        ~Unset() { tutorial::SetTutorialManager(nullptr); }
+    } unset;
+    ASSERT_FALSE(tutorials->IsTutorialComplete("LabConstruction"));
+    construction::ConfirmBuildMenuScheme(made, Scheme("Engineer"), {}, {});
+    ASSERT_EQ(UnitsNamed("Engineer").size(), 1u);
+    EXPECT_TRUE(tutorials->IsTutorialComplete("LabConstruction"));
 }
 
 }  // namespace
