@@ -316,8 +316,12 @@ void DisplayUnitDesignMenu(Base& base, const UnitObject& unit, DesignConfigurati
             if (!found) return;
             if (on_confirm) on_confirm(*found, scheme, is_instant);
             if (found->Hooks().OnFullScreenMenuHide) found->Hooks().OnFullScreenMenuHide({});
+            SetAnalyticsScreen(*found, kHomeBaseScreen);
         });
-    design->SetOnClose(HideHook(weak));
+    design->SetOnClose(WithBase(weak, [](Base& found) {
+        if (found.Hooks().OnFullScreenMenuHide) found.Hooks().OnFullScreenMenuHide({});
+        SetAnalyticsScreen(found, kHomeBaseScreen);
+    }));
     design->SetPredefinedScheme(configuration.predefined);
     design->SetPlatformSchemes(configuration.schemes);
     design->SetSchemeConfirmPolicy(configuration.policy);
