@@ -18,6 +18,9 @@ namespace kits::match3 {
 
 namespace {
 
+// The score panel of a won level.
+constexpr int kResultLayer = 240;
+
 // The chip pictures of the demo board, by kind.
 std::string ChipPicture(const std::string& kind) {
     return "Kits/Match3/Chips/" + kind;
@@ -62,9 +65,20 @@ void Level::SetPrize(zun::ObjectPtr picture, std::string text) {
     prize_text_ = std::move(text);
     if (zun::ObjectPtr panel = GetLevelObject("ScorePanel")) {
         prize_->AttachTo(*panel);
+        if (zun::ObjectPtr spot = panel->GetChild("PrizeSpot")) prize_->SetPosition(spot->GetPosition());
         if (zun::ObjectPtr label = panel->GetChild("PrizeText"))
             if (auto* component = label->GetComponent<zun::Text>()) component->SetText(prize_text_);
     }
+}
+
+void Level::ShowResult() {
+    result_shown_ = true;
+    if (zun::ObjectPtr panel = GetLevelObject("ScorePanel")) {
+        // Over the board and its effects, under the help bubbles.
+        panel->SetRenderOrder(kResultLayer);
+        panel->SetVisible(true);
+    }
+    if (prize_) prize_->SetVisible(true);
 }
 
 void Level::MoveBy(zun::Object& object, zun::Vector offset, double speed) {
@@ -260,6 +274,7 @@ bool BoardRunner::RunMatch(const Match& match) {
         CellPtr cell = board_->GetCell(coord);
         board_->SetChip(*cell, cell->chip);
         handler_->OnCellNewChip(coord);
+        handler_->OnChipFallDown(coord);
     }
     CountMatch(chips);
     return true;
@@ -284,7 +299,7 @@ void BoardRunner::CheckFindObjects() {
         changer->SetKey({.time = 0, .scale = object->GetScale(), .alpha = object->GetAlpha()});
         changer->SetKey({.time = 0.5, .scale = object->GetScale() * 1.6, .alpha = 0.0});
     }
-    if (handler_->fot->NumberOfObjectsLeft() > 0) return;
+    if (!handler_->IsAllObjectsFound()) return;
     for (const WinConditionPtr& condition : std::vector<WinConditionPtr>(level_->GetWinConditions()))
         if (condition->kind == ConditionKind::FindObjects && !condition->finished) FinishCondition(condition);
 }
@@ -294,6 +309,13 @@ void BoardRunner::FinishCondition(const WinConditionPtr& condition) {
     condition->finished = true;
     zun::Log(fmt::format("Board: win condition {} finished", condition->first.empty() ? "objects" : condition->first));
     handler_->OnLevelWinConditionFinish(*level_, condition->kind, condition->first, condition->second);
+    const auto& conditions = level_->GetWinConditions();
+    if (destroyed_ || level_->IsResultShown() ||
+        !std::all_of(conditions.begin(), conditions.end(), [](const auto& c) { return c->finished; }))
+        return;
+    level_->ShowResult();
+    zun::Log("Board: level won");
+    handler_->OnLevelResultShown(true);
 }
 
 void BoardRunner::Destroy() {

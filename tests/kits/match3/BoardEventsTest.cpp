@@ -10,6 +10,7 @@
 #include "zun/animation/KeyChanger.h"
 #include "zun/scene/Audio.h"
 #include "zun/scene/Sprite.h"
+#include "zun/scene/Text.h"
 
 namespace kits::match3 {
 namespace {
@@ -321,6 +322,8 @@ public:
     void OnCellMatch(CellCoord coord) override { calls.push_back("OnCellMatch " + std::to_string(coord.j)); }
     void OnProceedMatch(const Match&, const FallingChips&) override { calls.push_back("OnProceedMatch"); }
     void OnCellNewChip(CellCoord coord) override { calls.push_back("OnCellNewChip " + std::to_string(coord.j)); }
+    void OnChipFallDown(CellCoord coord) override { calls.push_back("OnChipFallDown " + std::to_string(coord.j)); }
+    void OnLevelResultShown(bool won) override { calls.push_back(won ? "result won" : "result lost"); }
     void OnLevelWinConditionFinish(Level& finished, ConditionKind kind, const std::string& first,
                                    const std::string& second) override {
         const auto& conditions = finished.GetWinConditions();
@@ -338,17 +341,33 @@ TEST_F(BoardHandlerTest, TheStandInRunsAMatchThroughTheCallbacksAndReportsACondi
     level_->AddWinCondition({.kind = ConditionKind::CollectChips, .first = "Red", .second = "2"});
     auto recording = IBoardEH::Create<RecordingHandler>(IBoardEH::Host{.o = board_, .level = level_});
     BoardRunner runner(board_, level_, recording);
+    zun::ObjectPtr panel = zun::Object::Create("ScorePanel");
+    zun::ObjectPtr label = zun::Object::Create("PrizeText");
+    label->AddComponent<zun::Text>("");
+    label->AttachTo(*panel);
+    panel->SetVisible(false);
+    panel->AttachTo(*level_object_);
+    recording->SetPrize("Kits/Match3/Items/Ring", "A ring");
+    zun::ObjectPtr prize = panel->GetChild("Prize");
+    ASSERT_NE(prize, nullptr);
+    EXPECT_FALSE(prize->IsRendered()) << "the prize waits for the result";
+    EXPECT_EQ(label->GetComponent<zun::Text>()->GetText(), "A ring");
     EXPECT_FALSE(runner.RunMatch(Match{{{0, 1}, {0, 2}}})) << "every matched cell holds a chip";
     EXPECT_TRUE(recording->calls.empty());
     EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
     EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
-    const std::vector<std::string> one_match = {"ProceedMatchRequest", "OnCellMatchBefore 0", "OnCellMatch 0",
-                                                "OnCellMatchBefore 1", "OnCellMatch 1",       "OnProceedMatch",
-                                                "OnCellNewChip 0",     "OnCellNewChip 1"};
+    const std::vector<std::string> one_match = {
+        "ProceedMatchRequest", "OnCellMatchBefore 0", "OnCellMatch 0",    "OnCellMatchBefore 1", "OnCellMatch 1",
+        "OnProceedMatch",      "OnCellNewChip 0",     "OnChipFallDown 0", "OnCellNewChip 1",     "OnChipFallDown 1"};
     std::vector<std::string> expected = one_match;
+    // The last condition finished: the level shows its result once, and the prize with it.
     expected.push_back("finished Red flagged");
+    expected.push_back("result won");
     expected.insert(expected.end(), one_match.begin(), one_match.end());
     EXPECT_EQ(recording->calls, expected);
+    EXPECT_TRUE(level_->IsResultShown());
+    EXPECT_TRUE(panel->IsRendered());
+    EXPECT_TRUE(prize->IsRendered());
     runner.Destroy();
     runner.Update(1);
 }

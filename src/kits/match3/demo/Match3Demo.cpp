@@ -4,6 +4,7 @@
 
 #include "kits/match3/KitSupplements.h"
 #include "toolbox/Bind.h"
+#include "toolbox/Helpers.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/animation/FrameAnimation.h"
 #include "zun/animation/KeyChanger.h"
@@ -87,6 +88,9 @@ void Match3Demo::SetUpBoard() {
     mechanism->O = handler_->O;
     runner_ = std::make_unique<BoardRunner>(board, level, handler_);
     runner_->Load();
+    // The level's own set-up: what it is called, and what winning it brings.
+    handler_->ShowTitle(toolbox::L("MATCH3_DEMO_TITLE"), 0.5);
+    handler_->SetPrize("Kits/Match3/Items/Ring", toolbox::L("MATCH3_DEMO_PRIZE"));
     for (const char* name : {"Key", "Cup", "Ring", "Chest", "Lamp", "Picture"}) {
         zun::ObjectPtr item = board->GetNamedObject(name);
         if (!item) continue;
@@ -102,8 +106,7 @@ void Match3Demo::SetUpBoard() {
             std::string heard;
             for (const std::string& sound : GetPlayedSounds()) heard += " " + sound;
             zun::Log(fmt::format("Match-3 demo: {} clicked,{} {} left", item->GetName(),
-                                 heard.empty() ? "" : heard + ",",
-                                 handler->fot ? handler->fot->NumberOfObjectsLeft() : 0));
+                                 heard.empty() ? "" : heard + ",", handler->fot ? handler->GetNObjectsToFind() : 0));
         });
     }
     object_->AddComponent<zun::CustomUpdate>("BoardUpdate", [this](double dt) { runner_->Update(dt); });
@@ -127,8 +130,11 @@ void Match3Demo::SetUpButtons() {
             if (cell && (cell->chip == "Red" || cell->chip == "OrbVampire" || cell->chip == "OrbGold"))
                 cells.push_back({row, j});
         }
+        const bool finding_before = handler_->left_only_find_objects_condition;
         runner_->RunMatch(Match{cells});
         zun::Log("Match-3 demo: match run");
+        // The hidden-object phase has begun: the level offers its help once.
+        if (!finding_before && handler_->left_only_find_objects_condition) handler_->ShowHelp();
     });
     on("VLine", [this] {
         std::vector<CellCoord> column;
