@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 #include "kits/match3/BoardEventHandler.h"
+#include "kits/match3/KitSupplements.h"
 #include "toolbox/Assertions.h"
 #include "zun/animation/KeyChanger.h"
 
@@ -52,6 +53,28 @@ double Level::GetSphereProgress(const std::string& name) const {
 WinConditionPtr Level::AddWinCondition(WinCondition condition) {
     conditions_.push_back(std::make_shared<WinCondition>(std::move(condition)));
     return conditions_.back();
+}
+
+void Level::RestartTime(double value) {
+    time_left_ = value;
+    ShowTime();
+}
+
+bool Level::UpdateTime(double dt) {
+    if (!time_updating_ || time_left_ <= 0) return false;
+    const double before = time_left_;
+    time_left_ = std::max(0.0, time_left_ - dt);
+    ShowTime();
+    if (before > kTimeLowAt && time_left_ <= kTimeLowAt) GetSound("Level_TimerLow").Play();
+    return time_left_ == 0;
+}
+
+void Level::ShowTime() const {
+    zun::ObjectPtr display = GetTimerDisplay();
+    auto* text = display ? display->GetComponent<zun::Text>() : nullptr;
+    if (!text) return;
+    const int seconds = static_cast<int>(std::ceil(time_left_));
+    text->SetText(fmt::format("{}:{:02}", seconds / 60, seconds % 60));
 }
 
 void Level::ShowCursor(bool shown) {
@@ -255,6 +278,7 @@ void BoardRunner::Update(double dt) {
     if (destroyed_) return;
     handler_->UpdateTimers(dt);
     handler_->Update(dt);
+    if (level_->UpdateTime(dt)) handler_->OnTimeEnd();
 }
 
 bool BoardRunner::RunMatch(const Match& match) {

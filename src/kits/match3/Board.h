@@ -103,11 +103,15 @@ public:
     std::vector<WinConditionPtr>& GetWinConditions() { return conditions_; }
     WinConditionPtr AddWinCondition(WinCondition condition);
 
-    // The level's time controller.
-    void RestartTime(double value) { time_left_ = value; }
+    // The level's time controller: it counts down while updating and shows what is left on the timer display; the
+    // warning sound starts when little is left.
+    static constexpr double kTimeLowAt = 10;
+    void RestartTime(double value);
     void SetTimeUpdating(bool updating) { time_updating_ = updating; }
     bool IsTimeUpdating() const { return time_updating_; }
     double GetTimeLeft() const { return time_left_; }
+    // Counts the time down by dt; true in the frame in which it runs out.
+    bool UpdateTime(double dt);
 
     void ShowCursor(bool shown);
     bool IsCursorShown() const { return cursor_shown_; }
@@ -122,6 +126,8 @@ public:
     static void MoveBy(zun::Object& object, zun::Vector offset, double speed);
 
 private:
+    void ShowTime() const;
+
     zun::ObjectPtr object_;
     std::vector<WinConditionPtr> conditions_;
     std::map<std::string, double> sphere_progress_;
@@ -210,7 +216,7 @@ public:
 
     // Calls OnLoaded.
     void Load();
-    // The handler's timers, then its Update.
+    // The handler's timers, then its Update; the level's time, and the handler's OnTimeEnd when it runs out.
     void Update(double dt);
     // Runs a match through the handler's callbacks; false when the handler refused it. The matched chips go and new
     // ones take their places, each made in its cell and landing there at once.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,7 @@ public:
     void OnCellNewChip(CellCoord coord) override { calls.push_back("OnCellNewChip " + std::to_string(coord.j)); }
     void OnChipFallDown(CellCoord coord) override { calls.push_back("OnChipFallDown " + std::to_string(coord.j)); }
     void OnLevelResultShown(bool won) override { calls.push_back(won ? "result won" : "result lost"); }
+    void OnTimeEnd() override { calls.push_back("OnTimeEnd"); }
     void OnLevelWinConditionFinish(Level& finished, ConditionKind kind, const std::string& first,
                                    const std::string& second) override {
         const auto& conditions = finished.GetWinConditions();
@@ -370,6 +372,33 @@ TEST_F(BoardHandlerTest, TheStandInRunsAMatchThroughTheCallbacksAndReportsACondi
     EXPECT_TRUE(prize->IsRendered());
     runner.Destroy();
     runner.Update(1);
+}
+
+TEST_F(BoardHandlerTest, TheLevelsTimeCountsDownOnItsDisplayWarnsAndEndsOnce) {
+    Make({});
+    zun::ObjectPtr display = zun::Object::Create("Timer");
+    display->AddComponent<zun::Text>("");
+    display->AttachTo(*level_object_);
+    auto recording = IBoardEH::Create<RecordingHandler>(IBoardEH::Host{.o = board_, .level = level_});
+    BoardRunner runner(board_, level_, recording);
+    level_->RestartTime(70.5);
+    EXPECT_EQ(display->GetComponent<zun::Text>()->GetText(), "1:11");
+    runner.Update(60);
+    EXPECT_EQ(display->GetComponent<zun::Text>()->GetText(), "0:11");
+    ClearPlayedSounds();
+    runner.Update(1);
+    EXPECT_EQ(GetPlayedSounds(), std::vector<std::string>{"Level_TimerLow"}) << "at ten seconds left";
+    for (int frame = 0; frame < 30; ++frame) runner.Update(0.5);
+    EXPECT_EQ(display->GetComponent<zun::Text>()->GetText(), "0:00");
+    EXPECT_EQ(std::count(recording->calls.begin(), recording->calls.end(), "OnTimeEnd"), 1);
+
+    // A stopped clock neither counts nor ends.
+    level_->RestartTime(1);
+    level_->SetTimeUpdating(false);
+    runner.Update(5);
+    EXPECT_DOUBLE_EQ(level_->GetTimeLeft(), 1);
+    EXPECT_EQ(std::count(recording->calls.begin(), recording->calls.end(), "OnTimeEnd"), 1);
+    runner.Destroy();
 }
 
 }  // namespace
