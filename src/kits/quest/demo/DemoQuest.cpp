@@ -14,6 +14,13 @@ ZUN_SCRIPT(GardenScene)
 ZUN_SCRIPT(ShedScene)
 ZUN_SCRIPT(QuestDemo)
 
+namespace {
+
+const char* const kToolFoundSound = "Sounds/Quest_ToolFound.ogg";
+const char* const kToolAppliedSound = "Sounds/Quest_ToolApplied.ogg";
+
+}  // namespace
+
 // ---- The quest
 
 void DemoQuest::Init(zun::Object& object) {
@@ -31,6 +38,7 @@ void DemoQuest::HintRequest() {
 }
 
 void DemoQuest::PlayAudio(const std::string& path, zun::Object& parent) {
+    zun::Log("Quest: sound " + path);
     zun::ObjectPtr sound = zun::Object::Create("Sound");
     MarkUnsaved(*sound);
     auto audio = sound->AddComponent<zun::Audio>("", path);
@@ -129,7 +137,7 @@ void GardenScene::Init(zun::Object& object) {
     // What the player has done is gone from the saved scene: each of its objects is set up only while it is there.
     if (zun::ObjectPtr key = object.GetChild("Key"))
         SetToolFinding(
-            "Key", *key, [key] { key->Detach(); }, {}, true, cursors.tool_finding);
+            "Key", *key, [key] { key->Detach(); }, {}, true, cursors.tool_finding, kToolFoundSound);
     zun::ObjectPtr zoom = object.GetChild("ChestZoom");
     zun::ObjectPtr chest = object.GetChild("Chest");
     if (zoom) {
@@ -144,7 +152,7 @@ void GardenScene::Init(zun::Object& object) {
                     if (zun::ObjectPtr open = chest->GetChild("Open")) open->RenderSwitch().Set(true);
                     zun::Log("Garden: the chest is open");
                 },
-                {}, {}, cursors.tool_applying);
+                {}, {}, cursors.tool_applying, kToolAppliedSound);
     }
     SetSceneLink(ShedScene::kModelPath, object.GetChild("Gate").get());
 }
