@@ -68,6 +68,9 @@ void Hint::AddSprite(const std::string& path, double distance, Side side) {
     const double x = side == Side::left_side ? -distance - half : size_.x + distance + half;
     character->SetPosition(zun::Vector{x, size_.y / 2});
     character->AttachTo(*object_);
+    // A character that would stand past the left edge of the level moves the bubble in with it, so it is seen whole.
+    const double left = object_->GetPosition().x + x - half;
+    if (left < 0) object_->SetPosition(object_->GetPosition() + zun::Vector{-left, 0});
 }
 
 void Hint::Show(double fade) {
