@@ -157,7 +157,9 @@ void Match3Demo::SetUpButtons() {
     });
     onpath("Area->Spheres->Hint", [this] {
         if (!handler_->objects_finding_enabled) return;
-        handler_->Hint({90, 700});
+        // The trail starts from the sphere, wherever it has slid to.
+        zun::ObjectPtr sphere = object_->GetChild("Area->Spheres->Hint");
+        handler_->Hint(runner_->GetBoard().ToLevel(sphere->GetGlobalPosition()));
         zun::Log("Match-3 demo: hint");
     });
     onpath("Area->Spheres->Skip", [this] {
