@@ -251,6 +251,15 @@ TEST_F(BoardHandlerTest, TheHorizontalOrbSendsTwentyTwoWeavesThatHideAfterFiveSe
     EXPECT_GT(weaves[6]->GetScale().x, 0) << "the table's scale offsets keep their direction";
     Step(5.05);
     for (const zun::ObjectPtr& weave : weaves) EXPECT_FALSE(weave->RenderSwitch().Get());
+
+    // An orb handed over loose plays over the level, its weaves beside it.
+    zun::ObjectPtr loose = zun::Object::Create("Loose");
+    handler_->OnApplyHLineUnderMouse({100, 100}, loose);
+    EXPECT_EQ(loose->GetParent(), level_object_.get());
+    std::size_t all_weaves = 0;
+    for (const zun::ObjectPtr& child : level_object_->GetChildren())
+        if (child->GetName().find("Weave") != std::string::npos) ++all_weaves;
+    EXPECT_EQ(all_weaves, 44u);
 }
 
 }  // namespace
