@@ -20,6 +20,8 @@ ZUN_SCRIPT(Match3Demo)
 namespace {
 
 constexpr int kRows = 5;
+// Seconds without a match before the board shows the next one.
+constexpr double kMoveHintAfter = 10;
 constexpr int kColumns = 6;
 const char* const kChips[] = {"OrbGold", "Red", "Blue", "Green"};
 
@@ -109,7 +111,41 @@ void Match3Demo::SetUpBoard() {
                                  heard.empty() ? "" : heard + ",", handler->fot ? handler->GetNObjectsToFind() : 0));
         });
     }
-    object_->AddComponent<zun::CustomUpdate>("BoardUpdate", [this](double dt) { runner_->Update(dt); });
+    object_->AddComponent<zun::CustomUpdate>("BoardUpdate", [this](double dt) {
+        runner_->Update(dt);
+        UpdateMoveHint(dt);
+    });
+}
+
+std::vector<CellCoord> Match3Demo::NextMatch() const {
+    // The red chips of a row that has them, rows 1 and 3 in turn, with the vampire and gold chips among them.
+    const int row = 1 + 2 * (matches_ % 2);
+    std::vector<CellCoord> cells;
+    for (int j = 0; j < kColumns; ++j) {
+        CellPtr cell = runner_->GetBoard().GetCell({row, j});
+        if (cell && (cell->chip == "Red" || cell->chip == "OrbVampire" || cell->chip == "OrbGold"))
+            cells.push_back({row, j});
+    }
+    return cells;
+}
+
+void Match3Demo::UpdateMoveHint(double dt) {
+    if (handler_->left_only_find_objects_condition) return;
+    quiet_time_ += dt;
+    if (quiet_time_ < kMoveHintAfter) return;
+    quiet_time_ = 0;
+    for (const CellCoord& coord : NextMatch()) {
+        CellPtr cell = runner_->GetBoard().GetCell(coord);
+        if (!cell || !cell->chip_object) continue;
+        auto pulse = cell->chip_object->AddComponent<zun::KeyChanger>("MoveHint");
+        for (int beat = 0; beat < 2; ++beat) {
+            pulse->SetKey({.time = beat * 0.5, .scale = zun::Vector{1, 1}});
+            pulse->SetKey({.time = beat * 0.5 + 0.25, .scale = zun::Vector{1.2, 1.2}});
+        }
+        pulse->SetKey({.time = 1, .scale = zun::Vector{1, 1}});
+    }
+    handler_->OnHint();
+    zun::Log("Match-3 demo: a move is hinted");
 }
 
 void Match3Demo::SetUpButtons() {
@@ -122,14 +158,9 @@ void Match3Demo::SetUpButtons() {
             sphere->SetOnMouseUp([action](const zun::PointerEvent&) { action(); });
     };
     on("Match", [this] {
-        // The red chips of a row that has them, rows 1 and 3 in turn, with the vampire and gold chips among them.
-        const int row = 1 + 2 * (matches_++ % 2);
-        std::vector<CellCoord> cells;
-        for (int j = 0; j < kColumns; ++j) {
-            CellPtr cell = runner_->GetBoard().GetCell({row, j});
-            if (cell && (cell->chip == "Red" || cell->chip == "OrbVampire" || cell->chip == "OrbGold"))
-                cells.push_back({row, j});
-        }
+        const std::vector<CellCoord> cells = NextMatch();
+        ++matches_;
+        quiet_time_ = 0;
         const bool finding_before = handler_->left_only_find_objects_condition;
         runner_->RunMatch(Match{cells});
         zun::Log("Match-3 demo: match run");
