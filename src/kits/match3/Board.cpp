@@ -96,6 +96,8 @@ void Level::SetPrize(zun::ObjectPtr picture, std::string text) {
 
 void Level::ShowResult() {
     result_shown_ = true;
+    // The level is over: its time stands.
+    time_updating_ = false;
     if (zun::ObjectPtr panel = GetLevelObject("ScorePanel")) {
         // Over the board and its effects, under the help bubbles.
         panel->SetRenderOrder(kResultLayer);

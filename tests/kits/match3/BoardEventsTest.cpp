@@ -377,6 +377,7 @@ TEST_F(BoardHandlerTest, TheStandInRunsAMatchThroughTheCallbacksAndReportsACondi
     expected.insert(expected.end(), one_match.begin(), one_match.end());
     EXPECT_EQ(recording->calls, expected);
     EXPECT_TRUE(level_->IsResultShown());
+    EXPECT_FALSE(level_->IsTimeUpdating()) << "a won level's time stands";
     EXPECT_TRUE(panel->IsRendered());
     EXPECT_TRUE(prize->IsRendered());
     runner.Destroy();
