@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "kits/match3/Board.h"
 #include "kits/match3/BoardEventHandler.h"
@@ -39,10 +40,16 @@ public:
 private:
     void SetUpBoard();
     void SetUpButtons();
+    // The cells of the match that the Match button runs next.
+    std::vector<CellCoord> NextMatch() const;
+    // After a quiet while in the match phase the board shows the player the next match, as the native board hints a
+    // move.
+    void UpdateMoveHint(double dt);
 
     std::unique_ptr<BoardRunner> runner_;
     std::shared_ptr<DemoBoardHandler> handler_;
     int matches_ = 0;
+    double quiet_time_ = 0;
 };
 
 // Opens the demo level on `parent`: what the developer console's Load calls. Nothing when the model cannot be made.
