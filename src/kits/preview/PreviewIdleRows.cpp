@@ -1,5 +1,6 @@
 // The idle loop's rows, frames 0 to 149 of a pass. The start, cancel and auto buttons share one bob and one breath;
 // the help button stands until frame 111 and then shakes; the puffs of a pair mirror each other's place in the pass.
+#include <algorithm>
 #include <cmath>
 
 #include "kits/preview/PreviewRowTables.h"
@@ -15,17 +16,38 @@ using Points = std::vector<Corner<Vector>>;
 
 constexpr int kLastFrame = 149;
 
-// The bob: y below the rest, as an offset, through six turning rows.
+// The bob: y below the rest, as an offset. Between its corner rows it keeps near a smoothstep from one to the next;
+// around the corners of frames 30, 60 and 95 it swings past them (to the rows of frames 32, 62 and 92), and it settles
+// slowly into the end of the pass, its steps largest two thirds of the way.
 NumberRows Bob() {
+    const std::vector<Corner<double>> corners = {{0, 0}, {30, 5}, {60, 2.5}, {95, 4}, {121, 0.5}, {kLastFrame, 0}};
+    // A knot on the smoothstep between the corners on either side of the frame, with its slope.
+    auto eased = [&](double frame) {
+        auto next = std::find_if(corners.begin() + 1, corners.end(),
+                                 [&](const Corner<double>& corner) { return frame <= corner.frame; });
+        const Corner<double>& a = *(next - 1);
+        const Corner<double>& b = *next;
+        const double width = b.frame - a.frame, u = (frame - a.frame) / width, rise = b.value - a.value;
+        return Knot{frame, a.value + rise * u * u * (3 - 2 * u), rise * 6 * u * (1 - u) / width};
+    };
     return SampleMonotone({{0, 0, 0.0},
                            {15, 2.499758228619, 0.25},
-                           {30, 5},
-                           {32, 5.038725638902},
-                           {60, 2.5},
-                           {62, 2.491126075559},
-                           {92, 4.037273093607},
-                           {95, 4},
-                           {121, 0.5, 0.0},
+                           eased(26),
+                           {30, 5, 0.04},
+                           {32, 5.038725638902, -0.01},
+                           eased(36),
+                           eased(45),
+                           {60, 2.5, -0.008},
+                           {62, 2.491126075559, 0.0},
+                           eased(66),
+                           eased(77.5),
+                           eased(88),
+                           {92, 4.037273093607, 0.003},
+                           {95, 4, -0.03},
+                           eased(99),
+                           eased(108),
+                           {121, 0.5, -0.003},
+                           {137.5, 0.2, -0.028},
                            {kLastFrame, 0, 0.0}},
                           GetFrames(0, kLastFrame));
 }

@@ -35,8 +35,10 @@ PositionRows Wobble(Vector rest, const std::vector<Knot>& knots, double last_y, 
 KeyTrack Start() {
     KeyTrack track;
     track.position = {{0, kStartRest}};
-    // Pop (decelerating), swell and dip (S-shaped, level at frames 29, 48 and 64), return (accelerating).
-    track.scale = SampleMonotone({{19, 0.01},
+    // Pop (its largest step at frame 21, then decelerating), swell and dip (S-shaped, level at frames 29, 48 and 64),
+    // return (accelerating).
+    track.scale = SampleMonotone({{19, 0.01, 0.1},
+                                  {21, 0.257, 0.13},
                                   {29, 0.96001773142178, 0.0},
                                   {48, 0.99997481957489},
                                   {64, 0.96005292217318},
@@ -54,12 +56,18 @@ KeyTrack Cancel() {
                              {33, 476.531678276191},
                              {45, 473.998889489286},
                              {59, 475.515360372019},
-                             {71, 471.999999357119},
-                             {82, 471.511356657332}},
+                             {71, 471.999999357119, -0.064},
+                             {82, 471.511356657332, -0.01}},
                             471, 83);
-    track.scale = Smooth(
-        0, {{19, 0.01}, {41, 0.96001470507573}, {49, 0.99993895567129}, {64, 0.96000685226938}, {82, 0.99752675398435}},
-        {83, 1});
+    // A long pop at an even pace to frame 30 that slows to a halt at frame 41; then a short swell, an S-shaped dip and
+    // an accelerating return.
+    track.scale = Smooth(0,
+                         {{19, 0.01, 0.048},
+                          {41, 0.96001470507573, 0.0},
+                          {49, 0.99993895567129},
+                          {64, 0.96000685226938},
+                          {82, 0.99752675398435}},
+                         {83, 1});
     // A straight rise that the row of frame 30 cuts short at full opacity.
     constexpr double kStep = 1.024 / 11;
     track.alpha = {{0, 0}};
@@ -75,12 +83,12 @@ KeyTrack Auto() {
                              {33, 393.514027606437},
                              {45, 390.993616099081},
                              {58, 392.537473310596},
-                             {71, 388.995680256919},
-                             {81, 388.517205433321}},
+                             {71, 388.995680256919, -0.064},
+                             {81, 388.517205433321, -0.01}},
                             388, 82);
-    // Its own pop and swell, then the start button's dip and return.
-    track.scale =
-        SampleMonotone({{19, 0.01}, {36, 0.96000043461445, 0.0}, {48, 0.99993700846266, 0.0}}, GetFrames(kFirst, 48));
+    // Its own pop (its largest step at frame 23) and swell, then the start button's dip and return.
+    track.scale = SampleMonotone({{19, 0.01, 0.0686}, {36, 0.96000043461445, 0.0}, {48, 0.99993700846266, 0.0}},
+                                 GetFrames(kFirst, 48));
     track.scale.insert(track.scale.begin(), {0, 0.0});
     for (const KeyRow<double>& row : Start().scale)
         if (row.frame >= 49 && row.frame <= 81) track.scale.push_back(row);
