@@ -24,7 +24,12 @@ NumberRows Smooth(double hidden, const std::vector<Knot>& knots, KeyRow<double> 
     return rows;
 }
 
-// The wobble of the cancel and auto buttons: y about its rest, x held.
+// The wobble of the cancel and auto buttons: y about its rest, x held. Its swing out and its settling fall are its
+// quickest phases: each passes a knot on its way with the pace it has there.
+double Between(double from, double to, double fraction) {
+    return from + (to - from) * fraction;
+}
+
 PositionRows Wobble(Vector rest, const std::vector<Knot>& knots, double last_y, int last_frame) {
     NumberRows ys = Smooth(rest.y, knots, {last_frame, last_y});
     PositionRows rows;
@@ -53,9 +58,11 @@ KeyTrack Cancel() {
     KeyTrack track;
     track.position = Wobble(kCancelRest,
                             {{19, 471.5, 0.0},
+                             {25.5, Between(471.5, 476.531678276191, 6.5 / 14), 0.58},
                              {33, 476.531678276191},
                              {45, 473.998889489286},
                              {59, 475.515360372019},
+                             {65.5, Between(475.515360372019, 471.999999357119, 6.5 / 12), -0.48},
                              {71, 471.999999357119, -0.064},
                              {82, 471.511356657332, -0.01}},
                             471, 83);
@@ -80,9 +87,12 @@ KeyTrack Auto() {
     KeyTrack track;
     track.position = Wobble(kAutoRest,
                             {{19, 388.5, 0.0},
+                             {25.5, Between(388.5, 393.514027606437, 6.5 / 14), 0.58},
                              {33, 393.514027606437},
                              {45, 390.993616099081},
                              {58, 392.537473310596},
+                             // A frame ahead of the cancel button's fall.
+                             {65, Between(392.537473310596, 388.995680256919, 7.0 / 13), -0.47},
                              {71, 388.995680256919, -0.064},
                              {81, 388.517205433321, -0.01}},
                             388, 82);

@@ -536,7 +536,8 @@ TEST(PreviewRowsTest, EasedChannelsTakeTheirStepsWhereTheyShould) {
         {I, T::Start, S, 20, 20, 0.11, 0.12, 0},         {I, T::Start, S, 20, 29, 0.01, 0.135, 21},
         {I, T::Start, S, 29, 29, 0.01, 0.017, 0},        {I, T::Cancel, S, 20, 30, 0.049, 0.058, 0},
         {I, T::Cancel, S, 41, 41, 0.003, 0.005, 0},      {I, T::Cancel, S, 42, 49, 0, 0.008, 45},
-        {I, T::Auto, S, 20, 36, 0, 0.076, 23},           {I, T::Cancel, P, 72, 82, -0.064, -0.01, 0},
+        {I, T::Auto, S, 20, 36, 0, 0.076, 23},           {I, T::Cancel, P, 20, 33, 0, 0.59, 26},
+        {I, T::Cancel, P, 60, 71, -0.475, 0, 66},        {I, T::Cancel, P, 72, 82, -0.064, -0.01, 0},
         {L, T::Start, P, 1, 1, 0.015, 0.017, 0},         {L, T::Start, P, 1, 30, 0, 0.25, 16},
         {L, T::Start, P, 96, 121, -0.202, 0, 108},       {L, T::Start, P, 122, 149, -0.028, -0.002, 138},
         {L, T::Start, P, 149, 149, -0.0025, -0.0015, 0},
@@ -557,6 +558,10 @@ TEST(PreviewRowsTest, EasedChannelsTakeTheirStepsWhereTheyShould) {
             EXPECT_EQ(largest, run.largest) << what;
         }
     }
+    // The auto button follows the cancel button's wobble, measured from their rests, up to its last row.
+    const KeyTrack cancel = MakeIntroTrack(T::Cancel), automatic = MakeIntroTrack(T::Auto);
+    for (int frame = 19; frame <= 81; ++frame)
+        EXPECT_NEAR(PointAt(cancel, frame)->y - 471.5, PointAt(automatic, frame)->y - 388.5, 0.27) << frame;
     const std::vector<Corner<double>> corners = {{0, 0}, {30, 5}, {60, 2.5}, {95, 4}, {121, 0.5}, {149, 0}};
     const KeyTrack start = MakeIdleTrack(T::Start);
     for (int frame = 0; frame <= 149; ++frame) {
