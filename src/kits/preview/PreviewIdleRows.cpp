@@ -118,11 +118,16 @@ KeyTrack Puff(PositionRows position) {
     return track;
 }
 
-// Dust1's drift, nearly uniform. Its row of frame 79 mirrors the sparkles' row of frame 68.
+// Dust1's drift, nearly uniform: its fastest step is the one into frame 8, its slowest the last. Its row of frame 79
+// mirrors the sparkles' row of frame 68.
 PositionRows Dust1Drift() {
+    // A point of the drift, by how far it has come along x.
+    auto along = [](double x) { return kDust1Start + kDrift * (x / kDrift.x); };
     return SampleLines(
         Points{{0, kDust1Start},
                {1, {718.033483870815, 92.4531225808592}},
+               {7, along(0.237347757647)},
+               {8, along(0.271407757647)},
                {68, {720.312907757647, 89.2619291392936}},
                {79, kDust1Start + kDrift - (Vector{867.563692380909, 442.260830666728} - Vector{865.25, 445.5})},
                {146, {722.966525676648, 85.5468640526924}},

@@ -2,6 +2,7 @@
 // is held to; their layout frame by frame; and the shape of the eased channels, which only their turning rows fix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -611,6 +612,18 @@ TEST(PreviewRowsTest, PuffsStayOnTheirLinesAndPartnersMirrorEachOther) {
             EXPECT_NEAR((d.x - PointAt(dust1, frame - 1)->x) / (5.0 / 147), 1, 0.02) << frame;
         }
     }
+    // Dust1 moves fastest into frame 8 and slowest into frame 147; the sparkles the other way round.
+    auto steps_of = [](const KeyTrack& track) {
+        std::vector<double> steps;
+        for (int frame = 1; frame <= 147; ++frame)
+            steps.push_back(PointAt(track, frame)->x - PointAt(track, frame - 1)->x);
+        return steps;
+    };
+    const std::vector<double> dust1_steps = steps_of(dust1), sparkles1_steps = steps_of(sparkles1);
+    EXPECT_EQ(std::max_element(dust1_steps.begin(), dust1_steps.end()) - dust1_steps.begin() + 1, 8);
+    EXPECT_EQ(std::min_element(dust1_steps.begin(), dust1_steps.end()) - dust1_steps.begin() + 1, 147);
+    EXPECT_EQ(std::max_element(sparkles1_steps.begin(), sparkles1_steps.end()) - sparkles1_steps.begin() + 1, 140);
+    EXPECT_EQ(std::min_element(sparkles1_steps.begin(), sparkles1_steps.end()) - sparkles1_steps.begin() + 1, 1);
     EXPECT_EQ(dust1.scale.size(), sparkles1.scale.size());
     EXPECT_EQ(dust1.alpha.back().value, sparkles1.alpha.back().value);
 }
