@@ -534,13 +534,21 @@ TEST(PreviewRowsTest, EasedChannelsTakeTheirStepsWhereTheyShould) {
         double low, high;
         int largest;  // the frame of the largest step of the run; 0 when the run does not fix it
     } runs[] = {
-        {I, T::Start, S, 20, 20, 0.11, 0.12, 0},         {I, T::Start, S, 20, 29, 0.01, 0.135, 21},
-        {I, T::Start, S, 29, 29, 0.01, 0.017, 0},        {I, T::Cancel, S, 20, 30, 0.049, 0.058, 0},
-        {I, T::Cancel, S, 41, 41, 0.003, 0.005, 0},      {I, T::Cancel, S, 42, 49, 0, 0.008, 45},
-        {I, T::Auto, S, 20, 36, 0, 0.076, 23},           {I, T::Cancel, P, 20, 33, 0, 0.59, 26},
-        {I, T::Cancel, P, 60, 71, -0.475, 0, 66},        {I, T::Cancel, P, 72, 82, -0.064, -0.01, 0},
-        {L, T::Start, P, 1, 1, 0.015, 0.017, 0},         {L, T::Start, P, 1, 30, 0, 0.25, 16},
-        {L, T::Start, P, 96, 121, -0.202, 0, 108},       {L, T::Start, P, 122, 149, -0.028, -0.002, 138},
+        {I, T::Start, S, 20, 20, 0.11, 0.12, 0},
+        {I, T::Start, S, 20, 29, 0.01, 0.135, 21},
+        {I, T::Start, S, 29, 29, 0.01, 0.017, 0},
+        {I, T::Start, S, 65, 81, 0, 0.0034, 81},
+        {I, T::Cancel, S, 20, 30, 0.049, 0.058, 0},
+        {I, T::Cancel, S, 41, 41, 0.003, 0.005, 0},
+        {I, T::Cancel, S, 42, 49, 0, 0.008, 45},
+        {I, T::Auto, S, 20, 36, 0, 0.076, 23},
+        {I, T::Cancel, P, 20, 33, 0, 0.59, 26},
+        {I, T::Cancel, P, 60, 71, -0.475, 0, 66},
+        {I, T::Cancel, P, 72, 82, -0.064, -0.01, 0},
+        {L, T::Start, P, 1, 1, 0.015, 0.017, 0},
+        {L, T::Start, P, 1, 30, 0, 0.25, 16},
+        {L, T::Start, P, 96, 121, -0.202, 0, 108},
+        {L, T::Start, P, 122, 149, -0.028, -0.002, 138},
         {L, T::Start, P, 149, 149, -0.0025, -0.0015, 0},
     };
     for (const auto& run : runs) {
