@@ -2,6 +2,7 @@
 // the help button stands until frame 111 and then shakes; the puffs of a pair mirror each other's place in the pass.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kits/preview/PreviewRowTables.h"
 #include "kits/preview/PreviewRows.h"
@@ -21,14 +22,15 @@ constexpr int kLastFrame = 149;
 // slowly into the end of the pass, its steps largest two thirds of the way.
 NumberRows Bob() {
     const std::vector<Corner<double>> corners = {{0, 0}, {30, 5}, {60, 2.5}, {95, 4}, {121, 0.5}, {kLastFrame, 0}};
-    // A knot on the smoothstep between the corners on either side of the frame, with its slope.
-    auto eased = [&](double frame) {
+    // A knot on the smoothstep between the corners on either side of the frame, with its slope unless given one: the
+    // long fall and rise step fastest half a frame after their middles.
+    auto eased = [&](double frame, std::optional<double> slope = std::nullopt) {
         auto next = std::find_if(corners.begin() + 1, corners.end(),
                                  [&](const Corner<double>& corner) { return frame <= corner.frame; });
         const Corner<double>& a = *(next - 1);
         const Corner<double>& b = *next;
         const double width = b.frame - a.frame, u = (frame - a.frame) / width, rise = b.value - a.value;
-        return Knot{frame, a.value + rise * u * u * (3 - 2 * u), rise * 6 * u * (1 - u) / width};
+        return Knot{frame, a.value + rise * u * u * (3 - 2 * u), slope.value_or(rise * 6 * u * (1 - u) / width)};
     };
     return SampleMonotone({{0, 0, 0.0},
                            {15, 2.499758228619, 0.25},
@@ -36,11 +38,11 @@ NumberRows Bob() {
                            {30, 5, 0.04},
                            {32, 5.038725638902, -0.01},
                            eased(36),
-                           eased(45),
+                           eased(45.5, -0.13),
                            {60, 2.5, -0.008},
                            {62, 2.491126075559, 0.0},
                            eased(66),
-                           eased(77.5),
+                           eased(78.5, 0.067),
                            eased(88),
                            {92, 4.037273093607, 0.003},
                            {95, 4, -0.03},

@@ -547,6 +547,8 @@ TEST(PreviewRowsTest, EasedChannelsTakeTheirStepsWhereTheyShould) {
         {I, T::Cancel, P, 72, 82, -0.064, -0.01, 0},
         {L, T::Start, P, 1, 1, 0.015, 0.017, 0},
         {L, T::Start, P, 1, 30, 0, 0.25, 16},
+        {L, T::Start, P, 33, 60, -0.13, 0, 46},
+        {L, T::Start, P, 63, 92, 0, 0.068, 79},
         {L, T::Start, P, 96, 121, -0.202, 0, 108},
         {L, T::Start, P, 122, 149, -0.028, -0.002, 138},
         {L, T::Start, P, 149, 149, -0.0025, -0.0015, 0},
