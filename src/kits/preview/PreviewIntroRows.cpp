@@ -24,12 +24,13 @@ NumberRows Smooth(double hidden, const std::vector<Knot>& knots, KeyRow<double> 
     return rows;
 }
 
-// The wobble of the cancel and auto buttons: y about its rest, x held. Its swing out and its settling fall are its
-// quickest phases: each passes a knot on its way with the pace it has there.
+// The value that lies the fraction of the way from `from` to `to`.
 double Between(double from, double to, double fraction) {
     return from + (to - from) * fraction;
 }
 
+// The wobble of the cancel and auto buttons: y about its rest, x held. Its swing out and its settling fall are its
+// quickest phases: each passes a knot on its way with the pace it has there.
 PositionRows Wobble(Vector rest, const std::vector<Knot>& knots, double last_y, int last_frame) {
     NumberRows ys = Smooth(rest.y, knots, {last_frame, last_y});
     PositionRows rows;
