@@ -582,6 +582,12 @@ TEST(PreviewRowsTest, EasedChannelsTakeTheirStepsWhereTheyShould) {
         const double u = (frame - a.frame) / (b.frame - a.frame);
         EXPECT_NEAR(PointAt(start, frame)->y - 497.5, a.value + (b.value - a.value) * u * u * (3 - 2 * u), 0.09)
             << "the bob at frame " << frame;
+        // Off its reference only between the ends of the pass, and never past its highest row.
+        const double offset = PointAt(start, frame)->y - 497.5;
+        if (frame > 0 && frame < 149) {
+            EXPECT_GT(offset, 0) << frame;
+        }
+        EXPECT_LE(offset, 5.038725638902 + 1e-12) << frame;
     }
 }
 
