@@ -3,7 +3,6 @@
 #include "game/shell/Analytics.h"
 #include "game/shell/ProgressReset.h"
 #include "game/ui/kit/DeveloperTools.h"
-#include "game/world/components/TimedServices.h"
 #include "zun/core/Debug.h"
 
 #include <stdexcept>
@@ -24,21 +23,11 @@ Shell::Shell(Settings settings)
     ProgressReset::Install(progress_reset_);
     // The screens show their developer edit buttons by this flag; they lie below the shell.
     ui::SetKeepsLocalPlayerAttributes([] { return Exists() && Get().use_local_player_attributes; });
-    // The timed services and the extractors lie below the shell; their notifications wait in its manager.
-    SetLocalNotifications(LocalNotifications{
-        .Schedule =
-            [manager = push_notifications_.get()](std::string title, std::string body, std::string id, double due) {
-                manager->SchedulePushNotification(std::move(title), std::move(body), std::move(id), due);
-            },
-        .Unschedule = [manager =
-                           push_notifications_.get()](std::string_view id) { manager->UnschedulePushNotification(id); },
-    });
 }
 
 Shell::~Shell() {
     environments_.Clear();
     ui::SetKeepsLocalPlayerAttributes({});
-    SetLocalNotifications({});
     if (current_shell == this) current_shell = nullptr;
 }
 

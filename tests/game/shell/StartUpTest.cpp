@@ -7,9 +7,6 @@
 #include "game/shell/ShellFixture.h"
 #include "game/shell/StartUp.h"
 #include "game/shell/UserIdentity.h"
-#include "game/units/services/Mining.h"
-#include "game/world/components/TimedServices.h"
-#include "toolbox/Helpers.h"
 #include "toolbox/TextFunctions.h"
 
 namespace game::testing {
@@ -98,34 +95,6 @@ TEST_F(StartUpTest, NotificationsReachTheSchedulerOnlyAtFocusLossAndCanBeWithdra
     EXPECT_TRUE(Logged("Notification Unscheduled"));
     ASSERT_EQ(phone.ListNotifications().size(), 1u);
     EXPECT_EQ(phone.ListNotifications()[0].command_data, "2");
-}
-
-// The extractors and the timed processes lie below the shell: their notifications must still wait in its manager.
-TEST_F(StartUpTest, TheNotificationsOfMiningAndTimedProcessesGoThroughTheManager) {
-    PushNotificationManager& manager = TheShell().GetPushNotificationManager();
-    auto& phone = dynamic_cast<zun::DesktopPhoneServices&>(App().GetPhoneServices());
-    Service_Mining mining(Service_Mining::Extractor{
-        .GetMiningSpeed = [] { return 2.0; },
-        .GetCapacity = [] { return 100; },
-    });
-    mining.Start(0);
-    ASSERT_EQ(manager.GetQueue().size(), 1u);
-    EXPECT_EQ(manager.GetQueue()[0].command_data, *mining.GetNotificationId());
-    EXPECT_NEAR(manager.GetQueue()[0].due_time, static_cast<double>(toolbox::GetLocalTimeInSeconds()) + 50, 2);
-    EXPECT_TRUE(phone.ListNotifications().empty());
-    mining.Collect();
-    EXPECT_TRUE(manager.GetQueue().empty());
-
-    ProcessNotification built("PlatformConstructedHeader", "PlatformConstructedDescription");
-    built.Schedule(60);
-    ASSERT_EQ(manager.GetQueue().size(), 1u);
-    EXPECT_EQ(manager.GetQueue()[0].title, toolbox::L("PlatformConstructedHeader"));
-    App().NotifyFocus(false);
-    ASSERT_EQ(phone.ListNotifications().size(), 1u);
-    built.Cancel();
-    EXPECT_TRUE(phone.ListNotifications().empty());
-    // The fixture carries no texts: the four keys are reported missing.
-    TakeErrors();
 }
 
 }  // namespace

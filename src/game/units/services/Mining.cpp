@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "game/world/components/TimedServices.h"
 #include "toolbox/Helpers.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Debug.h"
+#include "zun/platform/PhoneServices.h"
+#include "zun/scene/Application.h"
 
 namespace game {
 
@@ -18,8 +19,14 @@ void Service_Mining::Start(double time) {
     // Counted from now, whatever the start time: the time a full extractor needs from empty.
     const double seconds = std::abs(GetCapacity() / speed);
     notification_id_ = std::to_string(toolbox::GetTimeInSeconds());
-    ScheduleLocalNotification(toolbox::L("ResourseStorageIsFullHeader"), toolbox::L("ResourseStorageIsFullDescription"),
-                              *notification_id_, static_cast<double>(toolbox::GetLocalTimeInSeconds()) + seconds);
+    if (zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices()) {
+        phone->ScheduleNotification(zun::Notification{
+            .id = *notification_id_,
+            .title = toolbox::L("ResourseStorageIsFullHeader"),
+            .body = toolbox::L("ResourseStorageIsFullDescription"),
+            .due_time = static_cast<double>(toolbox::GetLocalTimeInSeconds()) + seconds,
+        });
+    }
 }
 
 void Service_Mining::Stop(double time) {
@@ -27,7 +34,9 @@ void Service_Mining::Stop(double time) {
 }
 
 MinedAmount Service_Mining::Collect() {
-    if (notification_id_) UnscheduleLocalNotification(*notification_id_);
+    if (notification_id_)
+        if (zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices())
+            phone->UnscheduleNotification(*notification_id_);
     return extractor_.Collect ? extractor_.Collect() : MinedAmount{};
 }
 

@@ -30,44 +30,24 @@ std::optional<ProcessTime> ReadProcessTime(const zun::DataStorage& record, std::
 
 }  // namespace
 
-namespace {
-LocalNotifications local_notifications;
-}
-
-void SetLocalNotifications(LocalNotifications notifications) {
-    local_notifications = std::move(notifications);
-}
-
-void ScheduleLocalNotification(std::string title, std::string body, std::string id, double due_time) {
-    if (local_notifications.Schedule) {
-        local_notifications.Schedule(std::move(title), std::move(body), std::move(id), due_time);
-        return;
-    }
-    zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices();
-    if (!phone) return;
-    phone->ScheduleNotification(zun::Notification{
-        .id = id, .title = std::move(title), .body = std::move(body), .due_time = due_time, .command_data = id});
-}
-
-void UnscheduleLocalNotification(std::string_view id) {
-    if (local_notifications.Unschedule) {
-        local_notifications.Unschedule(id);
-        return;
-    }
-    if (zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices()) phone->UnscheduleNotification(id);
-}
-
 ProcessNotification::ProcessNotification(std::string header_key, std::string description_key)
     : header_key_(std::move(header_key)), description_key_(std::move(description_key)) {}
 
 void ProcessNotification::Schedule(double seconds_from_now) {
     id_ = std::to_string(toolbox::GetTimeInSeconds());
-    ScheduleLocalNotification(toolbox::L(header_key_), toolbox::L(description_key_), *id_,
-                              static_cast<double>(toolbox::GetLocalTimeInSeconds()) + seconds_from_now);
+    zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices();
+    if (!phone) return;
+    phone->ScheduleNotification(zun::Notification{
+        .id = *id_,
+        .title = toolbox::L(header_key_),
+        .body = toolbox::L(description_key_),
+        .due_time = static_cast<double>(toolbox::GetLocalTimeInSeconds()) + seconds_from_now,
+    });
 }
 
 void ProcessNotification::Cancel() {
-    if (id_) UnscheduleLocalNotification(*id_);
+    if (!id_) return;
+    if (zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices()) phone->UnscheduleNotification(*id_);
 }
 
 void TimedProcess::Run(const ProcessStart& start, double duration, bool fresh,

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "game/world/entity/CommonServices.h"
 #include "game/world/entity/IPlatform.h"
@@ -29,17 +28,6 @@ using ProcessStop = std::function<void()>;
 // What a start hands the platform: the start time, the duration in seconds, and what to call at the end.
 using ProcessStart =
     std::function<ProcessStop(std::optional<ProcessTime> start_time, double duration, ProcessFinished finish)>;
-
-// Where the local notifications of timed activities go: the shell's notification manager, which holds them until the
-// game loses focus. Until one is installed (tools, tests without a shell) they go straight to the phone services.
-struct LocalNotifications {
-    std::function<void(std::string title, std::string body, std::string id, double due_time)> Schedule;
-    std::function<void(std::string_view id)> Unschedule;
-};
-void SetLocalNotifications(LocalNotifications notifications);
-// `due_time` is in local clock seconds (toolbox::GetLocalTimeInSeconds).
-void ScheduleLocalNotification(std::string title, std::string body, std::string id, double due_time);
-void UnscheduleLocalNotification(std::string_view id);
 
 // A local notification of a process's end, withdrawn when the process ends otherwise. Its id is the clock second at
 // which it was scheduled, so two processes started in one second share it; the last id stays held after a withdrawal.
