@@ -45,11 +45,6 @@ void Level::SetSphereProgress(const std::string& name, double progress) {
     sphere_progress_[name] = progress;
 }
 
-double Level::GetSphereProgress(const std::string& name) const {
-    auto found = sphere_progress_.find(name);
-    return found == sphere_progress_.end() ? 0 : found->second;
-}
-
 WinConditionPtr Level::AddWinCondition(WinCondition condition) {
     conditions_.push_back(std::make_shared<WinCondition>(std::move(condition)));
     return conditions_.back();

@@ -98,7 +98,6 @@ public:
     // "Match", "Bomb", "Reshuffle", "HLine", "VLine", "Hint", "Skip"; any may be absent.
     zun::ObjectPtr GetSphere(const std::string& name) const;
     void SetSphereProgress(const std::string& name, double progress);
-    double GetSphereProgress(const std::string& name) const;
 
     std::vector<WinConditionPtr>& GetWinConditions() { return conditions_; }
     WinConditionPtr AddWinCondition(WinCondition condition);

@@ -194,10 +194,6 @@ Vector Window::ToDesign(Vector window_point) const {
     return Letterbox::ForWindow(impl_->WindowSize()).ToDesign(window_point);
 }
 
-void Window::SetTitle(const std::string& title) {
-    SDL_SetWindowTitle(impl_->window, title.c_str());
-}
-
 void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, width, height);
 }

@@ -120,10 +120,6 @@ SpriteLibrary& Application::GetSprites() {
     return Installed(impl_->sprites.get(), "the sprite library");
 }
 
-FontLibrary& Application::GetFonts() {
-    return Installed(impl_->fonts.get(), "the font library");
-}
-
 SoundManager& Application::GetSoundManager() {
     return Installed(impl_->sounds.get(), "the sound manager");
 }

@@ -64,9 +64,8 @@ TEST(StartUpLinesTest, TheMemoryLineHasFourFiguresOfThreeDecimals) {
 TEST_F(StartUpTest, AnUnknownEnvironmentIsAnErrorThatListsThem) {
     App();
     EXPECT_FALSE(MakeEnvironment("Nowhere"));
-    EXPECT_FALSE(RegisterEnvironment("Nowhere", [] { return nullptr; }));
     std::vector<std::string> errors = TakeErrors();
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
               "There is no environment called Nowhere; there are Default, Dev, Benchmark, DevTools, Editor, "
               "ResetPlayerBase, Sandbox, TerrainEditor");

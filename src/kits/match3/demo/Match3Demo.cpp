@@ -208,10 +208,4 @@ void Match3Demo::OnDestroy() {
     if (runner_) runner_->Destroy();
 }
 
-zun::ObjectPtr OpenMatch3Demo(zun::Object& parent) {
-    zun::ObjectPtr demo = zun::CreateObject(Match3Demo::kModelPath);
-    if (demo) demo->AttachTo(parent);
-    return demo;
-}
-
 }  // namespace kits::match3

@@ -1,8 +1,8 @@
 // The match-3 kit's demo level ("Kits/Match3/Demo"; the developer scene "Test/Match3" opens it too): a board of six by
 // five cells over a hidden-object room, with a collect-chips condition and a find-objects condition. Its buttons hand
 // the stand-in board a match of red chips, fly both line orbs and press the hint and skip spheres, so that the
-// handler's effects and its hidden-object phase can be played and looked at. The developer console opens it through
-// OpenMatch3Demo.
+// handler's effects and its hidden-object phase can be played and looked at. The developer console's Load opens it by
+// its model path.
 #pragma once
 
 #include <memory>
@@ -51,8 +51,5 @@ private:
     int matches_ = 0;
     double quiet_time_ = 0;
 };
-
-// Opens the demo level on `parent`: what the developer console's Load calls. Nothing when the model cannot be made.
-zun::ObjectPtr OpenMatch3Demo(zun::Object& parent);
 
 }  // namespace kits::match3
