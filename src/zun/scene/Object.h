@@ -218,6 +218,14 @@ public:
     std::uint64_t GetTransformVersion() const { return transform_version_; }
     // Bumps when any object's transform or place in the tree changes: caches of global positions compare it.
     static std::uint64_t GetTransformEpoch();
+    // Watched objects log their id into one shared list whenever their transform or place in the tree changes; an
+    // object that watches its children logs its own id when one is attached to it. Grids watch what their elements'
+    // places depend on, so that they re-read only the elements that moved. The list counts from its start; when it
+    // grows long it is emptied and the start moves on, and a reader that had not read up to there reads everything.
+    void WatchTransform() { watched_ = true; }
+    void WatchChildren() { watches_children_ = true; }
+    static const std::vector<std::uint64_t>& GetWatchedChanges();
+    static std::uint64_t GetWatchedChangesStart();
 
 protected:
     explicit Object(std::string name);
@@ -232,6 +240,8 @@ private:
     // flag changed.
     void RefreshActive();
     void CollectActiveChanges(bool parent_active, std::vector<std::pair<Component*, bool>>& changes);
+    // Adds to the count of updating components of this subtree and of every ancestor's.
+    void AddUpdaters(std::ptrdiff_t delta);
     void SetScriptWithoutInit(std::shared_ptr<Script> script);
 
     std::string name_;
@@ -259,6 +269,11 @@ private:
     // to date by the tree and switch operations, so that the walk reads it at once.
     bool active_ = false;
     bool is_scene_root_ = false;
+    bool watched_ = false;
+    bool watches_children_ = false;
+    // Components that want the frame's update, on this object and all below it: the update walk skips a subtree
+    // that has none (most sprites, tiles and shadows).
+    std::size_t updaters_ = 0;
 };
 
 // Makes an object from a model path, also that of a child inside a model (".../Modules/Laser/States/135"): its

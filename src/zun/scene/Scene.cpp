@@ -163,7 +163,7 @@ void Scene::UpdateObject(Object& object, double dt, std::size_t depth) {
     children.clear();
     for (const auto& child : object.children_) children.push_back(child.get());
     for (Object* child : children) {
-        if (child->parent_ != &object || !child->active_) continue;
+        if (child->parent_ != &object || !child->active_ || child->updaters_ == 0) continue;
         UpdateObject(*child, dt, depth + 1);
     }
 }
