@@ -348,6 +348,19 @@ std::vector<char> SpatialGrid::GetCellStates(int r, CellIndex cell) const {
     return result;
 }
 
+bool SpatialGrid::HasCellState(int r, CellIndex cell, std::string_view states) const {
+    impl_->Sync();
+    if (!IsCellExists(r, cell)) return false;
+    r = Resolution(r);
+    for (int i = cell.i * r; i < cell.i * r + r; ++i) {
+        for (int j = cell.j * r; j < cell.j * r + r; ++j) {
+            for (SpatialGridElement* element : *impl_->BaseCell(i, j))
+                if (states.find(element->GetImpl().StateAt(i, j)) != std::string_view::npos) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<CellsRange> SpatialGrid::GetElementsRange(int r, const SpatialGridElement& element) const {
     impl_->Sync();
     const auto& state = element.GetImpl();

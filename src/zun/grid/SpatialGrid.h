@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zun/math/Vector.h"
@@ -73,6 +74,8 @@ public:
     std::vector<SpatialGridElement*> GetCellElements(int r, CellIndex cell) const;
     // One state byte per element and covered base cell, repeats kept; none off the grid.
     std::vector<char> GetCellStates(int r, CellIndex cell) const;
+    // Whether any of those states is one of `states`; false off the grid.
+    bool HasCellState(int r, CellIndex cell, std::string_view states) const;
     // The element's cells at resolution r, as a new range.
     std::optional<CellsRange> GetElementsRange(int r, const SpatialGridElement& element) const;
 

@@ -431,7 +431,10 @@ void Object::AddComponentPtr(const ComponentPtr& component, std::string name) {
     Scene* scene = Scene::Current();
     component->added_frame_ = scene ? scene->GetFrameNumber() : 0;
     components_.push_back(component);
-    if (component->WantsUpdate()) AddUpdaters(1);
+    if (component->WantsUpdate()) {
+        ++own_updaters_;
+        AddUpdaters(1);
+    }
     GuardedCall([&] { return "OnAdded of " + std::string(component->GetTypeName()) + " on " + Describe(*this); },
                 [&] { component->OnAdded(); });
 }

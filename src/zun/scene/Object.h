@@ -244,12 +244,23 @@ private:
     void AddUpdaters(std::ptrdiff_t delta);
     void SetScriptWithoutInit(std::shared_ptr<Script> script);
 
+    // What the frame's update walk reads of every object it passes comes first, in one cache line.
+    Object* parent_ = nullptr;
+    std::vector<ObjectPtr> children_;
+    // Components that want the frame's update, on this object and all below it: the update walk skips a subtree
+    // that has none (most sprites, tiles and shadows), and an object's own list when it has none of them.
+    std::size_t updaters_ = 0;
+    std::uint32_t own_updaters_ = 0;
+    // On the scene with the update switch on through every ancestor: what the frame's update walk visits. Kept up
+    // to date by the tree and switch operations, so that the walk reads it at once.
+    bool active_ = false;
+    bool is_scene_root_ = false;
+    bool watched_ = false;
+    bool watches_children_ = false;
+    std::vector<ComponentPtr> components_;
     std::string name_;
     std::string model_path_;
     std::uint64_t id_;
-    Object* parent_ = nullptr;
-    std::vector<ObjectPtr> children_;
-    std::vector<ComponentPtr> components_;
     std::shared_ptr<Script> script_;
     std::unique_ptr<Handlers> handlers_;
 
@@ -265,15 +276,6 @@ private:
     Switch render_;
     Switch update_;
     Switch input_;
-    // On the scene with the update switch on through every ancestor: what the frame's update walk visits. Kept up
-    // to date by the tree and switch operations, so that the walk reads it at once.
-    bool active_ = false;
-    bool is_scene_root_ = false;
-    bool watched_ = false;
-    bool watches_children_ = false;
-    // Components that want the frame's update, on this object and all below it: the update walk skips a subtree
-    // that has none (most sprites, tiles and shadows).
-    std::size_t updaters_ = 0;
 };
 
 // Makes an object from a model path, also that of a child inside a model (".../Modules/Laser/States/135"): its

@@ -145,7 +145,7 @@ void Scene::UpdateObject(Object& object, double dt, std::size_t depth) {
         impl.children.resize(depth + 1);
         impl.components.resize(depth + 1);
     }
-    if (!object.components_.empty()) {
+    if (object.own_updaters_ != 0) {
         std::vector<Component*>& components = impl.components[depth];
         components.clear();
         for (const auto& component : object.components_)
