@@ -504,6 +504,15 @@ GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassa
         r, from, impassable, costs, [to](CellIndex cell) { return cell == to; }, targets);
 }
 
+bool SpatialGrid::IsCellOpen(int r, CellIndex cell, std::optional<char> impassable, const StateCosts& costs) {
+    if (!IsCellExists(r, cell)) return false;
+    if (!impassable) return true;
+    impl_->Sync();
+    r = Resolution(r);
+    const PathSearch::Field field = impl_->GetCostGrid(r, impassable, costs);
+    return field.costs[PathSearch::Padded(field.size, cell.i, cell.j)] >= 0;
+}
+
 GridPath SpatialGrid::GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable,
                                                  const StateCosts& costs, const std::vector<CellIndex>& targets) {
     // Only targets on the grid can be reached; sorted, so that hundreds of them (the nearest-unit search lists

@@ -89,6 +89,9 @@ public:
     // The same to one known cell: as cheap a path as GetPath with a test for `to` alone, found sooner, since the
     // search heads for it.
     GridPath GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs, CellIndex to);
+    // Whether a search with these settings may enter the cell: false where `impassable` is among its states or off
+    // the grid. The searches' own record of the cells answers it, kept up to date as elements move.
+    bool IsCellOpen(int r, CellIndex cell, std::optional<char> impassable, const StateCosts& costs);
     // The same to the nearest of the cells listed, by path cost.
     GridPath GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                                         const std::vector<CellIndex>& targets);

@@ -22,7 +22,7 @@ void Component::Remove() {
     if (Scene* scene = Scene::Current()) scene->KeepUntilFrameEnd(self);
     std::erase(object->components_, self);
     if (WantsUpdate()) {
-        --object->own_updaters_;
+        std::erase(object->updating_, this);
         object->AddUpdaters(-1);
     }
     GuardedCall([this] { return "OnRemoved of " + std::string(GetTypeName()); }, [this] { OnRemoved(); });

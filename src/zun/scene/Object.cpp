@@ -432,7 +432,7 @@ void Object::AddComponentPtr(const ComponentPtr& component, std::string name) {
     component->added_frame_ = scene ? scene->GetFrameNumber() : 0;
     components_.push_back(component);
     if (component->WantsUpdate()) {
-        ++own_updaters_;
+        updating_.push_back(component.get());
         AddUpdaters(1);
     }
     GuardedCall([&] { return "OnAdded of " + std::string(component->GetTypeName()) + " on " + Describe(*this); },

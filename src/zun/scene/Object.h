@@ -250,13 +250,14 @@ private:
     // Components that want the frame's update, on this object and all below it: the update walk skips a subtree
     // that has none (most sprites, tiles and shadows), and an object's own list when it has none of them.
     std::size_t updaters_ = 0;
-    std::uint32_t own_updaters_ = 0;
     // On the scene with the update switch on through every ancestor: what the frame's update walk visits. Kept up
     // to date by the tree and switch operations, so that the walk reads it at once.
     bool active_ = false;
     bool is_scene_root_ = false;
     bool watched_ = false;
     bool watches_children_ = false;
+    // Its components that want the frame's update, in the order added: the walk need not touch the others.
+    std::vector<Component*> updating_;
     std::vector<ComponentPtr> components_;
     std::string name_;
     std::string model_path_;

@@ -80,7 +80,10 @@ std::optional<UnitByPath> Grid::GetNearestUnitByPath(const std::vector<Unit*>& t
     const int r = searcher.GetGridResolution().value_or(1);
     const CellIndex from = GetCellIndexByPosition(r, searcher.GetPosition());
     const std::optional<char> impassable = search.costs.impassable;
-    auto passable = [&](CellIndex cell) { return !impassable || !IsExistStateInCell(cell, *impassable, r); };
+    // The search's own record of closed cells, which it keeps for these costs anyway.
+    auto passable = [&](CellIndex cell) {
+        return !impassable || grid_component_->IsCellOpen(r, cell, impassable, search.costs.costs);
+    };
 
     // A cell shared by several targets is searched once; the engine searches towards all of them at once. Pairs
     // sorted by cell (stably, so that each cell keeps its targets in the order met) rather than a map per request.
