@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "game/world/entity/CommonServices.h"
@@ -65,7 +66,11 @@ UnitObject Unit::GetUnitObject() const {
 }
 
 Unit* GetUnit(const zun::Object& object) {
-    return object.GetScript<Unit>();
+    // Every target search asks this of every unit: the exact type is a quick test, a cast the general one.
+    zun::Script* script = object.GetScript();
+    if (!script) return nullptr;
+    if (typeid(*script) == typeid(Unit)) return static_cast<Unit*>(script);
+    return dynamic_cast<Unit*>(script);
 }
 
 Unit* GetUnit(const UnitObject& object) {
