@@ -18,6 +18,7 @@
 #include "game/battle/BattleMode.h"
 #include "game/battle/BattleOwners.h"
 #include "game/common/ReusablesMap.h"
+#include "game/units/services/combat/Shooting.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Unit.h"
 #include "zun/data/DataStorage.h"
@@ -80,6 +81,7 @@ public:
         for (int k = 0; k < kWarmUpFrames; ++k) Frame();
     }
     ~Battle() {
+        units_.clear();
         field_->Detach();
         home_->Detach();
         Frame();
@@ -90,6 +92,22 @@ public:
     }
 
     void Frame() { app_->GetScene().Frame(kFrame, nullptr); }
+
+    // Of the armies' units, those standing and those with a target.
+    std::pair<int, int> CountFighting() const {
+        std::pair<int, int> counted;
+        for (const UnitObject& unit : units_) {
+            Unit* held = GetUnit(unit);
+            if (!held || held->IsDestroyed()) continue;
+            ++counted.first;
+            for (const auto& shooting : held->GetServices<Service_Shooting>()) {
+                if (!shooting->GetTargetUnit()) continue;
+                ++counted.second;
+                break;
+            }
+        }
+        return counted;
+    }
 
 private:
     zun::ObjectPtr MakeBase(const char* name, const std::vector<zun::DataPtr>& records, const char* holdings) {
@@ -119,7 +137,7 @@ private:
     }
 
     // Half a side each, in ranks two cells apart, the fronts some eight cells from each other in the field's middle.
-    static void PlaceArmies(Base& field, int units) {
+    void PlaceArmies(Base& field, int units) {
         const UnitScheme gunners{.platform = std::string("Jeep"), .modules = {{1, "YellowGun"}, {2, "YellowGun"}}};
         const UnitScheme missiles{.platform = std::string("Wheeled"),
                                   .modules = {{1, "PurpleGun"}, {2, "AimedMissileLauncher"}}};
@@ -134,6 +152,7 @@ private:
                                                                          [](const std::string&) { return 1; });
             Unit* held = unit ? GetUnit(unit) : nullptr;
             if (!held) continue;
+            units_.push_back(unit);
             held->SetOwner(std::string(player ? battle_owners::kPlayer : battle_owners::kEnemy));
             if (auto* hp = held->GetPlatform()->GetService<Service_HP>()) {
                 hp->SetMaxHP(kToughness);
@@ -145,6 +164,7 @@ private:
     std::unique_ptr<zun::Application> app_;
     zun::ObjectPtr home_;
     zun::ObjectPtr field_;
+    std::vector<UnitObject> units_;
 };
 
 // The means of the 100-unit battle's runs (every repetition), for the 400-unit one's ratio.
@@ -170,6 +190,9 @@ void BattleArmiesFrame(benchmark::State& state) {
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
     state.counters["objects"] = static_cast<double>(zun::Scene::CountLiveObjects());
+    const auto [alive, aiming] = battle.CountFighting();
+    state.counters["alive_at_end"] = alive;
+    state.counters["aiming_at_end"] = aiming;
     if (units == 100) {
         hundred_units_mean_sum_ms += mean;
         ++hundred_units_runs;

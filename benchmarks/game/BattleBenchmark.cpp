@@ -14,6 +14,8 @@
 #include "game/battle/BattleMode.h"
 #include "game/battle/BattleOwners.h"
 #include "game/battle/System_Battle.h"
+#include "game/units/services/combat/Shooting.h"
+#include "game/world/entity/Unit.h"
 #include "game/world/grid/Grid.h"
 #include "zun/Fixture.h"
 #include "zun/data/Model.h"
@@ -95,6 +97,21 @@ void BattleFrame(benchmark::State& state) {
     }
     std::sort(frames.begin(), frames.end());
     state.counters["units"] = static_cast<double>(squad.size());
+    // What the troops were doing when the measure ended: standing, and with a target.
+    int alive = 0;
+    int aiming = 0;
+    for (const UnitObject& unit : squad) {
+        Unit* held = GetUnit(unit);
+        if (!held || held->IsDestroyed()) continue;
+        ++alive;
+        for (const auto& shooting : held->GetServices<Service_Shooting>()) {
+            if (!shooting->GetTargetUnit()) continue;
+            ++aiming;
+            break;
+        }
+    }
+    state.counters["alive_at_end"] = alive;
+    state.counters["aiming_at_end"] = aiming;
     state.counters["p99_ms"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
     squad.clear();
     enemy_object->Detach();

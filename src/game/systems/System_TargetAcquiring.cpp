@@ -67,6 +67,10 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
     if (searcher && callbacks_.GetUnitsByServices) {
         const std::vector<TargetPredicate> filters = FiltersOf(*searcher);
         const std::vector<UnitObject> potential = PotentialTargets();
+        // Each target's unit once, for both passes below.
+        std::vector<Unit*> units;
+        units.reserve(potential.size());
+        for (const UnitObject& object : potential) units.push_back(GetUnit(object));
         const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
         const auto is_candidate = [&](const UnitObject& object, const Unit& target) {
             return std::ranges::any_of(filters,
@@ -78,8 +82,9 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
         if (std::shared_ptr<RangePolicy> policy = GetLowestMaxRangePolicy(*searcher)) {
             const zun::Vector position = searcher->GetPosition();
             double best = 0;
-            for (const UnitObject& object : potential) {
-                Unit* target = GetUnit(object);
+            for (std::size_t k = 0; k < potential.size(); ++k) {
+                const UnitObject& object = potential[k];
+                Unit* target = units[k];
                 if (!target || target == searcher) continue;
                 const zun::Vector aim = target->GetPosition();
                 if (!policy->CanReach(aim, position)) continue;
@@ -92,9 +97,10 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
         }
         if (!found.target) {
             std::vector<UnitObject> candidates;
-            for (const UnitObject& object : potential) {
-                Unit* target = GetUnit(object);
-                if (target && target != searcher && is_candidate(object, *target)) candidates.push_back(object);
+            for (std::size_t k = 0; k < potential.size(); ++k) {
+                Unit* target = units[k];
+                if (target && target != searcher && is_candidate(potential[k], *target))
+                    candidates.push_back(potential[k]);
             }
             if (!candidates.empty()) found = GetNearestUnitByPath(request.searcher, candidates);
         }

@@ -2,8 +2,10 @@
 //
 // A grid keeps, for every base cell, the elements over it in order of entry, and reads their states from the elements
 // themselves, so that changing a state needs no bookkeeping. Elements are placed lazily: before answering anything,
-// the grid compares the scene's transform epoch with the one it last saw, and only when it moved does it walk its
-// elements, each comparing the transform versions of its chain of parents with the ones it was placed by.
+// the grid reads the objects logged as changed since it last looked (every object of an element's chain of parents is
+// watched) and re-reads only the elements whose chains hold one of them, each comparing the transform versions of its
+// chain with the ones it was placed by. A change to the grid's set of elements, or a log that ran past it, makes it
+// re-read them all.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zun/grid/PathSearch.h"
@@ -51,13 +54,18 @@ struct SpatialGridElement::Impl {
     };
     std::vector<Link> chain;
     bool placed_once = false;
+    // When it was bound, among the grid's elements: moved elements are re-read in this order, as a walk of them all
+    // would, so that cells list them in the same order.
+    std::uint64_t bind_order = 0;
 };
 
 struct SpatialGrid::Impl {
     explicit Impl(SpatialGrid& owner_) : owner(owner_) {}
 
-    // Brings every element's cells up to date when any transform or the tree changed since the last time.
+    // Brings the cells of every element whose chain changed since the last time up to date.
     void Sync();
+    // Files the element under the objects of its chain, or takes it out.
+    void Index(SpatialGridElement& element, const std::vector<SpatialGridElement::Impl::Link>& chain, bool add);
     void Bind(SpatialGridElement& element);
     void Unbind(SpatialGridElement& element);
     // Binds the unbound elements of the grid object's direct children.
@@ -80,23 +88,39 @@ struct SpatialGrid::Impl {
     std::vector<std::vector<SpatialGridElement*>> cells;
     // Bound elements, in the order they were bound.
     std::vector<SpatialGridElement*> elements;
-    std::uint64_t synced_epoch = 0;
+    // How far it has read the log of watched objects' changes.
+    std::uint64_t read_changes = 0;
     bool dirty = true;
+    // The elements filed under the id of each object of their chains (the grid object aside).
+    std::unordered_map<std::uint64_t, std::vector<SpatialGridElement*>> by_chain_object;
+    std::uint64_t next_bind_order = 0;
+    std::vector<SpatialGridElement*> moved;
     std::vector<SpatialGridElement::Impl::Link> scratch_chain;
     PathSearch search;
     std::vector<CellIndex> sorted_targets;
     // Bumps whenever a cell's list or an element's state changes.
     std::uint64_t content_version = 0;
+    // The base cells (i + j * size_i) whose list or states changed, in order, counting from `changed_start`; emptied
+    // when it grows long, and then the start moves on. Cost grids catch up from it.
+    std::vector<std::uint32_t> changed_cells;
+    std::uint64_t changed_start = 0;
+    void CellChanged(int i, int j);
     struct CostGrid {
         int r = 0;
         std::optional<char> impassable;
         StateCosts costs;
         std::uint64_t version = 0;
+        // How far it has caught up with the changed cells.
+        std::uint64_t read = 0;
         std::uint64_t last_use = 0;
         std::vector<float> cells;
         std::vector<std::uint8_t> steps;
         float max_cost = 0;
     };
+    // Brings a cost grid of the same kind up to date from the changed cells; false when that would not pay.
+    bool CatchUp(CostGrid& grid);
+    // One coarse cell's cost from the states of its base cells.
+    float CoarseCost(const CostGrid& grid, int ci, int cj) const;
     std::vector<CostGrid> cost_grids;
     std::uint64_t cost_grid_uses = 0;
     // The inverse of the cell steps: grid space to fractional base cell coordinates.

@@ -121,24 +121,43 @@ void PathSearch::NextGeneration(std::size_t cells) {
     }
 }
 
+namespace {
+
+std::uint8_t StepsFrom(CellIndex size, std::span<const float> costs, std::size_t here) {
+    const int stride = size.i + 2;
+    auto open = [&](std::size_t cell) { return costs[cell] >= 0; };
+    std::uint8_t mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        const Step& step = kSteps[k];
+        if (!open(here + static_cast<std::size_t>(step.di + step.dj * stride))) continue;
+        if (k >= 4 && (!open(here + static_cast<std::size_t>(step.di)) ||
+                       !open(here + static_cast<std::size_t>(step.dj * stride))))
+            continue;
+        mask = static_cast<std::uint8_t>(mask | (1U << k));
+    }
+    return mask;
+}
+
+}  // namespace
+
 void PathSearch::FindSteps(CellIndex size, std::span<const float> costs, std::vector<std::uint8_t>& steps) {
     steps.assign(PaddedArea(size), 0);
     if (costs.size() < steps.size()) return;
-    const int stride = size.i + 2;
-    auto open = [&](std::size_t cell) { return costs[cell] >= 0; };
     for (int j = 0; j < size.j; ++j) {
         for (int i = 0; i < size.i; ++i) {
             const std::size_t here = Padded(size, i, j);
-            std::uint8_t mask = 0;
-            for (int k = 0; k < 8; ++k) {
-                const Step& step = kSteps[k];
-                if (!open(here + static_cast<std::size_t>(step.di + step.dj * stride))) continue;
-                if (k >= 4 && (!open(here + static_cast<std::size_t>(step.di)) ||
-                               !open(here + static_cast<std::size_t>(step.dj * stride))))
-                    continue;
-                mask = static_cast<std::uint8_t>(mask | (1U << k));
-            }
-            steps[here] = mask;
+            steps[here] = StepsFrom(size, costs, here);
+        }
+    }
+}
+
+void PathSearch::FindStepsAround(CellIndex size, std::span<const float> costs, std::span<std::uint8_t> steps, int i,
+                                 int j) {
+    if (costs.size() < PaddedArea(size) || steps.size() < PaddedArea(size)) return;
+    for (int nj = std::max(j - 1, 0); nj <= std::min(j + 1, size.j - 1); ++nj) {
+        for (int ni = std::max(i - 1, 0); ni <= std::min(i + 1, size.i - 1); ++ni) {
+            const std::size_t here = Padded(size, ni, nj);
+            steps[here] = StepsFrom(size, costs, here);
         }
     }
 }

@@ -29,6 +29,9 @@ public:
     };
     // Fills `steps` for a field: what a search would work out cell by cell, once for many searches.
     static void FindSteps(CellIndex size, std::span<const float> costs, std::vector<std::uint8_t>& steps);
+    // The same for the cells around (i, j) alone, after that cell opened or closed.
+    static void FindStepsAround(CellIndex size, std::span<const float> costs, std::span<std::uint8_t> steps, int i,
+                                int j);
     static constexpr std::size_t Padded(CellIndex size, int i, int j) {
         return static_cast<std::size_t>(i + 1) + static_cast<std::size_t>(j + 1) * static_cast<std::size_t>(size.i + 2);
     }

@@ -134,6 +134,7 @@ Vector SpatialGrid::GetPositionByIndex(int r, CellIndex cell) const {
 
 void SpatialGrid::OnAdded() {
     impl_->dirty = true;
+    if (Object* object = GetObject()) object->WatchChildren();
 }
 
 void SpatialGrid::OnRemoved() {
@@ -170,6 +171,7 @@ void SpatialGrid::Impl::Append(SpatialGridElement& element) {
     state.grid = &owner;
     state.chain.clear();
     state.placed_once = false;
+    state.bind_order = next_bind_order++;
     elements.push_back(&element);
     dirty = true;
 }
@@ -178,20 +180,68 @@ void SpatialGrid::Impl::Unbind(SpatialGridElement& element) {
     auto& state = element.GetImpl();
     if (state.grid != &owner) return;
     Place(element, std::nullopt);
+    Index(element, state.chain, false);
     state.grid = nullptr;
     state.chain.clear();
     std::erase(elements, &element);
 }
 
-void SpatialGrid::Impl::Sync() {
-    const std::uint64_t epoch = Object::GetTransformEpoch();
-    if (!dirty && epoch == synced_epoch) return;
-    synced_epoch = epoch;
+void SpatialGrid::Impl::Index(SpatialGridElement& element, const std::vector<SpatialGridElement::Impl::Link>& chain,
+                              bool add) {
+    // The last link is the grid object (or 0): its own moves change nothing in its space.
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+        if (add) {
+            by_chain_object[chain[k].id].push_back(&element);
+            continue;
+        }
+        auto found = by_chain_object.find(chain[k].id);
+        if (found == by_chain_object.end()) continue;
+        std::erase(found->second, &element);
+        if (found->second.empty()) by_chain_object.erase(found);
+    }
+}
 
-    // A direct child of the grid object joins by itself, also one attached after its element was made.
-    JoinChildren();
-    dirty = false;
-    for (SpatialGridElement* element : elements) Refresh(*element);
+void SpatialGrid::Impl::Sync() {
+    const std::vector<std::uint64_t>& changes = Object::GetWatchedChanges();
+    const std::uint64_t start = Object::GetWatchedChangesStart();
+    const std::uint64_t end = start + changes.size();
+    if (!dirty && read_changes == end) return;
+
+    bool everything = dirty || read_changes < start;
+    moved.clear();
+    if (!everything) {
+        const Object* grid_object = owner.GetObject();
+        const std::uint64_t grid_id = grid_object ? grid_object->GetId() : 0;
+        bool joined = false;
+        for (std::size_t k = static_cast<std::size_t>(read_changes - start); k < changes.size(); ++k) {
+            const std::uint64_t id = changes[k];
+            if (id == grid_id) {
+                // Something was attached to the grid object: a direct child joins by itself.
+                if (!joined) JoinChildren();
+                joined = true;
+                continue;
+            }
+            auto found = by_chain_object.find(id);
+            if (found != by_chain_object.end()) moved.insert(moved.end(), found->second.begin(), found->second.end());
+        }
+        everything = dirty;
+    }
+    read_changes = end;
+
+    if (everything) {
+        // A direct child of the grid object joins by itself, also one attached after its element was made.
+        JoinChildren();
+        dirty = false;
+        for (SpatialGridElement* element : elements) Refresh(*element);
+        return;
+    }
+    std::sort(moved.begin(), moved.end(), [](const SpatialGridElement* a, const SpatialGridElement* b) {
+        return a->GetImpl().bind_order < b->GetImpl().bind_order;
+    });
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    // A copy: re-reading one element files it anew.
+    std::vector<SpatialGridElement*> batch = moved;
+    for (SpatialGridElement* element : batch) Refresh(*element);
 }
 
 void SpatialGrid::Impl::Refresh(SpatialGridElement& element) {
@@ -206,11 +256,18 @@ void SpatialGrid::Impl::Refresh(SpatialGridElement& element) {
     Object* at = object;
     while (at && at != grid_object) {
         chain.push_back({at->GetId(), at->GetTransformVersion()});
+        at->WatchTransform();
         at = at->GetParent();
     }
     const bool below = at && object && object != grid_object;
     chain.push_back({below ? at->GetId() : 0, 0});
     if (state.placed_once && chain == state.chain) return;
+    const bool same_objects = std::equal(chain.begin(), chain.end(), state.chain.begin(), state.chain.end(),
+                                         [](const auto& a, const auto& b) { return a.id == b.id; });
+    if (!same_objects) {
+        Index(element, state.chain, false);
+        Index(element, chain, true);
+    }
     std::swap(chain, state.chain);
     state.placed_once = true;
 
@@ -240,7 +297,10 @@ void SpatialGrid::Impl::Place(SpatialGridElement& element, std::optional<CellInd
         for (int i = old.start.i; i <= old.finish.i; ++i) {
             for (int j = old.start.j; j <= old.finish.j; ++j) {
                 if (range && range->Contains({i, j})) continue;
-                if (auto* cell = impl.BaseCell(i, j)) std::erase(*cell, &element);
+                if (auto* cell = impl.BaseCell(i, j)) {
+                    std::erase(*cell, &element);
+                    impl.CellChanged(i, j);
+                }
             }
         }
     }
@@ -248,7 +308,10 @@ void SpatialGrid::Impl::Place(SpatialGridElement& element, std::optional<CellInd
         for (int i = range->start.i; i <= range->finish.i; ++i) {
             for (int j = range->start.j; j <= range->finish.j; ++j) {
                 if (state.range && state.range->Contains({i, j})) continue;
-                if (auto* cell = impl.BaseCell(i, j)) cell->push_back(&element);
+                if (auto* cell = impl.BaseCell(i, j)) {
+                    cell->push_back(&element);
+                    impl.CellChanged(i, j);
+                }
             }
         }
     }
@@ -285,6 +348,19 @@ std::vector<char> SpatialGrid::GetCellStates(int r, CellIndex cell) const {
     return result;
 }
 
+bool SpatialGrid::HasCellState(int r, CellIndex cell, std::string_view states) const {
+    impl_->Sync();
+    if (!IsCellExists(r, cell)) return false;
+    r = Resolution(r);
+    for (int i = cell.i * r; i < cell.i * r + r; ++i) {
+        for (int j = cell.j * r; j < cell.j * r + r; ++j) {
+            for (SpatialGridElement* element : *impl_->BaseCell(i, j))
+                if (states.find(element->GetImpl().StateAt(i, j)) != std::string_view::npos) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<CellsRange> SpatialGrid::GetElementsRange(int r, const SpatialGridElement& element) const {
     impl_->Sync();
     const auto& state = element.GetImpl();
@@ -297,10 +373,71 @@ std::optional<CellsRange> SpatialGrid::GetElementsRange(int r, const SpatialGrid
 
 // ---- Paths
 
+void SpatialGrid::Impl::CellChanged(int i, int j) {
+    // Enough for the moves of many searches apart; a cost grid that fell further behind is made afresh.
+    constexpr std::size_t kChangedCellsKept = std::size_t{1} << 14;
+    if (changed_cells.size() >= kChangedCellsKept) {
+        changed_start += changed_cells.size();
+        changed_cells.clear();
+    }
+    changed_cells.push_back(static_cast<std::uint32_t>(i + j * size_i));
+}
+
+float SpatialGrid::Impl::CoarseCost(const CostGrid& grid, int ci, int cj) const {
+    // As the full build below: closed when any state closes it, else the dearest state's cost.
+    const int r = grid.r;
+    float cell = 0;
+    for (int j = cj * r; j < cj * r + r; ++j) {
+        for (int i = ci * r; i < ci * r + r; ++i) {
+            for (SpatialGridElement* element : cells[static_cast<std::size_t>(i + j * size_i)]) {
+                const char state = element->GetImpl().StateAt(i, j);
+                if (grid.impassable && state == *grid.impassable) return PathSearch::kClosed;
+                auto cost = grid.costs.find(state);
+                if (cost != grid.costs.end()) cell = std::max(cell, static_cast<float>(std::max(cost->second, 0.0)));
+            }
+        }
+    }
+    return cell;
+}
+
+bool SpatialGrid::Impl::CatchUp(CostGrid& grid) {
+    if (grid.read < changed_start) return false;
+    const std::size_t from = static_cast<std::size_t>(grid.read - changed_start);
+    const int r = grid.r;
+    const CellIndex size{size_i / r, size_j / r};
+    // Past a quarter of the cells a full build is as quick.
+    if ((changed_cells.size() - from) * 4 > static_cast<std::size_t>(size.i) * static_cast<std::size_t>(size.j))
+        return false;
+    bool lowered_max = false;
+    for (std::size_t k = from; k < changed_cells.size(); ++k) {
+        const int i = static_cast<int>(changed_cells[k] % static_cast<std::uint32_t>(size_i));
+        const int j = static_cast<int>(changed_cells[k] / static_cast<std::uint32_t>(size_i));
+        const int ci = i / r;
+        const int cj = j / r;
+        // Base cells past the last whole coarse cell belong to none.
+        if (ci >= size.i || cj >= size.j) continue;
+        float& cell = grid.cells[PathSearch::Padded(size, ci, cj)];
+        const float before = cell;
+        cell = CoarseCost(grid, ci, cj);
+        if (cell == before) continue;
+        if (before == grid.max_cost && cell < before) lowered_max = true;
+        grid.max_cost = std::max(grid.max_cost, cell);
+        if ((before >= 0) != (cell >= 0)) PathSearch::FindStepsAround(size, grid.cells, grid.steps, ci, cj);
+    }
+    if (lowered_max) {
+        grid.max_cost = 0;
+        for (float cost : grid.cells) grid.max_cost = std::max(grid.max_cost, cost);
+    }
+    grid.read = changed_start + changed_cells.size();
+    grid.version = content_version;
+    return true;
+}
+
 PathSearch::Field SpatialGrid::Impl::GetCostGrid(int r, std::optional<char> impassable, const StateCosts& costs) {
     ++cost_grid_uses;
     for (CostGrid& grid : cost_grids) {
-        if (grid.r == r && grid.impassable == impassable && grid.version == content_version && grid.costs == costs) {
+        if (grid.r == r && grid.impassable == impassable && grid.costs == costs &&
+            (grid.version == content_version || CatchUp(grid))) {
             grid.last_use = cost_grid_uses;
             return {{size_i / r, size_j / r}, grid.cells, grid.max_cost, grid.steps};
         }
@@ -313,6 +450,7 @@ PathSearch::Field SpatialGrid::Impl::GetCostGrid(int r, std::optional<char> impa
     grid.impassable = impassable;
     grid.costs = costs;
     grid.version = content_version;
+    grid.read = changed_start + changed_cells.size();
     grid.last_use = cost_grid_uses;
 
     std::array<float, 256> table{};
@@ -364,6 +502,15 @@ GridPath SpatialGrid::GetPath(int r, CellIndex from, std::optional<char> impassa
     const CellIndex targets[] = {to};
     return impl_->Search(
         r, from, impassable, costs, [to](CellIndex cell) { return cell == to; }, targets);
+}
+
+bool SpatialGrid::IsCellOpen(int r, CellIndex cell, std::optional<char> impassable, const StateCosts& costs) {
+    if (!IsCellExists(r, cell)) return false;
+    if (!impassable) return true;
+    impl_->Sync();
+    r = Resolution(r);
+    const PathSearch::Field field = impl_->GetCostGrid(r, impassable, costs);
+    return field.costs[PathSearch::Padded(field.size, cell.i, cell.j)] >= 0;
 }
 
 GridPath SpatialGrid::GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable,

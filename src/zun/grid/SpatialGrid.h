@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zun/math/Vector.h"
@@ -73,6 +74,8 @@ public:
     std::vector<SpatialGridElement*> GetCellElements(int r, CellIndex cell) const;
     // One state byte per element and covered base cell, repeats kept; none off the grid.
     std::vector<char> GetCellStates(int r, CellIndex cell) const;
+    // Whether any of those states is one of `states`; false off the grid.
+    bool HasCellState(int r, CellIndex cell, std::string_view states) const;
     // The element's cells at resolution r, as a new range.
     std::optional<CellsRange> GetElementsRange(int r, const SpatialGridElement& element) const;
 
@@ -86,6 +89,9 @@ public:
     // The same to one known cell: as cheap a path as GetPath with a test for `to` alone, found sooner, since the
     // search heads for it.
     GridPath GetPath(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs, CellIndex to);
+    // Whether a search with these settings may enter the cell: false where `impassable` is among its states or off
+    // the grid. The searches' own record of the cells answers it, kept up to date as elements move.
+    bool IsCellOpen(int r, CellIndex cell, std::optional<char> impassable, const StateCosts& costs);
     // The same to the nearest of the cells listed, by path cost.
     GridPath GetPathToNearestTargetCell(int r, CellIndex from, std::optional<char> impassable, const StateCosts& costs,
                                         const std::vector<CellIndex>& targets);

@@ -73,7 +73,14 @@ void SpatialGridElement::SetCellState(CellIndex local, char state) {
     // The grid reads states from here; it only needs to know that its path costs are out of date.
     if (!inside) return;
     states_[static_cast<std::size_t>(local.i)][static_cast<std::size_t>(local.j)] = state;
-    if (impl_->grid) ++impl_->grid->GetImpl().content_version;
+    if (!impl_->grid) return;
+    SpatialGrid::Impl& grid = impl_->grid->GetImpl();
+    ++grid.content_version;
+    if (impl_->range) {
+        const int i = impl_->range->start.i + local.i;
+        const int j = impl_->range->start.j + local.j;
+        if (grid.BaseCell(i, j)) grid.CellChanged(i, j);
+    }
 }
 
 void SpatialGridElement::SetGrid(SpatialGrid* grid) {

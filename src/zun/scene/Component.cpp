@@ -21,6 +21,10 @@ void Component::Remove() {
     ComponentPtr self = shared_from_this();
     if (Scene* scene = Scene::Current()) scene->KeepUntilFrameEnd(self);
     std::erase(object->components_, self);
+    if (WantsUpdate()) {
+        std::erase(object->updating_, this);
+        object->AddUpdaters(-1);
+    }
     GuardedCall([this] { return "OnRemoved of " + std::string(GetTypeName()); }, [this] { OnRemoved(); });
     object_ = nullptr;
 }

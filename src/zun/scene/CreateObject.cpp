@@ -143,6 +143,7 @@ public:
             }
             ObjectPtr child = Build(child_model, models);
             child->parent_ = object.get();
+            object->AddUpdaters(static_cast<std::ptrdiff_t>(child->updaters_));
             object->children_.push_back(std::move(child));
         }
         for (const auto& part : recipe->components) {

@@ -18,6 +18,19 @@ namespace {
 std::uint64_t next_object_id = 1;
 std::uint64_t transform_epoch = 0;
 
+// Enough for many frames of a big battle's moves between two reads.
+constexpr std::size_t kWatchedChangesKept = std::size_t{1} << 16;
+std::vector<std::uint64_t> watched_changes;
+std::uint64_t watched_changes_start = 0;
+
+void LogWatchedChange(std::uint64_t id) {
+    if (watched_changes.size() >= kWatchedChangesKept) {
+        watched_changes_start += watched_changes.size();
+        watched_changes.clear();
+    }
+    watched_changes.push_back(id);
+}
+
 struct ObjectDeleter {
     void operator()(Object* object) const {
         if (!DeferObjectDeletion(object)) delete object;
@@ -82,7 +95,10 @@ Object::~Object() {
         component->object_ = nullptr;
         component->removed_ = true;
     }
-    for (const auto& child : children_) child->parent_ = nullptr;
+    for (const auto& child : children_) {
+        child->parent_ = nullptr;
+        if (child->watched_) LogWatchedChange(child->id_);
+    }
     --LiveObjectCount();
 }
 
@@ -98,9 +114,14 @@ void Object::AttachTo(Object& parent) {
     Assert(allowed, "an object cannot be attached below itself");
     if (!allowed) return;
     ObjectPtr self = shared_from_this();
-    if (parent_) std::erase(parent_->children_, self);
+    if (parent_) {
+        parent_->AddUpdaters(-static_cast<std::ptrdiff_t>(updaters_));
+        std::erase(parent_->children_, self);
+    }
     parent_ = &parent;
     parent.children_.push_back(self);
+    parent.AddUpdaters(static_cast<std::ptrdiff_t>(updaters_));
+    if (parent.watches_children_) LogWatchedChange(parent.id_);
     TransformChanged();
     RefreshActive();
 }
@@ -110,11 +131,16 @@ void Object::AttachBefore(Object& parent, const Object& sibling) {
     Assert(allowed, "AttachBefore needs a sibling that is a child of the parent");
     if (!allowed || &sibling == this) return;
     ObjectPtr self = shared_from_this();
-    if (parent_) std::erase(parent_->children_, self);
+    if (parent_) {
+        parent_->AddUpdaters(-static_cast<std::ptrdiff_t>(updaters_));
+        std::erase(parent_->children_, self);
+    }
     parent_ = &parent;
+    parent.AddUpdaters(static_cast<std::ptrdiff_t>(updaters_));
     auto place = std::find_if(parent.children_.begin(), parent.children_.end(),
                               [&](const ObjectPtr& child) { return child.get() == &sibling; });
     parent.children_.insert(place, self);
+    if (parent.watches_children_) LogWatchedChange(parent.id_);
     TransformChanged();
     RefreshActive();
 }
@@ -123,6 +149,7 @@ void Object::Detach() {
     if (!parent_) return;
     ObjectPtr self = shared_from_this();
     if (Scene* scene = Scene::Current()) scene->KeepUntilFrameEnd(self);
+    parent_->AddUpdaters(-static_cast<std::ptrdiff_t>(updaters_));
     std::erase(parent_->children_, self);
     parent_ = nullptr;
     TransformChanged();
@@ -134,10 +161,14 @@ void Object::DetachChildren() {
     std::vector<ObjectPtr> children = std::move(children_);
     children_.clear();
     Scene* scene = Scene::Current();
+    std::size_t updaters = 0;
     for (const auto& child : children) {
         if (scene) scene->KeepUntilFrameEnd(child);
         child->parent_ = nullptr;
+        updaters += child->updaters_;
+        if (child->watched_) LogWatchedChange(child->id_);
     }
+    AddUpdaters(-static_cast<std::ptrdiff_t>(updaters));
     ++transform_epoch;
     for (const auto& child : children) child->RefreshActive();
 }
@@ -203,6 +234,12 @@ void Object::CollectActiveChanges(bool parent_active, std::vector<std::pair<Comp
     for (const auto& child : children_) child->CollectActiveChanges(now, changes);
 }
 
+void Object::AddUpdaters(std::ptrdiff_t delta) {
+    if (delta == 0) return;
+    for (Object* up = this; up; up = up->parent_)
+        up->updaters_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(up->updaters_) + delta);
+}
+
 void Object::ActiveChanged() {
     RefreshActive();
 }
@@ -212,10 +249,19 @@ void Object::ActiveChanged() {
 void Object::TransformChanged() {
     ++transform_version_;
     ++transform_epoch;
+    if (watched_) LogWatchedChange(id_);
 }
 
 std::uint64_t Object::GetTransformEpoch() {
     return transform_epoch;
+}
+
+const std::vector<std::uint64_t>& Object::GetWatchedChanges() {
+    return watched_changes;
+}
+
+std::uint64_t Object::GetWatchedChangesStart() {
+    return watched_changes_start;
 }
 
 void Object::SetPosition(Vector position) {
@@ -385,6 +431,10 @@ void Object::AddComponentPtr(const ComponentPtr& component, std::string name) {
     Scene* scene = Scene::Current();
     component->added_frame_ = scene ? scene->GetFrameNumber() : 0;
     components_.push_back(component);
+    if (component->WantsUpdate()) {
+        updating_.push_back(component.get());
+        AddUpdaters(1);
+    }
     GuardedCall([&] { return "OnAdded of " + std::string(component->GetTypeName()) + " on " + Describe(*this); },
                 [&] { component->OnAdded(); });
 }

@@ -220,6 +220,14 @@ public:
     std::uint64_t GetTransformVersion() const { return transform_version_; }
     // Bumps when any object's transform or place in the tree changes: caches of global positions compare it.
     static std::uint64_t GetTransformEpoch();
+    // Watched objects log their id into one shared list whenever their transform or place in the tree changes; an
+    // object that watches its children logs its own id when one is attached to it. Grids watch what their elements'
+    // places depend on, so that they re-read only the elements that moved. The list counts from its start; when it
+    // grows long it is emptied and the start moves on, and a reader that had not read up to there reads everything.
+    void WatchTransform() { watched_ = true; }
+    void WatchChildren() { watches_children_ = true; }
+    static const std::vector<std::uint64_t>& GetWatchedChanges();
+    static std::uint64_t GetWatchedChangesStart();
 
 protected:
     explicit Object(std::string name);
@@ -234,14 +242,28 @@ private:
     // flag changed.
     void RefreshActive();
     void CollectActiveChanges(bool parent_active, std::vector<std::pair<Component*, bool>>& changes);
+    // Adds to the count of updating components of this subtree and of every ancestor's.
+    void AddUpdaters(std::ptrdiff_t delta);
     void SetScriptWithoutInit(std::shared_ptr<Script> script);
 
+    // What the frame's update walk reads of every object it passes comes first, in one cache line.
+    Object* parent_ = nullptr;
+    std::vector<ObjectPtr> children_;
+    // Components that want the frame's update, on this object and all below it: the update walk skips a subtree
+    // that has none (most sprites, tiles and shadows), and an object's own list when it has none of them.
+    std::size_t updaters_ = 0;
+    // On the scene with the update switch on through every ancestor: what the frame's update walk visits. Kept up
+    // to date by the tree and switch operations, so that the walk reads it at once.
+    bool active_ = false;
+    bool is_scene_root_ = false;
+    bool watched_ = false;
+    bool watches_children_ = false;
+    // Its components that want the frame's update, in the order added: the walk need not touch the others.
+    std::vector<Component*> updating_;
+    std::vector<ComponentPtr> components_;
     std::string name_;
     std::string model_path_;
     std::uint64_t id_;
-    Object* parent_ = nullptr;
-    std::vector<ObjectPtr> children_;
-    std::vector<ComponentPtr> components_;
     std::shared_ptr<Script> script_;
     std::unique_ptr<Handlers> handlers_;
 
@@ -257,10 +279,6 @@ private:
     Switch render_;
     Switch update_;
     Switch input_;
-    // On the scene with the update switch on through every ancestor: what the frame's update walk visits. Kept up
-    // to date by the tree and switch operations, so that the walk reads it at once.
-    bool active_ = false;
-    bool is_scene_root_ = false;
 };
 
 // Makes an object from a model path, also that of a child inside a model (".../Modules/Laser/States/135"): its

@@ -145,11 +145,9 @@ void Scene::UpdateObject(Object& object, double dt, std::size_t depth) {
         impl.children.resize(depth + 1);
         impl.components.resize(depth + 1);
     }
-    if (!object.components_.empty()) {
+    if (!object.updating_.empty()) {
         std::vector<Component*>& components = impl.components[depth];
-        components.clear();
-        for (const auto& component : object.components_)
-            if (component->WantsUpdate()) components.push_back(component.get());
+        components.assign(object.updating_.begin(), object.updating_.end());
         for (Component* component : components) {
             // A callback may have detached or paused the object: then it is not updated any further.
             if (!object.active_) return;
@@ -163,7 +161,7 @@ void Scene::UpdateObject(Object& object, double dt, std::size_t depth) {
     children.clear();
     for (const auto& child : object.children_) children.push_back(child.get());
     for (Object* child : children) {
-        if (child->parent_ != &object || !child->active_) continue;
+        if (child->parent_ != &object || !child->active_ || child->updaters_ == 0) continue;
         UpdateObject(*child, dt, depth + 1);
     }
 }

@@ -387,6 +387,53 @@ TEST_F(SpatialGridTest, CostsChangeTheRoute) {
     EXPECT_EQ(again, dear);
 }
 
+TEST_F(SpatialGridTest, MovesBetweenSearchesGiveThePathsOfAFreshGrid) {
+    // Grids re-read only the elements that moved and catch their path costs up cell by cell: after each move the
+    // answers must be those of a grid that saw the final places only.
+    MakeGrid(12, 12);
+    AddLandMask();
+    auto [wall, wall_element] = AddUnit({6, 5}, {1, 9}, {"xxxxxxxxx"});
+    auto [mud, mud_element] = AddUnit({3, 3}, {2, 2}, {"="});
+    const StateCosts costs{{'=', 5}};
+    // The same field built afresh, through the fixture's helpers on a second grid.
+    auto fresh_path = [&](CellIndex from, CellIndex to) {
+        const CellIndex wall_cell = *wall_element->GetCell();
+        const CellIndex mud_cell = *mud_element->GetCell();
+        ObjectPtr kept_object = grid_object;
+        std::shared_ptr<SpatialGrid> kept_grid = grid;
+        ObjectPtr kept_layer = layer;
+        MakeGrid(12, 12);
+        AddLandMask();
+        auto made = {AddUnit(wall_cell, {1, 9}, {"xxxxxxxxx"}), AddUnit(mud_cell, {2, 2}, {"="})};
+        GridPath path = grid->GetPath(1, from, 'x', costs, to);
+        grid_object = kept_object;
+        grid = kept_grid;
+        layer = kept_layer;
+        return path;
+    };
+    EXPECT_EQ(grid->GetPath(1, {0, 5}, 'x', costs, CellIndex(11, 5)), fresh_path({0, 5}, {11, 5}));
+    for (CellIndex wall_at : {CellIndex(6, 7), CellIndex(4, 3), CellIndex(8, 6)}) {
+        // The wall moves through its layer, the mud by itself, and a search runs in between.
+        layer->SetPosition(grid->GetPositionByIndex(1, wall_at) - grid->GetPositionByIndex(1, {6, 5}));
+        EXPECT_FALSE(grid->IsCellOpen(1, *wall_element->GetCell(), 'x', costs));
+        EXPECT_EQ(grid->GetPath(1, {0, 2}, 'x', costs, CellIndex(11, 9)), fresh_path({0, 2}, {11, 9}));
+        mud->SetPosition(grid->GetPositionByIndex(1, {wall_at.j, wall_at.i}));
+        EXPECT_EQ(grid->GetPath(1, {0, 5}, 'x', costs, CellIndex(11, 5)), fresh_path({0, 5}, {11, 5}));
+        EXPECT_EQ(grid->GetPathToNearestTargetCell(1, {11, 0}, 'x', costs, {{0, 11}, {0, 0}}).back(),
+                  fresh_path({11, 0}, {0, 0}).size() <= fresh_path({11, 0}, {0, 11}).size() ? CellIndex(0, 0)
+                                                                                            : CellIndex(0, 11));
+    }
+
+    // Two elements that move into one cell between two queries enter it in the order they were bound, as a
+    // re-read of every element would place them, whichever moved first.
+    auto [first, first_element] = AddUnit({10, 0}, {1, 1}, {"a"});
+    auto [second, second_element] = AddUnit({10, 2}, {1, 1}, {"b"});
+    EXPECT_EQ(States(1, {10, 1}), " ");
+    second->SetPosition(grid->GetPositionByIndex(1, {10, 1}) - layer->GetPosition());
+    first->SetPosition(grid->GetPositionByIndex(1, {10, 1}) - layer->GetPosition());
+    EXPECT_EQ(States(1, {10, 1}), " ab");
+}
+
 TEST_F(SpatialGridTest, NearestOfSeveralTargetsIsNearestByPath) {
     MakeGrid(12, 12);
     // (3, 0) is three cells away as the crow flies, but walled off but for a way round by the far edge.

@@ -44,6 +44,41 @@ TEST_F(FrameTest, UpdatesRunInTreeOrderOnlyWhereTheUpdateSwitchIsOnThroughEveryA
     EXPECT_EQ(trace.calls, (std::vector<std::string>{"b"}));
 }
 
+TEST_F(FrameTest, SubtreesThatGainOrCarryUpdatingComponentsAreWalkedAgain) {
+    // The walk skips subtrees with nothing to update: one must be visited again once an update arrives below it,
+    // whether added there, or carried in by a moved subtree, and left alone once the last one goes.
+    Trace trace;
+    ObjectPtr quiet = Attached("quiet");
+    ObjectPtr middle = Attached("middle", quiet.get());
+    ObjectPtr deep = Attached("deep", middle.get());
+    ObjectPtr elsewhere = Attached("elsewhere");
+    Frames(1);
+    trace.On(*deep);
+    Frames(1);
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"deep"}));
+
+    ObjectPtr carried = Object::Create("carried");
+    ObjectPtr inner = Object::Create("inner");
+    inner->AttachTo(*carried);
+    trace.On(*inner);
+    carried->AttachTo(*middle);
+    trace.calls.clear();
+    Frames(1);
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"deep", "inner"}));
+
+    // Moving it away, and removing the other one, leaves nothing below "quiet" to update.
+    carried->AttachTo(*elsewhere);
+    deep->GetComponent<Probe>()->Remove();
+    trace.calls.clear();
+    Frames(1);
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"inner"}));
+    middle->DetachChildren();
+    trace.On(*quiet);
+    trace.calls.clear();
+    Frames(1);
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"quiet", "inner"}));
+}
+
 TEST_F(FrameTest, FrameTimeIsClampedAboveZeroAndAtMostATenth) {
     std::vector<double> seen;
     ObjectPtr object = Attached("object");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,10 +45,13 @@ public:
     void Add(std::shared_ptr<T> value) {
         std::string name = value->GetName();
         items_[std::move(name)] = std::move(value);
+        ++change_count_;
     }
     void Remove(std::string_view name) {
         auto it = items_.find(name);
-        if (it != items_.end()) items_.erase(it);
+        if (it == items_.end()) return;
+        items_.erase(it);
+        ++change_count_;
     }
     T* Get(std::string_view name) const {
         auto it = items_.find(name);
@@ -58,8 +62,14 @@ public:
         return it == items_.end() ? nullptr : it->second;
     }
     bool Has(std::string_view name) const { return items_.find(name) != items_.end(); }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        if (items_.empty()) return;
+        items_.clear();
+        ++change_count_;
+    }
     bool IsEmpty() const { return items_.empty(); }
+    // Grows whenever any map of this kind gains, replaces or loses a value: lookups kept across calls compare it.
+    static std::uint64_t GetChangeCount() { return change_count_; }
     std::size_t Size() const { return items_.size(); }
 
     // Names in a fixed (sorted) order.
@@ -80,6 +90,7 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<T>, std::less<>> items_;
+    static inline std::uint64_t change_count_ = 0;
 };
 
 // Any number of values per name, in order of addition. Remove takes the last entry of the name. A name whose
@@ -90,6 +101,7 @@ public:
     void Add(std::shared_ptr<T> value) {
         std::string name = value->GetName();
         items_[std::move(name)].push_back(std::move(value));
+        ++change_count_;
     }
     void Remove(std::string_view name) {
         auto it = items_.find(name);
@@ -98,6 +110,7 @@ public:
             return;
         }
         if (!it->second.empty()) it->second.pop_back();
+        ++change_count_;
     }
     // The name's list, or nothing; callers only read it.
     const std::vector<std::shared_ptr<T>>* Get(std::string_view name) const {
@@ -105,7 +118,12 @@ public:
         return it == items_.end() ? nullptr : &it->second;
     }
     bool Has(std::string_view name) const { return items_.find(name) != items_.end(); }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        ++change_count_;
+    }
+    // Grows whenever any map of this kind gains or loses an entry.
+    static std::uint64_t GetChangeCount() { return change_count_; }
 
     // Within a name, entries in list order as the list stands on arrival; entries are tracked by identity, so one
     // removed before it is reached is skipped and one appended during the walk is not visited.
@@ -136,6 +154,7 @@ public:
 
 private:
     std::map<std::string, std::vector<std::shared_ptr<T>>, std::less<>> items_;
+    static inline std::uint64_t change_count_ = 0;
 };
 
 }  // namespace game

@@ -25,6 +25,9 @@ double Sign(double value) {
 Service_Rotation::Service_Rotation(double speed, Callbacks callbacks)
     : IService(std::string(kName)), speed_(speed), callbacks_(std::move(callbacks)) {
     zun::Assert(speed_ >= 0, "a rotation speed is at least 0");
+    if (callbacks_.OnAngleChange)
+        on_angle_change_ =
+            std::make_shared<const std::function<void(double, double, bool)>>(std::move(callbacks_.OnAngleChange));
 }
 
 std::vector<double> Service_Rotation::GetAngles() const {
@@ -47,9 +50,9 @@ void Service_Rotation::SetAngle(double angle, bool movement) {
     const double previous = GetAngle();
     const double wrapped = zun::NormalizeAngle(angle);
     if (callbacks_.SetAngle) callbacks_.SetAngle(wrapped, previous);
-    if (callbacks_.OnAngleChange) {
-        auto report = callbacks_.OnAngleChange;
-        report(previous, wrapped, movement);
+    if (on_angle_change_) {
+        std::shared_ptr<const std::function<void(double, double, bool)>> report = on_angle_change_;
+        (*report)(previous, wrapped, movement);
     }
 }
 

@@ -56,6 +56,8 @@ private:
 
     double speed_;
     Callbacks callbacks_;
+    // The change report, shared so that a call can hold it cheaply: a handler may remove the service meanwhile.
+    std::shared_ptr<const std::function<void(double, double, bool)>> on_angle_change_;
     std::optional<double> target_;
     // The remaining signed turn of RotateBy.
     std::optional<double> target_change_;

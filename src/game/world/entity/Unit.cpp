@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "game/world/entity/CommonServices.h"
@@ -65,7 +66,11 @@ UnitObject Unit::GetUnitObject() const {
 }
 
 Unit* GetUnit(const zun::Object& object) {
-    return object.GetScript<Unit>();
+    // Every target search asks this of every unit: the exact type is a quick test, a cast the general one.
+    zun::Script* script = object.GetScript();
+    if (!script) return nullptr;
+    if (typeid(*script) == typeid(Unit)) return static_cast<Unit*>(script);
+    return dynamic_cast<Unit*>(script);
 }
 
 Unit* GetUnit(const UnitObject& object) {
@@ -316,20 +321,36 @@ std::vector<std::shared_ptr<IComponent>> Unit::GetComponentsWithServices(const s
     return found;
 }
 
-std::shared_ptr<IService> Unit::GetService(std::string_view name) const {
-    std::shared_ptr<IService> found;
+const Unit::FoundServices& Unit::FindServices(std::string_view name) const {
+    // Both counts only grow, so their sum changes with either.
+    const std::uint64_t epoch =
+        HardnamedMap<IService>::GetChangeCount() + HardnamedMultiMap<IComponent>::GetChangeCount() + 1;
+    if (found_services_epoch_ != epoch) {
+        found_services_.clear();
+        found_services_epoch_ = epoch;
+    }
+    for (const FoundServices& found : found_services_)
+        if (found.name == name) return found;
+    FoundServices& found = found_services_.emplace_back(FoundServices{.name = std::string(name), .services = {}});
     components_.ForEachWithoutChange([&](IComponent& component) {
-        if (auto service = component.GetServices().GetPtr(name)) found = std::move(service);
+        if (auto service = component.GetServices().GetPtr(name)) found.services.push_back(service);
     });
     return found;
 }
 
+std::shared_ptr<IService> Unit::GetService(std::string_view name) const {
+    // Where several components hold one, the last one met wins.
+    const FoundServices& found = FindServices(name);
+    return found.services.empty() ? nullptr : found.services.back().lock();
+}
+
 std::vector<std::shared_ptr<IService>> Unit::GetServices(std::string_view name) const {
-    std::vector<std::shared_ptr<IService>> found;
-    components_.ForEachWithoutChange([&](IComponent& component) {
-        if (auto service = component.GetServices().GetPtr(name)) found.push_back(std::move(service));
-    });
-    return found;
+    const FoundServices& found = FindServices(name);
+    std::vector<std::shared_ptr<IService>> services;
+    services.reserve(found.services.size());
+    for (const auto& service : found.services)
+        if (auto held = service.lock()) services.push_back(std::move(held));
+    return services;
 }
 
 // ---- Identity and state

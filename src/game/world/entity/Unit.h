@@ -187,6 +187,16 @@ private:
     // The layer offsets that the current platform applied, taken back before the next platform's are applied.
     std::optional<std::array<zun::Vector, 3>> applied_layer_offsets_;
     std::map<std::string, std::shared_ptr<ShotQueue>, std::less<>> shot_queues_;
+
+    // Service lookups answered since the last change to any unit's components or any component's services: the
+    // battle asks every unit for the same few services many times a frame.
+    struct FoundServices {
+        std::string name;
+        std::vector<std::weak_ptr<IService>> services;
+    };
+    const FoundServices& FindServices(std::string_view name) const;
+    mutable std::vector<FoundServices> found_services_;
+    mutable std::uint64_t found_services_epoch_ = 0;
 };
 
 // The unit whose script the object carries, or nothing.

@@ -133,15 +133,11 @@ std::vector<char> Grid::GetCellStates(int cell_size, CellIndex cell) const {
 }
 
 bool Grid::IsExistStateInCell(CellIndex cell, char state, int cell_size) const {
-    std::vector<char> cell_states = GetCellStates(cell_size, cell);
-    return std::find(cell_states.begin(), cell_states.end(), state) != cell_states.end();
+    return grid_component_->HasCellState(cell_size, cell, std::string_view(&state, 1));
 }
 
 bool Grid::IsExistStatesInCell(int cell_size, CellIndex cell, std::string_view wanted) const {
-    for (char state : GetCellStates(cell_size, cell)) {
-        if (wanted.find(state) != std::string_view::npos) return true;
-    }
-    return false;
+    return grid_component_->HasCellState(cell_size, cell, wanted);
 }
 
 bool Grid::IsExistStateInRange(const CellsRange& range, char state) const {

@@ -80,11 +80,15 @@ std::optional<UnitByPath> Grid::GetNearestUnitByPath(const std::vector<Unit*>& t
     const int r = searcher.GetGridResolution().value_or(1);
     const CellIndex from = GetCellIndexByPosition(r, searcher.GetPosition());
     const std::optional<char> impassable = search.costs.impassable;
-    auto passable = [&](CellIndex cell) { return !impassable || !IsExistStateInCell(cell, *impassable, r); };
+    // The search's own record of closed cells, which it keeps for these costs anyway.
+    auto passable = [&](CellIndex cell) {
+        return !impassable || grid_component_->IsCellOpen(r, cell, impassable, search.costs.costs);
+    };
 
-    // A cell shared by several targets is searched once; the engine searches towards all of them at once.
-    std::map<CellIndex, std::vector<Unit*>> cell_targets;
-    auto record = [&](CellIndex cell, Unit* target) { cell_targets[cell].push_back(target); };
+    // A cell shared by several targets is searched once; the engine searches towards all of them at once. Pairs
+    // sorted by cell (stably, so that each cell keeps its targets in the order met) rather than a map per request.
+    std::vector<std::pair<CellIndex, Unit*>> cell_targets;
+    auto record = [&](CellIndex cell, Unit* target) { cell_targets.emplace_back(cell, target); };
     for (Unit* target : targets) {
         std::optional<CellsRange> range = GetUnitRange(*target, r);
         if (!range) continue;
@@ -102,22 +106,28 @@ std::optional<UnitByPath> Grid::GetNearestUnitByPath(const std::vector<Unit*>& t
         }
     }
     if (cell_targets.empty()) return std::nullopt;
+    std::stable_sort(cell_targets.begin(), cell_targets.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::vector<CellIndex> cells;
     cells.reserve(cell_targets.size());
-    for (const auto& [cell, listed] : cell_targets) cells.push_back(cell);
+    for (const auto& [cell, target] : cell_targets)
+        if (cells.empty() || cells.back() != cell) cells.push_back(cell);
     zun::GridPath path = grid_component_->GetPathToNearestTargetCell(r, from, impassable, search.costs.costs, cells);
     if (path.empty()) return std::nullopt;
 
-    const std::vector<Unit*>& listed = cell_targets[path.back()];
+    auto listed =
+        std::equal_range(cell_targets.begin(), cell_targets.end(), std::pair<CellIndex, Unit*>{path.back(), nullptr},
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (listed.first == listed.second) return std::nullopt;
     zun::Vector position = searcher.GetPosition();
-    Unit* choice = listed.front();
+    Unit* choice = listed.first->second;
     double best = (choice->GetPosition() - position).LengthSquared();
-    for (std::size_t k = 1; k < listed.size(); ++k) {
-        double distance = (listed[k]->GetPosition() - position).LengthSquared();
+    for (auto it = std::next(listed.first); it != listed.second; ++it) {
+        double distance = (it->second->GetPosition() - position).LengthSquared();
         if (distance < best) {
             best = distance;
-            choice = listed[k];
+            choice = it->second;
         }
     }
     return UnitByPath{.unit = choice, .path = std::move(path)};
