@@ -32,7 +32,8 @@ ParsedDriverArguments ParseDriverArguments(std::span<const std::string> argument
             if (i + 1 < arguments.size()) return arguments[++i];
             return std::nullopt;
         };
-        bool takes_value = flag == "--profile" || flag == "--server" || flag == "--seed" || flag == "-e";
+        bool takes_value =
+            flag == "--profile" || flag == "--server" || flag == "--seed" || flag == "-e" || flag == "--slow-frame";
         if (takes_value) {
             std::optional<std::string> given = take_value();
             if (!given) return {.error = fmt::format("{} needs a value", flag)};
@@ -45,6 +46,12 @@ ParsedDriverArguments ParseDriverArguments(std::span<const std::string> argument
                 std::optional<std::uint64_t> seed = ParseSeed(*given);
                 if (!seed) return {.error = fmt::format("--seed: not a whole number above 0: {}", *given)};
                 options.seed = *seed;
+            } else if (flag == "--slow-frame") {
+                double ms = 0;
+                auto [end, error] = std::from_chars(given->data(), given->data() + given->size(), ms);
+                if (error != std::errc{} || end != given->data() + given->size() || !(ms >= 0))
+                    return {.error = fmt::format("--slow-frame: not a number of milliseconds: {}", *given)};
+                options.slow_frame_ms = ms;
             } else {
                 if (given->empty()) return {.error = "-e needs an environment's name"};
                 options.environment = *given;
@@ -68,13 +75,14 @@ ParsedDriverArguments ParseDriverArguments(std::span<const std::string> argument
 
 std::string DriverUsage(std::string_view program) {
     return fmt::format(
-        "Usage: {} [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [-e ENVIRONMENT] FILE\n"
+        "Usage: {} [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [--slow-frame MS] [-e ENVIRONMENT] FILE\n"
         "Plays the game on its real content from the commands in FILE, one a line, and fails on the first command\n"
         "that fails, on any error logged and on any failed assertion.\n"
         "  --profile DIR       play on this profile (default: a fresh one, removed at the end)\n"
         "  --server HOST:PORT  talk to this server (default: the game's own)\n"
         "  --seed N            the random seed, above 0 (default 1): the same seed plays the same run\n"
         "  --draw              draw every frame, not only for shots\n"
+        "  --slow-frame MS     print every frame that takes longer than MS milliseconds, and where\n"
         "  -e ENVIRONMENT      the game's environment (default {})\n",
         program, kDefaultEnvironment);
 }

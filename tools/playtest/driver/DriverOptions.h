@@ -1,4 +1,5 @@
-// The test driver's flags: `playtest [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [-e ENVIRONMENT] FILE`.
+// The test driver's flags:
+// `playtest [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [--slow-frame MS] [-e ENVIRONMENT] FILE`.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct DriverOptions {
     std::optional<app::ServerAddress> server;   // the embedded server when absent
     std::uint64_t seed = 1;
     bool draw = false;  // every frame, not only for shots
+    // Prints every frame that takes longer on the wall clock, with the line it was played at.
+    std::optional<double> slow_frame_ms;
     std::string environment = kDefaultEnvironment;
     bool help = false;
 };
