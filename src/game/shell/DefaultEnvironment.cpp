@@ -85,10 +85,9 @@ void DefaultEnvironment::OnIdentity() {
     if (zun::SpriteLibrary* sprites = zun::GetApplication().FindSprites()) {
         for (std::string_view folder : kPrecachedFolders) {
             for (const std::string& path : sprites->ListFolder(folder)) {
-                screen->AddOperation(WhileStarted([this, sprites, path] {
-                    // Resolving the picture loads its sheet; the cache keeps it named for the run.
-                    if (const zun::SpriteFrame* frame = sprites->Find(path); frame && frame->sheet >= 0)
-                        sprites->GetSheetPixels(frame->sheet);
+                screen->AddOperation(WhileStarted([this, path] {
+                    // The cache keeps the picture named for the run.
+                    PrepareSheetOf(path);
                     if (textures_global_cache_) textures_global_cache_->push_back(path);
                 }));
             }

@@ -287,6 +287,8 @@ public:
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }
 
+    void PrepareSheet(int sheet) override { SheetTexture(sheet); }
+
     void PushClip(Rect screen_rect) override {
         Flush();
         clips_.push_back(clips_.empty() ? screen_rect : clips_.back().Intersected(screen_rect));
