@@ -5,6 +5,7 @@
 #include "game/shell/Shell.h"
 #include "game/shell/StartUp.h"
 #include "zun/core/Log.h"
+#include "zun/render/Renderer.h"
 #include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
 
@@ -90,6 +91,16 @@ void DefaultEnvironment::OnIdentity() {
                     PrepareSheetOf(path);
                     if (textures_global_cache_) textures_global_cache_->push_back(path);
                 }));
+            }
+        }
+        if (zun::GetApplication().GetRenderer()) {
+            for (std::string_view folder : kPreparedSheetFolders) {
+                for (int sheet : sprites->ListSheets(folder)) {
+                    screen->AddOperation(WhileStarted([sheet] {
+                        if (zun::Renderer* renderer = zun::GetApplication().GetRenderer())
+                            renderer->PrepareSheet(sheet);
+                    }));
+                }
             }
         }
     }

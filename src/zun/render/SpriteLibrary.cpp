@@ -42,6 +42,7 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 struct SpriteLibrary::Impl {
     struct Sheet {
         std::string file;  // relative to the assets folder
+        std::string folder;
         Vector size;
         std::unique_ptr<SheetMask> mask;
         std::optional<std::vector<std::uint8_t>> pixels;
@@ -86,6 +87,7 @@ SpriteLibrary::SpriteLibrary(std::string assets_folder) : impl_(std::make_unique
         auto size = ParseNumbers(sheet_node.attribute("Size").value());
         Impl::Sheet& entry = impl_->sheets.emplace_back();
         entry.file = sheet_node.attribute("File").value();
+        entry.folder = sheet_node.attribute("Folder").value();
         if (size.size() == 2) entry.size = {size[0], size[1]};
         entry.mask = std::make_unique<SheetMask>();
         entry.mask->width = static_cast<int>(entry.size.x);
@@ -132,6 +134,16 @@ std::vector<std::string> SpriteLibrary::ListFolder(std::string_view folder) cons
 
 std::size_t SpriteLibrary::GetSheetCount() const {
     return impl_->sheets.size();
+}
+
+std::vector<int> SpriteLibrary::ListSheets(std::string_view folder) const {
+    std::vector<int> sheets;
+    for (std::size_t sheet = 0; sheet < impl_->sheets.size(); ++sheet) {
+        std::string_view carried = impl_->sheets[sheet].folder;
+        if (carried == folder || (carried.starts_with(folder) && carried.substr(folder.size()).starts_with('/')))
+            sheets.push_back(static_cast<int>(sheet));
+    }
+    return sheets;
 }
 
 const std::string& SpriteLibrary::GetSheetFile(int sheet) const {
