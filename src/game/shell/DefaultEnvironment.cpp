@@ -1,5 +1,8 @@
 #include "game/shell/DefaultEnvironment.h"
 
+#include <optional>
+#include <vector>
+
 #include "game/shell/Analytics.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/Shell.h"
@@ -84,24 +87,32 @@ void DefaultEnvironment::OnIdentity() {
     loading_screen_ = screen_object;
     zun::Log("Load screen start");
     if (zun::SpriteLibrary* sprites = zun::GetApplication().FindSprites()) {
+        // The prepared sheets ride along with the pictures' operations, one each, so that loading takes no more
+        // frames for them.
+        std::vector<int> prepared;
+        if (zun::GetApplication().GetRenderer())
+            for (std::string_view folder : kPreparedSheetFolders)
+                for (int sheet : sprites->ListSheets(folder)) prepared.push_back(sheet);
+        std::size_t next = 0;
+        auto prepare = [](int sheet) {
+            if (zun::Renderer* renderer = zun::GetApplication().GetRenderer()) renderer->PrepareSheet(sheet);
+        };
         for (std::string_view folder : kPrecachedFolders) {
             for (const std::string& path : sprites->ListFolder(folder)) {
-                screen->AddOperation(WhileStarted([this, path] {
+                std::optional<int> sheet = next < prepared.size() ? std::optional(prepared[next++]) : std::nullopt;
+                screen->AddOperation(WhileStarted([this, path, sheet, prepare] {
                     // The cache keeps the picture named for the run.
                     PrepareSheetOf(path);
                     if (textures_global_cache_) textures_global_cache_->push_back(path);
+                    if (sheet) prepare(*sheet);
                 }));
             }
         }
-        if (zun::GetApplication().GetRenderer()) {
-            for (std::string_view folder : kPreparedSheetFolders) {
-                for (int sheet : sprites->ListSheets(folder)) {
-                    screen->AddOperation(WhileStarted([sheet] {
-                        if (zun::Renderer* renderer = zun::GetApplication().GetRenderer())
-                            renderer->PrepareSheet(sheet);
-                    }));
-                }
-            }
+        if (next < prepared.size()) {
+            std::vector<int> rest(prepared.begin() + static_cast<std::ptrdiff_t>(next), prepared.end());
+            screen->AddOperation(WhileStarted([rest, prepare] {
+                for (int sheet : rest) prepare(sheet);
+            }));
         }
     }
     screen->AddOperation(WhileStarted([this] {
