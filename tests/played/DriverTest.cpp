@@ -75,8 +75,9 @@ TEST_F(DriverTest, PlaysTheTestScene) {
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_NE(played.out.find("Clicks (1024, 1300)"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("\"Clicks: 1\""), std::string::npos) << played.out;
-    for (const char* figure :
-         {"frames=2 ", "update_ms_mean=", "update_ms_p99=", "draw_ms_mean=", "draw_calls=", "objects=", "rss_mb="})
+    for (const std::string& figure : std::vector<std::string>{
+             "frames=2 ", "update_ms_mean=", "update_ms_p99=", "draw_ms_mean=", "draw_calls=", "objects=", "rss_mb=",
+             "frame_ms_mean=", "frame_ms_p99=", "frame_ms_max=", "longest_at=" + File("scenario.play") + ":3"})
         EXPECT_NE(played.out.find(figure), std::string::npos) << figure << " in " << played.out;
     EXPECT_NE(played.out.find("passed:"), std::string::npos);
 }
@@ -227,7 +228,7 @@ TEST_F(DriverTest, DrawingEveryFrameKeepsMemoryFlat) {
         resident.push_back(std::stod(played.out.substr(at + 7)));
     ASSERT_EQ(resident.size(), 2u) << played.out;
     EXPECT_LT(resident[1] - resident[0], 50) << played.out;
-    EXPECT_NE(played.out.find("draw_calls=18"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("draw_calls=16 "), std::string::npos) << played.out;
 }
 
 // The program itself: the exit status a script sees.

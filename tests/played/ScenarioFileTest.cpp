@@ -28,13 +28,14 @@ TEST(ScenarioFile, SplitsWordsQuotesAndComments) {
 
 TEST(DriverOptions, ParsesTheFlags) {
     auto parse = [](std::vector<std::string> arguments) { return ParseDriverArguments(arguments); };
-    ParsedDriverArguments all =
-        parse({"--profile", "p", "--server=example.test:99", "--seed", "42", "--draw", "-e", "Staging", "f.play"});
+    ParsedDriverArguments all = parse({"--profile", "p", "--server=example.test:99", "--seed", "42", "--draw",
+                                       "--slow-frame", "50", "-e", "Staging", "f.play"});
     ASSERT_TRUE(all.options) << all.error;
     EXPECT_EQ(all.options->profile_folder, "p");
     EXPECT_EQ(all.options->server, (app::ServerAddress{"example.test", 99}));
     EXPECT_EQ(all.options->seed, 42u);
     EXPECT_TRUE(all.options->draw);
+    EXPECT_EQ(all.options->slow_frame_ms, 50);
     EXPECT_EQ(all.options->environment, "Staging");
     EXPECT_EQ(all.options->file, "f.play");
 
@@ -43,6 +44,7 @@ TEST(DriverOptions, ParsesTheFlags) {
     EXPECT_EQ(plain.options->environment, "Default");
     EXPECT_EQ(plain.options->seed, 1u);
     EXPECT_FALSE(plain.options->profile_folder);
+    EXPECT_FALSE(plain.options->slow_frame_ms);
 
     for (std::vector<std::string> wrong : std::vector<std::vector<std::string>>{{},
                                                                                 {"a.play", "b.play"},
@@ -50,6 +52,8 @@ TEST(DriverOptions, ParsesTheFlags) {
                                                                                 {"--seed", "x", "f"},
                                                                                 {"--fast", "f"},
                                                                                 {"f", "-e"},
+                                                                                {"--slow-frame", "-1", "f"},
+                                                                                {"--slow-frame", "fast", "f"},
                                                                                 {"--server", ":1", "f"}})
         EXPECT_FALSE(parse(wrong).options) << (wrong.empty() ? "" : wrong[0]);
 }

@@ -12,6 +12,7 @@
 #include "game/world/entity/Unit.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/core/Log.h"
+#include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Text.h"
 
@@ -139,6 +140,9 @@ void BenchmarkEnvironment::StartBenchmark(const zun::ObjectPtr& enemy_base) {
         camera->SetScale(kCameraScale);
         camera->SetPosition(kCameraPosition);
     }
+    // The effects of the fight (shots, explosions, wrecks) are on the GPU before the first of them.
+    if (zun::SpriteLibrary* sprites = zun::GetApplication().FindSprites())
+        for (const std::string& picture : sprites->ListFolder(kEffectsFolder)) PrepareSheetOf(picture);
     if (zun::ObjectPtr controls = enemy_base->GetChild("BattleControllers")) controls->SetVisible(false);
     // Nobody lands squads here: the battle panel's buttons go with the controls.
     if (zun::ObjectPtr panel = enemy_base->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattlePanelName))

@@ -26,6 +26,8 @@ public:
     static constexpr int kUnitsPerSquad = 7;
     // The squads' units stand this many cells apart along j.
     static constexpr int kCellStep = 2;
+    // The pictures of the fight's effects.
+    static constexpr const char* kEffectsFolder = "Units/_Components/Common";
 
     // Sets the benchmark mode: a battle does not end for want of attackers.
     BenchmarkEnvironment();

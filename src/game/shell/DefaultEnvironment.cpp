@@ -1,5 +1,8 @@
 #include "game/shell/DefaultEnvironment.h"
 
+#include <optional>
+#include <vector>
+
 #include "game/base/Base.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/LoadingScreen.h"
@@ -7,6 +10,7 @@
 #include "game/shell/StartUp.h"
 #include "game/world/grid/Grid.h"
 #include "zun/core/Log.h"
+#include "zun/render/Renderer.h"
 #include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
 
@@ -85,15 +89,32 @@ void DefaultEnvironment::OnIdentity() {
     loading_screen_ = screen_object;
     zun::Log("Load screen start");
     if (zun::SpriteLibrary* sprites = zun::GetApplication().FindSprites()) {
+        // The prepared sheets ride along with the pictures' operations, one each, so that loading takes no more
+        // frames for them.
+        std::vector<int> prepared;
+        if (zun::GetApplication().GetRenderer())
+            for (std::string_view folder : kPreparedSheetFolders)
+                for (int sheet : sprites->ListSheets(folder)) prepared.push_back(sheet);
+        std::size_t next = 0;
+        auto prepare = [](int sheet) {
+            if (zun::Renderer* renderer = zun::GetApplication().GetRenderer()) renderer->PrepareSheet(sheet);
+        };
         for (std::string_view folder : kPrecachedFolders) {
             for (const std::string& path : sprites->ListFolder(folder)) {
-                screen->AddOperation(WhileStarted([this, sprites, path] {
-                    // Resolving the picture loads its sheet; the cache keeps it named for the run.
-                    if (const zun::SpriteFrame* frame = sprites->Find(path); frame && frame->sheet >= 0)
-                        sprites->GetSheetPixels(frame->sheet);
+                std::optional<int> sheet = next < prepared.size() ? std::optional(prepared[next++]) : std::nullopt;
+                screen->AddOperation(WhileStarted([this, path, sheet, prepare] {
+                    // The cache keeps the picture named for the run.
+                    PrepareSheetOf(path);
                     if (textures_global_cache_) textures_global_cache_->push_back(path);
+                    if (sheet) prepare(*sheet);
                 }));
             }
+        }
+        if (next < prepared.size()) {
+            std::vector<int> rest(prepared.begin() + static_cast<std::ptrdiff_t>(next), prepared.end());
+            screen->AddOperation(WhileStarted([rest, prepare] {
+                for (int sheet : rest) prepare(sheet);
+            }));
         }
     }
     screen->AddOperation(WhileStarted([this] {

@@ -48,6 +48,9 @@ public:
         "Base/TargetMark",
         "Base/Flare",
         "UI/EndBattleScreen"};
+    // The folders whose sheets go onto the GPU while loading where there is one (and only there: without a GPU their
+    // pixels would stay in memory): the large unit pictures that the unit screens show.
+    static constexpr std::array<std::string_view, 1> kPreparedSheetFolders = {"UI/Common/HighResolutionComponents"};
 
     // Installs the server's policies and the analytics adapter.
     DefaultEnvironment();

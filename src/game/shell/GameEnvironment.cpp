@@ -5,6 +5,8 @@
 #include "game/shell/StartUp.h"
 #include "game/shell/UserIdentity.h"
 #include "zun/core/Log.h"
+#include "zun/render/Renderer.h"
+#include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Scene.h"
 #include "zun/scene/Script.h"
@@ -64,6 +66,18 @@ void GameEnvironment::CreateLobby(LobbySetup setup, bool log_creation) {
         setup_lobby();
     } else {
         lobby->ReplacePlayerProgressModels(setup_lobby);
+    }
+}
+
+void GameEnvironment::PrepareSheetOf(const std::string& picture) {
+    zun::Application& application = zun::GetApplication();
+    zun::SpriteLibrary* sprites = application.FindSprites();
+    const zun::SpriteFrame* frame = sprites ? sprites->Find(picture) : nullptr;
+    if (!frame || frame->sheet < 0) return;
+    if (zun::Renderer* renderer = application.GetRenderer()) {
+        renderer->PrepareSheet(frame->sheet);
+    } else {
+        sprites->GetSheetPixels(frame->sheet);
     }
 }
 

@@ -54,6 +54,10 @@ protected:
     // to use the local models) and sets the lobby up with `setup`, whose parameters and saved state it fills in.
     void CreateLobby(LobbySetup setup, bool log_creation);
 
+    // Loads the sheet of a picture, onto the GPU where there is one, so that its first drawing later (an explosion in
+    // a battle, a screen opened) takes no time from a frame.
+    static void PrepareSheetOf(const std::string& picture);
+
     SavedState saved_state_;
     std::optional<std::vector<std::string>> textures_global_cache_;
 

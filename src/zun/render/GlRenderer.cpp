@@ -1,7 +1,8 @@
 // The GL ES 2 renderer. Every quad goes through one shader whose vertices carry the tint, grey scale, brightness,
 // additive blending and whether the quad is textured at all, so that a batch breaks only on a change of texture or
-// clip. Sheets have straight alpha; the shader premultiplies, and additive quads write an alpha of 0, which the one
-// blend function (one, one minus source alpha) then adds.
+// clip; and a quad joins an earlier batch of its texture when nothing between overlaps it (QuadRuns). Sheets have
+// straight alpha; the shader premultiplies, and additive quads write an alpha of 0, which the one blend function (one,
+// one minus source alpha) then adds.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include "zun/core/Log.h"
+#include "zun/render/QuadRuns.h"
 #include "zun/render/Renderer.h"
 #include "zun/render/SpriteLibrary.h"
 
@@ -27,7 +29,7 @@ namespace {
 
 constexpr double kDesignWidth = 2048;
 constexpr double kDesignHeight = 1536;
-// 16-bit indices: a batch holds at most this many quads before it is drawn.
+// 16-bit indices: a draw call holds at most this many quads.
 constexpr std::size_t kMaxQuads = 16384;
 constexpr int kExtraTextureBase = 1 << 20;
 
@@ -149,7 +151,8 @@ public:
         draw_calls_ = 0;
         clips_.clear();
         vertices_.clear();
-        bound_texture_ = 0;
+        quad_runs_.clear();
+        runs_.Clear();
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, static_cast<GLsizei>(window_.x), static_cast<GLsizei>(window_.y));
         glClearColor(0, 0, 0, 1);
@@ -169,15 +172,10 @@ public:
         glActiveTexture(GL_TEXTURE0);
         glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
-        auto stride = static_cast<GLsizei>(sizeof(Vertex));
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, grey)));
     }
 
     void EndFrame() override {
@@ -275,9 +273,7 @@ public:
     }
 
     int CreateTexture(int width, int height, const std::uint8_t* rgba) override {
-        Flush();
         extra_textures_.push_back(MakeTexture(width, height, rgba));
-        bound_texture_ = 0;
         return kExtraTextureBase + static_cast<int>(extra_textures_.size()) - 1;
     }
 
@@ -285,12 +281,13 @@ public:
         GLuint name = ExtraTexture(texture);
         if (!name || width <= 0 || height <= 0) return;
         // Quads already batched may sample the old pixels of this texture: draw them first.
-        if (name == bound_texture_) Flush();
+        if (runs_.Uses(name)) Flush();
         glBindTexture(GL_TEXTURE_2D, name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        glBindTexture(GL_TEXTURE_2D, bound_texture_);
     }
+
+    void PrepareSheet(int sheet) override { SheetTexture(sheet); }
 
     void PushClip(Rect screen_rect) override {
         Flush();
@@ -352,7 +349,6 @@ private:
                 texture = MakeTexture(static_cast<int>(size.x), static_cast<int>(size.y), pixels.data());
             }
             sprites_.ReleaseSheetPixels(sheet);
-            glBindTexture(GL_TEXTURE_2D, bound_texture_);
         }
         return texture;
     }
@@ -389,14 +385,17 @@ private:
 
     void Push(GLuint texture, const Vector corners[4], const Vector uvs[4], const Color colors[4],
               const QuadEffects& effects, bool textured) {
-        // Untextured quads ride along with whatever texture is bound.
-        if (textured && texture != bound_texture_) {
-            Flush();
-            bound_texture_ = texture;
-        } else if (!textured && bound_texture_ == 0) {
-            bound_texture_ = white_texture_;
+        QuadRuns::Box box{static_cast<float>(corners[0].x), static_cast<float>(corners[0].y),
+                          static_cast<float>(corners[0].x), static_cast<float>(corners[0].y)};
+        for (int i = 1; i < 4; ++i) {
+            box.left = std::min(box.left, static_cast<float>(corners[i].x));
+            box.top = std::min(box.top, static_cast<float>(corners[i].y));
+            box.right = std::max(box.right, static_cast<float>(corners[i].x));
+            box.bottom = std::max(box.bottom, static_cast<float>(corners[i].y));
         }
-        if (vertices_.size() >= kMaxQuads * 4) Flush();
+        // Untextured quads ride along with whatever texture their batch has.
+        quad_runs_.push_back(
+            static_cast<std::uint32_t>(runs_.Place(textured ? texture : white_texture_, box, textured)));
         for (int i = 0; i < 4; ++i) {
             vertices_.push_back(
                 Vertex{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y), static_cast<float>(uvs[i].x),
@@ -408,12 +407,31 @@ private:
 
     void Flush() override {
         if (vertices_.empty()) return;
-        glBindTexture(GL_TEXTURE_2D, bound_texture_ ? bound_texture_ : white_texture_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+        // The quads in the order of their runs, each run's in the order they came.
+        std::size_t runs = runs_.GetRunCount();
+        run_starts_.assign(runs + 1, 0);
+        for (std::size_t run = 0; run < runs; ++run) run_starts_[run + 1] = run_starts_[run] + runs_.GetQuadCount(run);
+        sorted_.resize(vertices_.size());
+        run_fill_.assign(run_starts_.begin(), run_starts_.end() - 1);
+        for (std::size_t quad = 0; quad < quad_runs_.size(); ++quad) {
+            std::size_t to = run_fill_[quad_runs_[quad]]++;
+            std::copy_n(&vertices_[quad * 4], 4, &sorted_[to * 4]);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted_.size() * sizeof(Vertex)), sorted_.data(),
                      GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-        ++draw_calls_;
+        for (std::size_t run = 0; run < runs; ++run) {
+            glBindTexture(GL_TEXTURE_2D, runs_.GetTexture(run));
+            // 16-bit indices: a call draws at most kMaxQuads of the run.
+            for (std::size_t first = run_starts_[run]; first < run_starts_[run + 1]; first += kMaxQuads) {
+                std::size_t quads = std::min(kMaxQuads, run_starts_[run + 1] - first);
+                PointAttributes(first * 4 * sizeof(Vertex));
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+                ++draw_calls_;
+            }
+        }
         vertices_.clear();
+        quad_runs_.clear();
+        runs_.Clear();
     }
 
     void Clear(Color color) override {
@@ -421,6 +439,16 @@ private:
         glClearColor(static_cast<float>(color.r), static_cast<float>(color.g), static_cast<float>(color.b),
                      static_cast<float>(color.a));
         glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // The vertex attributes of the bound buffer, from a byte offset.
+    static void PointAttributes(std::size_t offset) {
+        auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        auto at = [offset](std::size_t field) { return reinterpret_cast<void*>(offset + field); };
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, grey)));
     }
 
     // x, y, width, height in GL's window pixels (from the bottom).
@@ -448,10 +476,14 @@ private:
     GLuint vertex_buffer_ = 0;
     GLuint index_buffer_ = 0;
     GLuint white_texture_ = 0;
-    GLuint bound_texture_ = 0;
     std::vector<GLuint> sheet_textures_;
     std::vector<GLuint> extra_textures_;
-    std::vector<Vertex> vertices_;
+    std::vector<Vertex> vertices_;          // the quads of the batch, in the order they came
+    std::vector<std::uint32_t> quad_runs_;  // the run of each
+    QuadRuns runs_;
+    std::vector<Vertex> sorted_;  // in the order of their runs
+    std::vector<std::size_t> run_starts_;
+    std::vector<std::size_t> run_fill_;
     std::vector<Rect> clips_;
     Vector window_{2048, 1536};
     Letterbox box_;

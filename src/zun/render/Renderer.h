@@ -66,6 +66,9 @@ public:
     virtual int CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
     virtual void UpdateTexture(int texture, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
 
+    // Makes a sheet's texture now (loading screens do), so that its first drawing decodes and uploads nothing.
+    virtual void PrepareSheet(int /*sheet*/) {}
+
     // Clipping to a screen-space rectangle, nested.
     virtual void PushClip(Rect screen_rect) = 0;
     virtual void PopClip() = 0;

@@ -42,6 +42,7 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 struct SpriteLibrary::Impl {
     struct Sheet {
         std::string file;  // relative to the assets folder
+        std::string folder;
         Vector size;
         std::unique_ptr<SheetMask> mask;
         std::optional<std::vector<std::uint8_t>> pixels;
@@ -66,11 +67,10 @@ struct SpriteLibrary::Impl {
 
 bool SpriteFrame::IsOpaqueAt(Vector pixel) const {
     if (!mask || pixel.x < 0 || pixel.y < 0 || pixel.x >= rect.w || pixel.y >= rect.h) return false;
-    const auto& alpha = mask->Alpha();
-    if (alpha.empty()) return true;  // an unreadable sheet was reported; its pictures still take taps on their box
     int x = static_cast<int>(rect.x + pixel.x), y = static_cast<int>(rect.y + pixel.y);
     if (x < 0 || y < 0 || x >= mask->width || y >= mask->height) return false;
-    return alpha[static_cast<std::size_t>(y) * mask->width + x] >= kOpaqueAlpha;
+    // An unreadable sheet was reported; its pictures still take taps on their box.
+    return mask->IsOpaque(x, y);
 }
 
 SpriteLibrary::SpriteLibrary(std::string assets_folder) : impl_(std::make_unique<Impl>()) {
@@ -87,17 +87,13 @@ SpriteLibrary::SpriteLibrary(std::string assets_folder) : impl_(std::make_unique
         auto size = ParseNumbers(sheet_node.attribute("Size").value());
         Impl::Sheet& entry = impl_->sheets.emplace_back();
         entry.file = sheet_node.attribute("File").value();
+        entry.folder = sheet_node.attribute("Folder").value();
         if (size.size() == 2) entry.size = {size[0], size[1]};
         entry.mask = std::make_unique<SheetMask>();
         entry.mask->width = static_cast<int>(entry.size.x);
         entry.mask->height = static_cast<int>(entry.size.y);
         Impl* impl = impl_.get();
-        entry.mask->load = [impl, sheet] {
-            std::vector<std::uint8_t> rgba = impl->Decode(sheet);
-            std::vector<std::uint8_t> alpha(rgba.size() / 4);
-            for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
-            return alpha;
-        };
+        entry.mask->load = [impl, sheet] { return impl->Decode(sheet); };
         for (pugi::xml_node item : sheet_node.child("Sprites").children("Item")) {
             SpriteFrame frame;
             frame.path = item.attribute("Path").value();
@@ -140,6 +136,16 @@ std::size_t SpriteLibrary::GetSheetCount() const {
     return impl_->sheets.size();
 }
 
+std::vector<int> SpriteLibrary::ListSheets(std::string_view folder) const {
+    std::vector<int> sheets;
+    for (std::size_t sheet = 0; sheet < impl_->sheets.size(); ++sheet) {
+        std::string_view carried = impl_->sheets[sheet].folder;
+        if (carried == folder || (carried.starts_with(folder) && carried.substr(folder.size()).starts_with('/')))
+            sheets.push_back(static_cast<int>(sheet));
+    }
+    return sheets;
+}
+
 const std::string& SpriteLibrary::GetSheetFile(int sheet) const {
     return impl_->sheets.at(sheet).file;
 }
@@ -150,7 +156,11 @@ Vector SpriteLibrary::GetSheetSize(int sheet) const {
 
 const std::vector<std::uint8_t>& SpriteLibrary::GetSheetPixels(int sheet) const {
     auto& entry = impl_->sheets.at(sheet);
-    if (!entry.pixels) entry.pixels = impl_->Decode(sheet);
+    if (!entry.pixels) {
+        entry.pixels = impl_->Decode(sheet);
+        // The tap mask from the same pixels: a first tap on the sheet's pictures then decodes nothing.
+        entry.mask->Make(*entry.pixels);
+    }
     return *entry.pixels;
 }
 

@@ -43,6 +43,8 @@ public:
     // The paths of pictures in a folder, sorted ("Common/Animations/BigExplosion" gives ".../0", ".../1", ...).
     std::vector<std::string> ListFolder(std::string_view folder) const;
     std::size_t GetSheetCount() const;
+    // The sheets that carry a folder or a folder below it ("UI/Common" gives those of "UI/Common/HUD" too).
+    std::vector<int> ListSheets(std::string_view folder) const;
     const std::string& GetSheetFile(int sheet) const;
     Vector GetSheetSize(int sheet) const;
     // RGBA pixels of a sheet, straight alpha (loaded on demand).

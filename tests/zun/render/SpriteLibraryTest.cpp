@@ -16,6 +16,10 @@ TEST(SpriteLibraryTest, ReadsFramesFoldersAndMasks) {
     EXPECT_EQ(sprites.Find("Test/Red")->hot_spot, Vector(8, 8));
     EXPECT_EQ(sprites.Find("Test/Frames/0")->hot_spot, Vector(8, 8));  // the centre by default
     EXPECT_EQ(sprites.Find("Test/Missing"), nullptr);
+    // Sheets by the folder they carry, or one above it; not by a name's beginning.
+    EXPECT_EQ(sprites.ListSheets("Test"), (std::vector<int>{0}));
+    EXPECT_TRUE(sprites.ListSheets("Te").empty());
+    EXPECT_TRUE(sprites.ListSheets("Test/Frames").empty());
     EXPECT_EQ(sprites.ListFolder("Test/Frames"),
               (std::vector<std::string>{"Test/Frames/0", "Test/Frames/9", "Test/Frames/10"}));
     const SpriteFrame* half = sprites.Find("Test/Half");

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "app/host/Host.h"
 #include "playtest/driver/ServerGate.h"
@@ -268,6 +269,12 @@ bool Driver::Play(const ScenarioFile& scenario, std::size_t first, int depth, st
 
 void Driver::Execute(const ScenarioLine& line, int depth, bool& nested_failed) {
     ++commands_;
+    std::string outer = std::exchange(playing_, line.Where());
+    struct Restore {
+        std::string& playing;
+        std::string outer;
+        ~Restore() { playing = std::move(outer); }
+    } restore{playing_, std::move(outer)};
     const std::string& name = line.words[0];
     if (name != "include") {
         (this->*FindCommand(name)->run)(line);
@@ -387,14 +394,27 @@ void Driver::Frames(std::int64_t count) {
         // Every answer to a request sent in an earlier frame is in by this one, however busy the machine: the same
         // seed plays the same run.
         if (zun::net::WebClient* web = game.GetWebClient()) web->Flush(kServerWaitSeconds);
+        auto start = std::chrono::steady_clock::now();
         host_->RunFrame(kFrameTime, options_.draw);
+        auto ran = std::chrono::steady_clock::now();
         // Nothing presents these frames, and the GL driver queues unfinished ones without bound (some 0.7 MB a frame
-        // of the test scene): each drawn frame is finished before the next.
+        // of the test scene): each drawn frame is finished before the next. A software GL does most of its drawing
+        // here, so the wait counts as drawing.
         if (options_.draw) glFinish();
+        auto finished = std::chrono::steady_clock::now();
+        using Milliseconds = std::chrono::duration<double, std::milli>;
+        double frame_ms = Milliseconds(finished - start).count();
         const zun::Scene::Stats& figures = game.GetScene().GetStats();
-        stats_.AddFrame(figures.update_ms);
-        if (options_.draw) stats_.AddDrawing(figures.draw_ms, figures.draw_calls);
+        stats_.AddFrame(figures.update_ms, frame_ms, playing_);
+        double draw_ms = figures.draw_ms + Milliseconds(finished - ran).count();
+        if (options_.draw) stats_.AddDrawing(draw_ms, figures.draw_calls);
         stats_.SetObjects(figures.objects);
+        if (options_.slow_frame_ms && frame_ms > *options_.slow_frame_ms) {
+            out_ << fmt::format("slow frame {}: {} ms (update {} ms, draw {} ms) at {}\n", frames_,
+                                zun::FormatNumber(std::round(frame_ms * 10) / 10),
+                                zun::FormatNumber(std::round(figures.update_ms * 10) / 10),
+                                zun::FormatNumber(std::round((options_.draw ? draw_ms : 0) * 10) / 10), playing_);
+        }
         ThrowOnErrors();
         if (game.IsQuitRequested()) {
             if (!in_monkey_) throw CommandFailed("the game asked to quit");

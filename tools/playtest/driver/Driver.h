@@ -127,6 +127,7 @@ private:
     double clock_moved_ = 0;  // by `clock`
     int commands_ = 0;
     bool in_monkey_ = false;
+    std::string playing_;  // FILE:LINE of the command being played, for the frame figures
 
     // The log, which the profile's writer thread reaches too.
     std::mutex log_mutex_;

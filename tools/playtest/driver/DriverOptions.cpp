@@ -33,7 +33,7 @@ ParsedDriverArguments ParseDriverArguments(std::span<const std::string> argument
             return std::nullopt;
         };
         bool takes_value = flag == "--profile" || flag == "--server" || flag == "--seed" || flag == "-e" ||
-                           flag == "--start-time" || flag == "--journal";
+                           flag == "--start-time" || flag == "--journal" || flag == "--slow-frame";
         if (takes_value) {
             std::optional<std::string> given = take_value();
             if (!given) return {.error = fmt::format("{} needs a value", flag)};
@@ -55,6 +55,12 @@ ParsedDriverArguments ParseDriverArguments(std::span<const std::string> argument
             } else if (flag == "--journal") {
                 if (given->empty()) return {.error = "--journal needs a file"};
                 options.journal = *given;
+            } else if (flag == "--slow-frame") {
+                double ms = 0;
+                auto [end, error] = std::from_chars(given->data(), given->data() + given->size(), ms);
+                if (error != std::errc{} || end != given->data() + given->size() || !(ms >= 0))
+                    return {.error = fmt::format("--slow-frame: not a number of milliseconds: {}", *given)};
+                options.slow_frame_ms = ms;
             } else {
                 if (given->empty()) return {.error = "-e needs an environment's name"};
                 options.environment = *given;
@@ -78,14 +84,15 @@ ParsedDriverArguments ParseDriverArguments(std::span<const std::string> argument
 
 std::string DriverUsage(std::string_view program) {
     return fmt::format(
-        "Usage: {} [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [-e ENVIRONMENT] [--start-time UNIX]\n"
-        "       [--journal FILE] FILE\n"
+        "Usage: {} [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [--slow-frame MS] [-e ENVIRONMENT]\n"
+        "       [--start-time UNIX] [--journal FILE] FILE\n"
         "Plays the game on its real content from the commands in FILE, one a line, and fails on the first command\n"
         "that fails, on any error logged and on any failed assertion.\n"
         "  --profile DIR       play on this profile (default: a fresh one, removed at the end)\n"
         "  --server HOST:PORT  talk to this server (default: the game's own)\n"
         "  --seed N            the random seed, above 0 (default 1): the same seed plays the same run\n"
         "  --draw              draw every frame, not only for shots\n"
+        "  --slow-frame MS     print every frame that takes longer than MS milliseconds, and where\n"
         "  -e ENVIRONMENT      the game's environment (default {})\n"
         "  --start-time UNIX   the wall clock at the start, in Unix seconds (default 2026-01-05 12:00 UTC)\n"
         "  --journal FILE      append every request to the server and its answer to FILE as they happen\n",

@@ -1,5 +1,5 @@
-// The test driver's flags: `playtest [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [-e ENVIRONMENT]
-// [--start-time UNIX] [--journal FILE] FILE`.
+// The test driver's flags: `playtest [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [--slow-frame MS]
+// [-e ENVIRONMENT] [--start-time UNIX] [--journal FILE] FILE`.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,8 @@ struct DriverOptions {
     // Where every exchange with the server is written as it happens, one JSON line for the request and one for its
     // answer, so that another program can tell what the server acknowledged even after this one was killed.
     std::optional<std::string> journal;
+    // Prints every frame that takes longer on the wall clock, with the line it was played at.
+    std::optional<double> slow_frame_ms;
     std::string environment = kDefaultEnvironment;
     bool help = false;
 };
