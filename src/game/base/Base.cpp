@@ -679,6 +679,12 @@ std::shared_ptr<SpecialArea> Base::CreateSpecialArea() {
     return special_area_;
 }
 
+void Base::RemoveSpecialArea() {
+    std::shared_ptr<SpecialArea> area = std::move(special_area_);
+    special_area_ = nullptr;
+    if (area && area->IsShown()) area->Remove();
+}
+
 IslandStagingCallbacks Base::GetIslandStagingCallbacks() {
     std::function<Base*()> self = Getter();
     return IslandStagingCallbacks{

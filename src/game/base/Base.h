@@ -195,6 +195,8 @@ public:
     std::shared_ptr<SpecialArea> CreateSpecialArea();
     // The zone last made, or nothing.
     const std::shared_ptr<SpecialArea>& GetSpecialArea() const { return special_area_; }
+    // Takes the zone last made off the screen and forgets it.
+    void RemoveSpecialArea();
 
 private:
     void WireHomeButtons();
