@@ -7,6 +7,7 @@
 #include "game/base/BaseMenus.h"
 #include "game/base/BaseScenery.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/common/Effects.h"
 #include "game/common/Sounds.h"
 #include "game/systems/System_Power.h"
 #include "game/ui/kit/ModalWindows.h"
@@ -84,8 +85,13 @@ Screen* ScreenOf(Base& base, const char* name) {
 ui::WorldSpaceCallbacks MakeWorldCallbacks(const zun::WeakObject& weak) {
     return ui::WorldSpaceCallbacks{
         .GetCamera = WithBase(weak, static_cast<Camera*>(nullptr), [](Base& base) { return base.GetCamera(); }),
-        // The base adds no blur: the fade of each screen covers the world.
-        .AddBlurEffect = [] { return std::function<void()>([] {}); },
+        // The blur hook over the base's blur layer; the fade of each screen covers the world.
+        .AddBlurEffect = WithBase(weak, std::function<void()>([] {}),
+                                  [](Base& base) -> std::function<void()> {
+                                      zun::ObjectPtr layer = base.GetObject()->GetChild(Base::kBlurLayer);
+                                      return layer ? std::function<void()>(AddBlurEffect(*layer))
+                                                   : std::function<void()>([] {});
+                                  }),
         .CreatePlatformWithModules =
             WithBase(weak, zun::ObjectPtr{},
                      [](Base& base, const UnitScheme& scheme) {
