@@ -104,7 +104,6 @@ void Base::Init(zun::Object& object) {
             .DisableUnitAsTarget =
                 [this](const UnitObject& unit) {
                     ClearShootersAimedAt(units_->GetUnitsByService(Service_Shooting::kName), unit);
-                    if (slots_.DisableUnitAsTarget) slots_.DisableUnitAsTarget(unit);
                 },
             .IsHovercraftLoaded =
                 [this](const UnitObject& unit) { return slots_.IsHovercraftLoaded && slots_.IsHovercraftLoaded(unit); },
@@ -352,7 +351,6 @@ void Base::CreateHomeSystems() {
     AddHovercraftPlacementSystem();
     AddPathMovingSystem(systems_, [this] { return GetGridScript(); });
     AddUnitConditionSystems(*this);
-    if (slots_.CreateHomeSystems) slots_.CreateHomeSystems(*this);
 }
 
 void Base::AddSelectionSystem() {
@@ -677,6 +675,12 @@ std::shared_ptr<SpecialArea> Base::CreateSpecialArea() {
         return base ? base->GetGridScript() : nullptr;
     });
     return special_area_;
+}
+
+void Base::RemoveSpecialArea() {
+    std::shared_ptr<SpecialArea> area = std::move(special_area_);
+    special_area_ = nullptr;
+    if (area && area->IsShown()) area->Remove();
 }
 
 IslandStagingCallbacks Base::GetIslandStagingCallbacks() {

@@ -110,13 +110,9 @@ public:
         std::function<void(const UnitObject& unit)> DisplayWorkshopMenu;
         // The engineer's screen, opened from that building.
         std::function<void(const UnitObject& unit)> DisplayModulesMenu;
-        // Clears every shooter's aim at a destroyed unit.
-        std::function<void(const UnitObject& unit)> DisableUnitAsTarget;
         std::function<bool(const UnitObject& hovercraft)> IsHovercraftLoaded;
         // Hands an input event to battle mode, while there is one.
         std::function<void(const zun::InputEvent& event)> BattleModeInput;
-        // The home systems still to come (path moving, repairs, shutdown, stealth), added last of the home systems.
-        std::function<void(Base& base)> CreateHomeSystems;
         // The action of a context-menu button, after the click and the deselection.
         std::function<void(std::string_view button, const UnitObject& unit)> OnUnitMenuButton;
         // The context menu that a selected unit's "SelectionByClick" service builds.
@@ -195,6 +191,8 @@ public:
     std::shared_ptr<SpecialArea> CreateSpecialArea();
     // The zone last made, or nothing.
     const std::shared_ptr<SpecialArea>& GetSpecialArea() const { return special_area_; }
+    // Takes the zone last made off the screen and forgets it.
+    void RemoveSpecialArea();
 
 private:
     void WireHomeButtons();

@@ -56,25 +56,27 @@ std::function<void()> SelectionInterface::ShowSelectedUnitInterface(const UnitOb
         }
     }
     zun::ObjectPtr menu;
-    if (held.GetService(Service_SelectionByClick::kName) && base_.GetSlots().MakeContextMenu) {
-        menu = base_.GetSlots().MakeContextMenu(unit);
+    if (held.GetService(Service_SelectionByClick::kName)) {
+        menu = base_.GetSlots().MakeContextMenu ? base_.GetSlots().MakeContextMenu(unit) : nullptr;
         if (menu) {
             if (zun::ObjectPtr screen = base_.GetObject()->GetChild(Base::kBaseUI)) menu->AttachTo(*screen);
             ShowContextMenuAnimation(*menu);
         }
+        // The zone of the previous selection goes; a unit that keeps attackers away shows the base's no-landing
+        // zone once, as an outline, which fades on its own. Battle mode keeps the zone of its own battlefield.
+        if (!base_.IsBattleModeEnabled()) {
+            base_.RemoveSpecialArea();
+            if (held.IsSpecialAreaEnabled()) {
+                if (std::shared_ptr<SpecialArea> zone = base_.CreateSpecialArea())
+                    zone->Show(false, zun::Color::White(), false);
+            }
+        }
     }
     if (caption) caption->SetGlobalScale(zun::Scale{1, 1});
     std::function<void()> stop_pulse = AddBrightnessChanger(*unit);
-    // A unit that keeps attackers away shows the base's no-landing zone once, as an outline.
-    std::shared_ptr<SpecialArea> zone;
-    if (held.IsSpecialAreaEnabled() && !base_.IsBattleModeEnabled()) {
-        zone = base_.CreateSpecialArea();
-        if (zone) zone->Show(false, zun::Color::White(), false);
-    }
     zun::WeakObject weak_caption = caption;
     zun::WeakObject weak_menu = menu;
-    return [weak_caption, weak_menu, stop_pulse, zone] {
-        if (zone && zone->IsShown()) zone->Remove();
+    return [weak_caption, weak_menu, stop_pulse] {
         if (zun::ObjectPtr held_caption = weak_caption.lock()) held_caption->Detach();
         zun::ObjectPtr held_menu = weak_menu.lock();
         if (held_menu && !held_menu->GetComponentByName(kHideTimeline)) HideContextMenuAnimation(*held_menu);

@@ -4,6 +4,7 @@
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseInput.h"
 #include "game/base/SelectionInterface.h"
+#include "game/battle/SpecialArea.h"
 #include "game/common/Shadow.h"
 #include "game/world/grid/Grid.h"
 #include "zun/input/InputSystem.h"
@@ -36,6 +37,25 @@ TEST_F(BaseTest, ASelectedPlatformShowsItsNameAndLevelUntilHidden) {
     // Scenery without a platform shows no badge.
     hide = made.GetSelectionInterface().ShowSelectedUnitInterface(UnitsNamed("GrassIsland1").at(0));
     EXPECT_FALSE(layer->GetChildren()[0]->GetChild("Level")->IsRendered());
+    hide();
+}
+
+// The no-landing zone of a selected building outlives the selection and fades on its own; the next selection takes
+// it away at once.
+TEST_F(BaseTest, ASelectedBuildingsZoneFadesOnItsOwnAndGoesWithTheNextSelection) {
+    Base& made = MakeBase(Records(kBase));
+    UnitObject hq = UnitsNamed("HQ").at(0);
+    std::function<void()> hide = made.GetSelectionInterface().ShowSelectedUnitInterface(hq);
+    std::shared_ptr<SpecialArea> first = made.GetSpecialArea();
+    ASSERT_TRUE(first && first->IsShown());
+    hide();
+    Frames(1);
+    EXPECT_TRUE(first->IsShown()) << "left to its fade";
+
+    hide = made.GetSelectionInterface().ShowSelectedUnitInterface(hq);
+    std::shared_ptr<SpecialArea> second = made.GetSpecialArea();
+    EXPECT_FALSE(first->IsShown());
+    ASSERT_TRUE(second && second != first && second->IsShown());
     hide();
 }
 
