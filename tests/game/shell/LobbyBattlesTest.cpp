@@ -1,9 +1,11 @@
 // Battles from the lobby on the real content: a shipped base loads behind the clouds, which open on it in the Battle
 // state, and the battle's return brings the clouds back over the home base; a base that cannot be loaded opens the
-// clouds on the home base again, with no score charged.
+// clouds on the home base again, with no score charged. The player's game reports its screens and gem changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "app/host/Host.h"
@@ -14,6 +16,7 @@
 #include "game/shell/lobby/GameLobby.h"
 #include "game/shell/lobby/TransitionSequence.h"
 #include "zun/Fixture.h"
+#include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Scene.h"
 
@@ -103,6 +106,29 @@ TEST_F(LobbyBattlesTest, ABaseThatCannotLoadOpensTheCloudsOnTheHomeBaseAgain) {
     lobby->CreateNonRankedOpponentBase(std::nullopt, "Anvil");
     Seconds(3);
     EXPECT_TRUE(Shown("Game->Lobby->ScreenContainer->EnemyBase"));
+}
+
+TEST_F(LobbyBattlesTest, ThePlayersGameReportsItsScreensAndGemChangesOnly) {
+    auto& phone = dynamic_cast<zun::DesktopPhoneServices&>(host_->GetApplication().GetPhoneServices());
+    auto count = [&phone](zun::AnalyticsReport::Kind kind, std::string_view name) {
+        return std::ranges::count_if(phone.GetAnalyticsReports(), [kind, name](const zun::AnalyticsReport& report) {
+            return report.kind == kind && report.name == name;
+        });
+    };
+    EXPECT_GE(count(zun::AnalyticsReport::Kind::Screen, "HomeBase"), 1);
+    Base* home = Base::Of(*Find("Game->Lobby->ScreenContainer->HomeBase"));
+    ASSERT_TRUE(home && home->Hooks().ChangeResourceAmmountBy);
+    const std::size_t before = phone.GetAnalyticsReports().size();
+    home->Hooks().ChangeResourceAmmountBy("Gem", -50);
+    home->Hooks().ChangeResourceAmmountBy("RedLiquid", 10);
+    ASSERT_EQ(phone.GetAnalyticsReports().size(), before + 1) << "a liquid's change reports nothing";
+    const zun::AnalyticsReport& gems = phone.GetAnalyticsReports().back();
+    EXPECT_EQ(gems.name, "SetGemsBy");
+    EXPECT_EQ(gems.parameters, (std::map<std::string, std::string>{{"Amount", "-50"}}));
+
+    lobby->CreateNonRankedOpponentBase(std::nullopt, "Anvil");
+    Seconds(3);
+    EXPECT_EQ(count(zun::AnalyticsReport::Kind::Screen, "Battle"), 1);
 }
 
 }  // namespace
