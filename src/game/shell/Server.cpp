@@ -71,7 +71,7 @@ void Server::RequestAction(const std::string& action, const ServerFields& fields
 
 void Server::Dispatch(const std::string& action, const ServerFields& sent, const ServerAnswer& answer,
                       const OnResponse& on_response, const OnTimeout& on_timeout) {
-    if (show_server_log_) Trace(action, sent, answer);
+    if (show_server_log_) Trace(action, sent, answer, web_client_());
     if (answer.status.value != 0) {
         zun::LogError(fmt::format("Server: Connection Error: ({}) {}\nTrying to connect...", answer.status.value,
                                   answer.status.message));
@@ -98,7 +98,8 @@ bool Server::HandleConnectionError(const ServerStatus& status) const {
     return policy(status);
 }
 
-void Server::Trace(const std::string& action, const ServerFields& sent, const ServerAnswer& answer) const {
+void Server::Trace(const std::string& action, const ServerFields& sent, const ServerAnswer& answer,
+                   const zun::net::WebClient* web) const {
     std::string fields = "{";
     bool first = true;
     for (const auto& [name, value] : sent) {
@@ -109,9 +110,9 @@ void Server::Trace(const std::string& action, const ServerFields& sent, const Se
     fields += "}";
     std::string code = answer.record ? TextOfField(*answer.record, "errorCode") : "";
     std::string response = answer.text ? *answer.text : answer.record ? TextOfField(*answer.record, "message") : "";
-    std::cout << "Server Request: " << action << "\n    -> Data: " << fields
-              << "\n    <- Error Codes: " << answer.status.value << ", " << code << "\n    <- Response: " << response
-              << "\n";
+    std::cout << "Server Request: " << action << "\n    -> Host: " << (web ? web->Address() : std::string())
+              << "\n    -> Data: " << fields << "\n    <- Error Codes: " << answer.status.value << ", " << code
+              << "\n    <- Response: " << response << "\n";
 }
 
 }  // namespace game

@@ -65,7 +65,8 @@ public:
 private:
     void Dispatch(const std::string& action, const ServerFields& sent, const ServerAnswer& answer,
                   const OnResponse& on_response, const OnTimeout& on_timeout);
-    void Trace(const std::string& action, const ServerFields& sent, const ServerAnswer& answer) const;
+    void Trace(const std::string& action, const ServerFields& sent, const ServerAnswer& answer,
+               const zun::net::WebClient* web) const;
 
     WebClientSource web_client_;
     ConnectionErrorPolicy connection_error_policy_;

@@ -12,7 +12,8 @@ namespace {
 // HTTP/1.1 to one host and port, on a kept-alive connection that is made again when it breaks.
 class HttpTransport : public ITransport {
 public:
-    HttpTransport(std::string host, int port) : client_(std::move(host), port) {
+    HttpTransport(std::string host, int port)
+        : address_(fmt::format("{}:{}", host, port)), client_(std::move(host), port) {
         client_.set_keep_alive(true);
         client_.set_tcp_nodelay(true);  // a request's headers and body leave together, not a round trip apart
     }
@@ -38,7 +39,10 @@ public:
         return ReadAnswer(result->status, result->get_header_value("Content-Type"), std::move(result->body));
     }
 
+    std::string Address() const override { return address_; }
+
 private:
+    std::string address_;
     std::mutex mutex_;
     httplib::Client client_;
 };

@@ -46,6 +46,8 @@ public:
     virtual ~ITransport() = default;
     // Runs on the client's worker thread. Returns the answer, or a status other than 0 on failure or time-out.
     virtual Answer Post(const std::string& action, const nlohmann::json& fields, double timeout_seconds) = 0;
+    // Where requests go, for traces: host and port, or the server inside the game.
+    virtual std::string Address() const { return "the game's own server"; }
 };
 
 std::shared_ptr<ITransport> MakeHttpTransport(std::string host, int port);
@@ -66,6 +68,8 @@ public:
 
     // Requests sent and not yet answered by the transport.
     std::size_t Pending() const;
+    // The transport's address, for traces.
+    std::string Address() const { return transport_ ? transport_->Address() : std::string(); }
 
     // How long the destructor waits for queued requests.
     static constexpr double kExitFlushSeconds = 5;

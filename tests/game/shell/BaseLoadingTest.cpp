@@ -3,6 +3,7 @@
 // connection error keeps its status so that the lobby can hand it to the retry window.
 #include <gtest/gtest.h>
 
+#include "game/shell/AttributesManager.h"
 #include "game/shell/ShellFixture.h"
 #include "game/shell/lobby/BaseManager.h"
 
@@ -14,6 +15,14 @@ protected:
     BaseLoadingTest() {
         // The template's scene is the game's own: a sky and an empty list of units.
         WriteData("Bases/BaseTemplate.xml", R"(<Object><Object Name="Sky"/><Units _array="true"/></Object>)");
+    }
+
+    // An opponent's base as the lobby describes it.
+    BaseData Opponent(std::optional<std::string> uid, std::string name) {
+        return {.owner_uid = std::move(uid),
+                .base_name = std::move(name),
+                .attributes_manager = MakeBaseOwnerAttributesManager("Enemy", SavedState{}, TheShell().GetServer()),
+                .presetup_action = [](zun::Object&) {}};
     }
 };
 
@@ -56,13 +65,13 @@ TEST_F(BaseLoadingTest, FailuresReachTheCallerWithTheConnectionStatusOrAText) {
     auto failed = [&](const BaseLoadFailure& failure) { failures.push_back(failure); };
     auto never = [](const zun::ObjectPtr&) { FAIL() << "no base was to be made"; };
 
-    manager.CreateBase({.base_name = "missing"}, never, failed);
+    manager.CreateBase(Opponent(std::nullopt, "missing"), never, failed);
     ASSERT_EQ(failures.size(), 1u) << "a local base answers at once";
     EXPECT_FALSE(failures[0].connection);
     EXPECT_EQ(failures[0].text, "No model at path: Bases/NPC/missing");
 
     Transport().SetReachable(false);
-    manager.CreateBase({.owner_uid = "pub-000000000000000000000000", .base_name = "HomeBase"}, never, failed);
+    manager.CreateBase(Opponent("pub-000000000000000000000000", "HomeBase"), never, failed);
     Settle();
     ASSERT_EQ(failures.size(), 2u);
     ASSERT_TRUE(failures[1].connection);
@@ -71,7 +80,7 @@ TEST_F(BaseLoadingTest, FailuresReachTheCallerWithTheConnectionStatusOrAText) {
 
     // An answer for a container that has gone belongs to an earlier start and is dropped.
     Transport().SetReachable(true);
-    manager.CreateBase({.owner_uid = "pub-000000000000000000000000", .base_name = "HomeBase"}, never, failed);
+    manager.CreateBase(Opponent("pub-000000000000000000000000", "HomeBase"), never, failed);
     container.reset();
     Settle();
     EXPECT_EQ(failures.size(), 2u);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,14 +22,18 @@ inline void GiveSavedPlayer(const std::string& profile_folder, const std::string
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
-inline std::unique_ptr<app::Host> MakeHiddenHost(const std::string& profile_folder) {
+inline std::unique_ptr<app::Host> MakeHiddenHost(
+    const std::string& profile_folder,
+    std::function<std::shared_ptr<zun::net::ITransport>(std::shared_ptr<zun::net::ITransport> server)> wrap_server =
+        {}) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     app::HostOptions options{.profile_folder = profile_folder, .game_arguments = {"-e", "Scene"}};
     return std::make_unique<app::Host>(app::Host::Settings{.options = options,
                                                            .hidden_window = true,
                                                            .audio = false,
                                                            .clock = std::make_shared<zun::ManualClock>(1767614400),
-                                                           .seed = 7});
+                                                           .seed = 7,
+                                                           .wrap_server = std::move(wrap_server)});
 }
 
 }  // namespace game::testing

@@ -1,9 +1,12 @@
 // Battles from the lobby on the real content: a shipped base loads behind the clouds, which open on it in the Battle
 // state, and the battle's return brings the clouds back over the home base; a base that cannot be loaded opens the
-// clouds on the home base again, with no score charged.
+// clouds on the home base again, with no score charged. The player's game reports its screens and gem changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "app/host/Host.h"
@@ -14,6 +17,7 @@
 #include "game/shell/lobby/GameLobby.h"
 #include "game/shell/lobby/TransitionSequence.h"
 #include "zun/Fixture.h"
+#include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Scene.h"
 
@@ -25,7 +29,7 @@ protected:
     void SetUp() override {
         // The home base greets a player who has played the tutorials.
         testing::GiveSavedPlayer(profile_.GetPath() + "/profile", "veteran");
-        host_ = testing::MakeHiddenHost(profile_.GetPath() + "/profile");
+        host_ = testing::MakeHiddenHost(profile_.GetPath() + "/profile", wrap_server_);
         ASSERT_TRUE(host_->Open()) << host_->GetError();
         for (const zun::ObjectPtr& child : Root().GetChildren()) child->Detach();
         StartGame({"-e", "Default"});
@@ -61,6 +65,7 @@ protected:
 
     zun::testing::LogCatcher log_;
     zun::testing::TemporaryFolder profile_;
+    std::function<std::shared_ptr<zun::net::ITransport>(std::shared_ptr<zun::net::ITransport>)> wrap_server_;
     std::unique_ptr<app::Host> host_;
     GameLobby* lobby = nullptr;
 };
@@ -103,6 +108,85 @@ TEST_F(LobbyBattlesTest, ABaseThatCannotLoadOpensTheCloudsOnTheHomeBaseAgain) {
     lobby->CreateNonRankedOpponentBase(std::nullopt, "Anvil");
     Seconds(3);
     EXPECT_TRUE(Shown("Game->Lobby->ScreenContainer->EnemyBase"));
+}
+
+TEST_F(LobbyBattlesTest, ThePlayersGameReportsItsScreensAndGemChangesOnly) {
+    auto& phone = dynamic_cast<zun::DesktopPhoneServices&>(host_->GetApplication().GetPhoneServices());
+    auto count = [&phone](zun::AnalyticsReport::Kind kind, std::string_view name) {
+        return std::ranges::count_if(phone.GetAnalyticsReports(), [kind, name](const zun::AnalyticsReport& report) {
+            return report.kind == kind && report.name == name;
+        });
+    };
+    EXPECT_GE(count(zun::AnalyticsReport::Kind::Screen, "HomeBase"), 1);
+    Base* home = Base::Of(*Find("Game->Lobby->ScreenContainer->HomeBase"));
+    ASSERT_TRUE(home && home->Hooks().ChangeResourceAmmountBy);
+    const std::size_t before = phone.GetAnalyticsReports().size();
+    home->Hooks().ChangeResourceAmmountBy("Gem", -50);
+    home->Hooks().ChangeResourceAmmountBy("RedLiquid", 10);
+    ASSERT_EQ(phone.GetAnalyticsReports().size(), before + 1) << "a liquid's change reports nothing";
+    const zun::AnalyticsReport& gems = phone.GetAnalyticsReports().back();
+    EXPECT_EQ(gems.name, "SetGemsBy");
+    EXPECT_EQ(gems.parameters, (std::map<std::string, std::string>{{"Amount", "-50"}}));
+
+    lobby->CreateNonRankedOpponentBase(std::nullopt, "Anvil");
+    Seconds(3);
+    EXPECT_EQ(count(zun::AnalyticsReport::Kind::Screen, "Battle"), 1);
+}
+
+// The game's own server in front, with the score answers of a server that writes thousands with "_" and gives a win
+// of 25 and a loss of 10; every score change the game asks for is kept.
+class ScriptedScores : public zun::net::ITransport {
+public:
+    explicit ScriptedScores(std::shared_ptr<zun::net::ITransport> server) : server_(std::move(server)) {}
+
+    zun::net::Answer Post(const std::string& action, const nlohmann::json& fields, double timeout) override {
+        if (action == "GetBattleScoresDeltaForWinAndLose") return {.text = "25,-10"};
+        if (action == "SetBattleScoreBy") {
+            std::lock_guard lock(mutex_);
+            changes_.push_back(fields.value("bs_delta", ""));
+            return {.text = "1_250"};
+        }
+        return server_->Post(action, fields, timeout);
+    }
+    std::vector<std::string> Changes() {
+        std::lock_guard lock(mutex_);
+        return changes_;
+    }
+
+private:
+    std::shared_ptr<zun::net::ITransport> server_;
+    std::mutex mutex_;
+    std::vector<std::string> changes_;
+};
+
+class RankedBattleTest : public LobbyBattlesTest {
+protected:
+    RankedBattleTest() {
+        wrap_server_ = [this](std::shared_ptr<zun::net::ITransport> server) {
+            scores_ = std::make_shared<ScriptedScores>(std::move(server));
+            return scores_;
+        };
+    }
+    std::shared_ptr<ScriptedScores> scores_;
+};
+
+TEST_F(RankedBattleTest, TheLoseChangeIsChargedOnArrivalAndTheCleanedScoreSetsTheRewards) {
+    lobby->StartRankedBattle("npc-Anvil");
+    Seconds(3);
+    ASSERT_TRUE(Shown("Game->Lobby->ScreenContainer->EnemyBase"));
+    EXPECT_EQ(scores_->Changes(), std::vector<std::string>{"-10"}) << "the defeat's change, before any outcome";
+    EXPECT_EQ(BattleScore(), 1250);
+    Base* enemy = Base::Of(*Find("Game->Lobby->ScreenContainer->EnemyBase"));
+    ASSERT_TRUE(enemy && enemy->GetBattleMode());
+    // Each liquid's loot lies between none and twice the score's half: at most 1 for a score misread as 1.
+    const std::optional<std::map<std::string, int>>& rewards = enemy->GetBattleMode()->GetRewards();
+    ASSERT_TRUE(rewards);
+    int largest = 0;
+    for (const auto& [liquid, amount] : *rewards) {
+        EXPECT_LE(amount, 1250) << liquid;
+        largest = std::max(largest, amount);
+    }
+    EXPECT_GT(largest, 1) << "the loot is reckoned from the score 1250";
 }
 
 }  // namespace

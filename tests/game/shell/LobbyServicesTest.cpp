@@ -56,7 +56,8 @@ TEST_F(LobbyServicesTest, TheTraceNamesEveryFieldButNeverPrintsTheUserId) {
     TheShell().GetServer().RequestAction("Ping");
     Settle();
     std::string trace = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(trace.find("Server Request: Ping"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Server Request: Ping\n    -> Host: the game's own server\n    -> Data: {"), std::string::npos)
+        << trace;
     EXPECT_NE(trace.find("uid=<hidden>"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("00112233445566778899aabbccddeeff"), std::string::npos) << trace;
 }

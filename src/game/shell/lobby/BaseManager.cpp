@@ -4,6 +4,7 @@
 #include "game/shell/AttributesManager.h"
 #include "game/shell/BaseChannels.h"
 #include "game/shell/Server.h"
+#include "zun/core/Debug.h"
 #include "zun/core/Log.h"
 #include "zun/data/DataStorage.h"
 #include "zun/scene/Application.h"
@@ -35,6 +36,10 @@ zun::ObjectPtr BaseManager::CreateBaseFromXML(const std::string& xml, const std:
 }
 
 void BaseManager::CreateBase(BaseData base_data, OnSuccess on_success, OnFailed on_failed) {
+    zun::Assert(base_data.owner_uid || base_data.base_name, "Provide uid or npc_base_name of target base");
+    zun::Assert(base_data.attributes_manager != nullptr, "You must provide attributes manager for base");
+    zun::Assert(static_cast<bool>(base_data.presetup_action), "You must provide PresetupAction callbacks");
+    zun::Assert(on_success && on_failed, "You must provide OnSuccess and OnFailed callbacks handlers");
     const std::string name = base_data.base_name.value_or("");
     auto data = std::make_shared<BaseData>(std::move(base_data));
     OnFailed failed = [on_failed](const BaseLoadFailure& failure) {
