@@ -683,9 +683,15 @@ std::optional<Vector> Driver::FindAnyTapPoint(int tries) {
     if (tappable.empty()) return std::nullopt;
     std::size_t start = static_cast<std::size_t>(random.Int(0, std::ssize(tappable) - 1));
     std::size_t count = std::min(tappable.size(), static_cast<std::size_t>(tries));
-    for (std::size_t i = 0; i < count; ++i)
-        if (std::optional<Vector> point = FindTapPoint(Root(), *tappable[(start + i) % tappable.size()], &random))
-            return point;
+    // A few random points on each first; a covered object costs a whole grid of hits, so the first target alone is
+    // searched through, unless every one is asked for.
+    for (std::size_t i = 0; i < count; ++i) {
+        zun::Object& target = *tappable[(start + i) % tappable.size()];
+        if (std::optional<Vector> point = FindTapPoint(Root(), target, &random, false)) return point;
+    }
+    bool all = count == tappable.size();
+    for (std::size_t i = 0; i < (all ? count : 1); ++i)
+        if (std::optional<Vector> point = FindTapPoint(Root(), *tappable[(start + i) % tappable.size()])) return point;
     return std::nullopt;
 }
 
