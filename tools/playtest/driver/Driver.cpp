@@ -15,6 +15,8 @@
 #include <stdexcept>
 
 #include "app/host/Host.h"
+#include "game/common/InputGate.h"
+#include "game/tutorial/TutorialTracker.h"
 #include "playtest/driver/ServerGate.h"
 #include "playtest/driver/ShownObjects.h"
 #include "toolbox/console/Console.h"
@@ -110,6 +112,17 @@ std::string Indented(const std::string& text) {
         start = end + 1;
     }
     return out;
+}
+
+// What holds the input gate, for a dead end's report: the running tutorial and its step.
+std::string DescribeInputGate() {
+    game::InputHandler* gate = game::GetInputHandler();
+    const auto* relay =
+        gate ? dynamic_cast<const game::tutorial::TutorialInputRelay*>(gate->GetInputRelay().get()) : nullptr;
+    if (!relay || !relay->GetTracker()) return "; the input gate is open";
+    const game::tutorial::TutorialTracker& tracker = *relay->GetTracker();
+    return fmt::format("; the input gate holds the tutorial \"{}\" at step {}{}", tracker.GetName(),
+                       tracker.GetCurrentIndex(), tracker.IsComplete() ? " (complete)" : "");
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -661,8 +674,8 @@ void Driver::Monkey(const ScenarioLine& line) {
         if (aimed) {
             answered_at = frames_;
         } else if (static_cast<double>(frames_ - answered_at) * kFrameTime > kMonkeyStuckSeconds) {
-            throw CommandFailed(fmt::format("dead end: nothing shown has taken a tap for {} s",
-                                            zun::FormatNumber(kMonkeyStuckSeconds)));
+            throw CommandFailed(fmt::format("dead end: nothing shown has taken a tap for {} s{}",
+                                            zun::FormatNumber(kMonkeyStuckSeconds), DescribeInputGate()));
         }
         std::optional<Vector> point;
         if (random.Real() < kMonkeyAimed) point = aimed;
@@ -735,8 +748,9 @@ void Driver::WayHome(const ScenarioLine& line) {
         if (!tapped) Frames(FramesFor(kWayOutPause));
     }
     throw CommandFailed(fmt::format(
-        "dead end: {} is not back after {} s of the ways out a player has{}", path, zun::FormatNumber(seconds),
-        taken.empty() ? std::string(" (none was shown)") : fmt::format("; taken: {}", fmt::join(taken, ", "))));
+        "dead end: {} is not back after {} s of the ways out a player has{}{}", path, zun::FormatNumber(seconds),
+        taken.empty() ? std::string(" (none was shown)") : fmt::format("; taken: {}", fmt::join(taken, ", ")),
+        DescribeInputGate()));
 }
 
 void Driver::Stats(const ScenarioLine&) {
