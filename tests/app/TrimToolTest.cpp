@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/host/Host.h"
+#include "game/shell/StartUp.h"
 #include "zun/Fixture.h"
 #include "zun/data/Model.h"
 #include "zun/render/Png.h"
@@ -212,6 +213,17 @@ namespace {
 
 // The program's own path: "-trim FOLDER" among the game's arguments trims that folder of the data beside the
 // program in place of the game, and ends the program.
+TEST(TrimFromTheHost, ReadsTheFolderAsTheGameStartDoes) {
+    // The host quits after a trim run, so it must find a folder exactly when the game's start runs the tool.
+    const std::vector<std::vector<std::string>> cases = {
+        {"-trim", "A", "-trim", "B"}, {"-trim", "A", "-trim"}, {"-e", "Dev"}, {"-trim"}, {"-e", "Dev", "-trim", "C"}};
+    for (const std::vector<std::string>& arguments : cases) {
+        zun::testing::LogCatcher log;
+        EXPECT_EQ(FindTrimFolder(arguments), game::ParseStartArguments(arguments).trim_folder) << arguments.size();
+        log.TakeErrors();
+    }
+}
+
 TEST(TrimFromTheHost, TrimsTheFolderAndQuits) {
     zun::testing::LogCatcher log;
     zun::testing::TemporaryFolder program;

@@ -1,4 +1,5 @@
-// The test driver's program: playtest [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [-e ENVIRONMENT] FILE
+// The test driver's program: playtest [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [-e ENVIRONMENT]
+// [--start-time UNIX] [--journal FILE] FILE
 #include <filesystem>
 #include <iostream>
 #include <string>

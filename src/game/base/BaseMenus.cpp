@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "game/base/Base.h"
+#include "game/base/BaseScenery.h"
+#include "game/base/PlayerHoldings.h"
 #include "game/base/UnitScreensWiring.h"
 #include "game/common/Sounds.h"
 #include "game/ui/kit/ModalWindows.h"
@@ -14,6 +16,7 @@
 #include "game/units/services/ContextMenu.h"
 #include "game/units/services/ProcessMenuActions.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ModuleMounting.h"
 #include "game/world/entity/Unit.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Log.h"
@@ -182,6 +185,22 @@ void BaseMenus::FinishForGems(const UnitObject& unit, std::string_view service, 
     FinishProcessForGems(callbacks);
 }
 
+void BaseMenus::RollBackModules(Service_Construction& construction, Unit& unit) const {
+    // A called-off rebuild gives the unit back the modules it had before, at the player's levels, turning idly.
+    if (std::optional<UnitScheme> previous = construction.GetPreviousScheme()) {
+        UnmountModulesFromUnit(unit);
+        PlayerModules* levels = GetBase() ? GetBase()->GetPlayerModules() : nullptr;
+        MountModulesOnUnit(unit, previous->modules,
+                           [levels](const std::string& module) { return levels ? levels->GetModuleLevel(module) : 1; });
+        construction.SetPreviousScheme(std::nullopt);
+    }
+    if (std::shared_ptr<IPlatform> platform = unit.GetPlatform()) {
+        platform->ForEachMountPoint([](MountIndex, MountPoint& point) {
+            if (point.GetModule()) BaseScenery::StartModulePeriodicalRotation(*point.GetModule());
+        });
+    }
+}
+
 void BaseMenus::CancelConstruction(const UnitObject& unit) {
     Base* base = GetBase();
     zun::DataPtr record = base->GetPlatformLevelData(DisplayName(unit), PlatformOf(unit)->GetLevel());
@@ -197,9 +216,10 @@ void BaseMenus::CancelConstruction(const UnitObject& unit) {
         if (!service) return;
         // A rebuild of modules keeps its unit; a new unit goes when its construction is called off.
         const bool modules = service->GetConstructionScheme() && !service->GetConstructionScheme()->modules.empty();
-        service->Cancel();
         zun::ObjectPtr held_unit = weak.lock();
         Base* held = GetBase();
+        if (Unit* unit = held_unit ? GetUnit(held_unit) : nullptr) RollBackModules(*service, *unit);
+        service->Cancel();
         if (modules || !held_unit || !held) return;
         held->GetUnits().RemoveUnitsFromBase({held_unit});
         zun::Log("Cancel unit construction " + DisplayName(held_unit));

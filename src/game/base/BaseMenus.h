@@ -21,6 +21,8 @@
 namespace game {
 
 class Base;
+class Service_Construction;
+class Unit;
 
 // Shared: the windows it opens keep it while they are open.
 class BaseMenus : public std::enable_shared_from_this<BaseMenus> {
@@ -49,6 +51,7 @@ private:
     Base* GetBase() const;
     void FinishForGems(const UnitObject& unit, std::string_view service, double duration);
     void CancelConstruction(const UnitObject& unit);
+    void RollBackModules(Service_Construction& construction, Unit& unit) const;
     void CancelUpgrade(const UnitObject& unit);
     void RemoveUnit(const UnitObject& unit);
     void InstantAttackUnitPlatformUpgrade(const UnitObject& unit);

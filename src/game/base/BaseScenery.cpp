@@ -148,6 +148,14 @@ void BaseScenery::StopModulePeriodicalRotation(IModule& module) {
     if (zun::Object* object = module.GetObject()) object->RemoveComponent(kIdleRotation);
 }
 
+void BaseScenery::StartUnitModulesRotation(Unit& unit) {
+    std::shared_ptr<IPlatform> platform = unit.GetPlatform();
+    if (!platform) return;
+    platform->ForEachMountPoint([](MountIndex, MountPoint& point) {
+        if (point.GetModule()) StartModulePeriodicalRotation(*point.GetModule());
+    });
+}
+
 void BaseScenery::ForEachBuildingModule(const std::function<void(IModule& module)>& action) {
     base_.GetUnits().ForEachUnit([&](const UnitObject& object) {
         Unit* unit = GetUnit(object);

@@ -14,6 +14,7 @@ namespace game {
 
 class Base;
 class IModule;
+class Unit;
 
 class BaseScenery {
 public:
@@ -58,6 +59,8 @@ public:
 
     static void StartModulePeriodicalRotation(IModule& module);
     static void StopModulePeriodicalRotation(IModule& module);
+    // Every module mounted on the unit's platform turns idly, in mount-point order.
+    static void StartUnitModulesRotation(Unit& unit);
     // On every module mounted on a building.
     void InitModulesPeriodicalRotation();
     void StopPeriodicalModuleRotation();

@@ -9,6 +9,7 @@
 #include "game/common/Camera.h"
 #include "game/common/ReusablesMap.h"
 #include "game/common/ReusablesPool.h"
+#include "game/units/services/UnitProductionCycles.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitAnimations.h"
 #include "game/world/entity/UnitSchemes.h"
@@ -31,14 +32,8 @@ void LogSkipped(const zun::DataStorage& record, const std::string& problem) {
     zun::LogError("Base: a saved unit (" + what + ") is skipped: " + problem);
 }
 
-std::optional<ProcessTime> ReadTime(const zun::DataStorage& record, std::string_view key) {
-    if (!record.HasValue(key)) return std::nullopt;
-    std::optional<double> seconds = record.FindFloat(key);
-    if (!seconds) {
-        zun::LogError("Base: a saved time \"" + record.Get(key) + "\" is no number");
-        return std::nullopt;
-    }
-    return static_cast<ProcessTime>(*seconds);
+std::optional<TimeStamp> AsTimeStamp(std::optional<ProcessTime> time) {
+    return time ? std::optional<TimeStamp>(static_cast<TimeStamp>(*time)) : std::nullopt;
 }
 
 }  // namespace
@@ -290,6 +285,7 @@ void BaseUnits::CreateUnitsByDataArray(const std::vector<zun::DataPtr>& records,
             kept.emplace_back(unit, record);
         } else {
             GetUnit(unit)->SetSavingEnabled(false);
+            RestoreFactoryDesign(unit, *record);
         }
     }
     for (const auto& [unit, record] : kept) {
@@ -304,29 +300,61 @@ void BaseUnits::CreateUnitsByDataArray(const std::vector<zun::DataPtr>& records,
     }
 }
 
-void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStorage& record) {
+// An attacked base resumes nothing, but its factories build the design their owner gave them, not a random one.
+// Restoring it saves nothing.
+void BaseUnits::RestoreFactoryDesign(const UnitObject& unit, const zun::DataStorage& record) {
+    auto factory = GetUnit(unit)->GetService<Service_DefensiveUnitProduction>();
+    if (!factory || !record.HasData(unit_data::kDefensiveUnitSheme)) return;
     std::shared_ptr<IPlatform> platform = GetUnit(unit)->GetPlatform();
-    if (!platform) return;
-    if (auto* construction = platform->GetService<Service_Construction>()) {
-        if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kConstructionStartTime)) {
-            if (zun::DataPtr previous = record.GetData(unit_data::kConstructionPreviousScheme)) {
-                construction->SetPreviousScheme(ReadSchemeRecord(*previous, /*with_level=*/false));
-            } else {
-                systems_.Broadcast(UnitConstructionStarted{.unit = unit});
-            }
-            zun::WeakObject weak_unit = unit;
-            BaseSystems* systems = &systems_;
-            std::weak_ptr<bool> base_alive = alive_;
-            construction->SetOnFinish([weak_unit, systems, base_alive](std::optional<ProcessTime>) {
+    InitDefensiveUnitProductionService(*factory, record, platform ? platform->GetLevel() : 1);
+}
+
+void BaseUnits::ResumeTimedProcesses(const UnitObject& unit, const zun::DataStorage& record) {
+    Unit* held_unit = GetUnit(unit);
+    if (!held_unit || !held_unit->GetPlatform()) return;
+    zun::WeakObject weak_unit = unit;
+    BaseSystems* systems = &systems_;
+    std::weak_ptr<bool> base_alive = alive_;
+    // As a fresh construction does: an extractor starts mining when its construction ended, even while the game was
+    // closed (the finish time is there when the construction was over at the resume).
+    TryResumeComponentsConstruction(
+        *held_unit, record,
+        ConstructionResume{
+            .ResumeComponentConstruction =
+                [weak_unit, systems, base_alive](IPlatform& platform, ProcessTime start) {
+                    auto* construction = platform.GetService<Service_Construction>();
+                    if (!construction) return;
+                    construction->SetOnFinish([weak_unit, systems, base_alive](std::optional<ProcessTime> finish_time) {
+                        zun::ObjectPtr held = weak_unit.lock();
+                        if (!held || base_alive.expired()) return;
+                        if (std::shared_ptr<IPlatform> finished = GetUnit(held)->GetPlatform()) {
+                            systems->Broadcast(ComponentConstructionComplete{finished, AsTimeStamp(finish_time)});
+                        }
+                        systems->Broadcast(UnitConstructionFinished{.unit = held});
+                    });
+                    construction->Start(start);
+                },
+            .InitConstructionPreviousScheme =
+                [](IPlatform& platform, const UnitScheme& previous) {
+                    if (auto* construction = platform.GetService<Service_Construction>())
+                        construction->SetPreviousScheme(previous);
+                },
+            .UnitConstructionResumed = [this, unit] { systems_.Broadcast(UnitConstructionStarted{.unit = unit}); },
+        });
+    // As a fresh upgrade does: the systems hear its start (with the saved time) and its finish, so an extractor stops
+    // mining while it goes up and the new level's power and islands limit are taken into account.
+    TryResumeComponentsUpgrading(
+        *held_unit, record, [this, unit, weak_unit, systems, base_alive](IPlatform& platform, ProcessTime start) {
+            auto* upgrading = platform.GetService<Service_Upgrading>();
+            if (!upgrading) return;
+            upgrading->SetOnFinish([weak_unit, systems, base_alive](std::optional<ProcessTime> finish_time) {
                 zun::ObjectPtr held = weak_unit.lock();
-                if (held && !base_alive.expired()) systems->Broadcast(UnitConstructionFinished{.unit = held});
+                if (held && !base_alive.expired())
+                    systems->Broadcast(UnitUpgradeFinished{held, AsTimeStamp(finish_time)});
             });
-            construction->Start(start);
-        }
-    }
-    if (auto* upgrading = platform->GetService<Service_Upgrading>()) {
-        if (std::optional<ProcessTime> start = ReadTime(record, unit_data::kUpgradeStartTime)) upgrading->Start(start);
-    }
+            systems_.Broadcast(UnitUpgradeStarted{unit, static_cast<TimeStamp>(start)});
+            upgrading->Start(start);
+        });
 }
 
 }  // namespace game

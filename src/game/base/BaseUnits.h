@@ -99,6 +99,7 @@ public:
 private:
     using Index = std::map<std::string, std::vector<UnitObject>, std::less<>>;
     void ResumeTimedProcesses(const UnitObject& unit, const zun::DataStorage& record);
+    void RestoreFactoryDesign(const UnitObject& unit, const zun::DataStorage& record);
     void EnableLand(const Unit& unit);
     // A dying unit's construction and production bars go back to their pool.
     static void ReturnProgressBars(Unit& unit);

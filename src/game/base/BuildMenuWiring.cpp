@@ -5,12 +5,15 @@
 #include "game/base/ConstructionFlows.h"
 #include "game/base/MenuCosts.h"
 #include "game/base/WithBase.h"
+#include "game/common/Sounds.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Statistic.h"
 #include "game/ui/buildmenu/BuildMenu.h"
+#include "game/ui/kit/ModalWindows.h"
 #include "game/ui/unitselect/WorldSpaceUnitSelectMenu.h"
 #include "game/world/grid/Cells.h"
 #include "game/world/grid/Grid.h"
+#include "toolbox/Helpers.h"
 #include "zun/core/Log.h"
 
 namespace game::build_menu {
@@ -23,6 +26,19 @@ constexpr CellIndex kSearchStart{50, 50};
 ui::BuildMenu* MenuOf(Base& base) {
     zun::ObjectPtr menu = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->BuildMenu");
     return menu ? menu->GetScript<ui::BuildMenu>() : nullptr;
+}
+
+// The card's unit fits nowhere on the islands: the player is told so, in a window of one button.
+void ShowNoFreeSpaceWindow(Base& base) {
+    ModalWindow window = base.CreateModalWindow(ui::kConfirmWindowModel);
+    auto* script = dynamic_cast<ui::ConfirmWindow*>(window.script);
+    if (!script) return;
+    zun::WeakObject weak_window = window.object;
+    script->Setup("Message", toolbox::L("FreeSpaceNotExist"), [weak_window] {
+        PlayAudio(Base::kClickSound);
+        zun::ObjectPtr object = weak_window.lock();
+        if (auto* held = object ? object->GetScript<ui::BasicModalWindow>() : nullptr) held->HideAndDetachWindow();
+    });
 }
 
 ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
@@ -44,7 +60,7 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
     });
     c.ShowRemovePlatformConfirmWindow = WithBase(weak, [](Base& base, std::function<void()> on_confirm) {
         auto menus = std::make_shared<BaseMenus>(base);
-        menus->ShowYesNoWindow("Platform Removal", "Are you sure?",
+        menus->ShowYesNoWindow("Platfrom permanent removal", "Do you confirm this action?",
                                [on_confirm = std::move(on_confirm)](const std::function<void()>& close) {
                                    if (on_confirm) on_confirm();
                                    close();
@@ -79,7 +95,7 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
     c.OnNotEnoughResources = WithBase(
         weak, [](Base& base, int gems, const ui::BuildCostList& gem_cost, std::function<void()> on_gem_spend_confirm) {
             auto menus = std::make_shared<BaseMenus>(base);
-            menus->ShowConfirmGemSpendWindow("GemSpend", GemPrice{.gems = gems, .cost = ToCostList(gem_cost)},
+            menus->ShowConfirmGemSpendWindow("NotEnoughResources", GemPrice{.gems = gems, .cost = ToCostList(gem_cost)},
                                              std::move(on_gem_spend_confirm));
         });
     c.IsPlatformQuantityLimitReached = WithBase(weak, true, [](Base& base, const std::string& platform) {
@@ -98,7 +114,10 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
         return grid ? grid->GetFreeCellIndexForObjectWithSize(CellIndex{size.i, size.j}, kSearchStart, {}, true)
                     : std::optional<zun::CellIndex>{};
     });
-    c.OnNotEnoughSpaceForUnit = [] { zun::Log("Build menu: no free space for the unit"); };
+    c.OnNotEnoughSpaceForUnit = WithBase(weak, [](Base& base) {
+        zun::Log("Build menu: no free space for the unit");
+        ShowNoFreeSpaceWindow(base);
+    });
     return c;
 }
 

@@ -5,15 +5,30 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
+#include "game/base/BaseScenery.h"
 #include "game/common/Camera.h"
 #include "game/common/Sounds.h"
+#include "game/common/WarningMessages.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
+#include "game/world/grid/HovercraftPlacement.h"
 #include "zun/core/Log.h"
+#include "zun/data/Localization.h"
+#include "zun/scene/Application.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kEngineer = "Engineer";
+constexpr const char* kLabTutorial = "LabConstruction";
+constexpr const char* kLabBuiltStep = "LabBuilt";
+constexpr const char* kHovercraft = "Hovercraft";
+constexpr const char* kAttackUnitProduction = "AttackUnitProduction";
+constexpr double kPanToNewUnitTime = 1.0;
+}  // namespace
 
 std::vector<CandidateUnit> FindSelectCandidates(const std::vector<CandidateUnit>& units,
                                                 const std::vector<std::string>& names) {
@@ -75,6 +90,8 @@ namespace construction {
 namespace {
 
 constexpr CellIndex kSearchStart{50, 50};
+// The warning when every place the building needs is taken.
+constexpr const char* kNoPlaceKey = "NoPlace";
 
 std::vector<CandidateUnit> DescribeUnits(Base& base, std::vector<UnitObject>& objects) {
     std::vector<CandidateUnit> units;
@@ -124,10 +141,37 @@ bool IsConstructionOrUpgradeRunning(Base& base) {
     return running;
 }
 
+namespace {
+
+// The camera flies to the unit just placed, at the scale it has, and takes input again once there.
+void PanToNewUnit(Base& base, const UnitObject& unit) {
+    Camera* camera = base.GetCamera();
+    Unit* placed = GetUnit(unit);
+    if (!camera || !placed) return;
+    zun::Object& camera_object = *camera->GetObject();
+    const zun::Scale scale = camera_object.GetScale();
+    const zun::Vector target = (placed->GetGlobalPosition() - camera_object.GetPosition()) / scale.x;
+    camera->PanTo(target, scale, kPanToNewUnitTime, Camera::PanEasing::Linear, Camera::PanAcceleration::In,
+                  [weak = zun::WeakObject(camera_object.GetPtr())] {
+                      zun::ObjectPtr held = weak.lock();
+                      if (auto* held_camera = held ? held->GetScript<Camera>() : nullptr) held_camera->SetEnabled(true);
+                  });
+}
+
+}  // namespace
+
 UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
     zun::Assert(scheme.platform.has_value(), "a build menu scheme names its platform");
     const std::string path = "Units/_Components/Platforms/" + *scheme.platform + "/" + std::to_string(scheme.level);
     zun::Log("Add unit via build menu " + path);
+    bool first_hovercraft = false;
+    if (!scheme.cell_index && *scheme.platform == kHovercraft) {
+        // A hovercraft parks beside the islands, in the next free slot of the parking.
+        first_hovercraft = base.GetUnits().GetUnitsByService(kAttackUnitProduction).empty();
+        if (auto* parking = base.GetSystems().Find<System_HovercraftPlacement>()) {
+            scheme.cell_index = parking->GetPlacementCellIndex();
+        }
+    }
     if (!scheme.cell_index) {
         Grid* grid = base.GetGridScript();
         const std::optional<GridSize> size = GetUnitSize(path);
@@ -139,6 +183,8 @@ UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
     UnitObject unit = base.GetUnits().CreatePlatformWithModulesInCellIndex(scheme, *scheme.cell_index);
     if (!unit) return nullptr;
     if (SavedStateManager* saved = base.GetSavedStateManager()) saved->AddUnit(unit, CreateUnitDataByScheme(scheme));
+    if (first_hovercraft) base.GetScenery().ActivateHovercraftPanButton();
+    PanToNewUnit(base, unit);
     return unit;
 }
 
@@ -168,6 +214,12 @@ void StartUnitConstruction(Base& base, const UnitObject& unit) {
     }
     base.GetSystems().Broadcast(UnitConstructionStarted{unit});
     zun::Log("Unit construction started " + name);
+    // The lab built by the player's own choice counts as the lab tutorial's last step done.
+    if (name == kEngineer) {
+        tutorial::TutorialManager* tutorials = tutorial::GetTutorialManager();
+        if (tutorials && tutorials->HasStep(kLabTutorial, kLabBuiltStep))
+            tutorials->SetStep(kLabTutorial, kLabBuiltStep, true);
+    }
 }
 
 ConstructionFlowCallbacks MakeCallbacks(Base& base) {
@@ -210,6 +262,9 @@ void ConfirmBuildMenuScheme(Base& base, UnitScheme scheme, CostList charged, con
     std::vector<UnitObject> candidates = GetSelectCandidates(base, *scheme.platform);
     if (candidates.empty() || !choose) {
         zun::Log("NoPlace for " + *scheme.platform);
+        if (candidates.empty())
+            if (zun::ObjectPtr screen = base.GetObject()->GetChild(Base::kBaseUI))
+                AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kNoPlaceKey), *screen);
         DeclineConstruction(callbacks, charged);
         return;
     }

@@ -68,9 +68,9 @@ bool CheckIfConstructionRequirementsMet(Base& base, const std::string& platform)
 std::vector<UnitObject> GetSelectCandidates(Base& base, const std::string& platform);
 // Whether a construction or an upgrade runs on any unit of the base.
 bool IsConstructionOrUpgradeRunning(Base& base);
-// Places the unit of the scheme: at its cell when given, else at the first free cell searched from (50, 50) near the
-// last placed unit, written into the scheme. Its first record joins the saved state (no save). Nothing when the
-// grid has no room.
+// Places the unit of the scheme: at its cell when given; a hovercraft in the parking's next slot (the first one also
+// brings the pan button); else at the first free cell searched from (50, 50) near the last placed unit, written into
+// the scheme. Its first record joins the saved state (no save). Nothing when the grid has no room.
 UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme);
 // Starts the construction of a new unit: its sound, the service's start (saved, notified) and the base's events.
 void StartUnitConstruction(Base& base, const UnitObject& unit);

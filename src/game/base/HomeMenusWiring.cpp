@@ -8,6 +8,7 @@
 #include "game/common/Camera.h"
 #include "game/common/SceneUtilities.h"
 #include "game/common/Sounds.h"
+#include "game/common/WarningMessages.h"
 #include "game/ui/dailyreward/DailyReward.h"
 #include "game/ui/islands/IslandRolling.h"
 #include "game/ui/modules/ModulesMenu.h"
@@ -166,7 +167,11 @@ ui::IslandRollingCallbacks IslandRollingCallbacksOf(const zun::WeakObject& weak)
                                            return islands ? islands->GetIslandsQuantity() : 0;
                                        }),
         .ReplaceIsland = WithBase(weak, ReplaceIsland),
-        .AddWarning = [](const std::string& message) { zun::Log("Islands: " + message); },
+        .AddWarning = WithBase(weak,
+                               [](Base& base, const std::string& message) {
+                                   if (zun::ObjectPtr screen = base.GetObject()->GetChild(Base::kBaseUI))
+                                       AddWarningMessageAndShiftToTop(message, *screen);
+                               }),
         .GetProvidedIslandsLimit = WithBase(weak, 0, ProvidedIslandsLimit),
     };
 }

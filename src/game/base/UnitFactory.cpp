@@ -1,6 +1,7 @@
 #include "game/base/UnitFactory.h"
 
 #include "game/base/UnitData.h"
+#include "game/world/components/PlatformServices.h"
 #include "game/world/entity/CommonServices.h"
 #include "game/world/entity/IModule.h"
 #include "game/world/entity/IPlatform.h"
@@ -67,6 +68,14 @@ UnitObject UnitFactory::CreatePlatformWithModules(
     if (scheme.test) {
         if (scheme.test->owner) unit.SetOwner(scheme.test->owner);
         if (scheme.test->size) object->SetScale(*scheme.test->size / 100);
+        unit.GetComponents().ForEach([&test = *scheme.test](IComponent& component) {
+            if (auto* hp = component.GetService<Service_HP>(); hp && test.hp) {
+                hp->SetMaxHP(*test.hp);
+                hp->SetHP(*test.hp);
+            }
+            if (auto* moving = component.GetService<Service_PathMoving>(); moving && test.speed)
+                moving->SetMovementSpeed(*test.speed);
+        });
     }
 
     auto* mounting = platform->GetService<Service_ModuleMounting>();

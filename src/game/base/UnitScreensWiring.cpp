@@ -5,6 +5,7 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseMenus.h"
+#include "game/base/BaseScenery.h"
 #include "game/base/ConstructionFlows.h"
 #include "game/common/Sounds.h"
 #include "game/systems/System_Power.h"
@@ -582,7 +583,17 @@ void ApplyBuildingRedesign(Base& base, const UnitObject& building, const UnitSch
         UnitScheme previous = *current;
         previous.predefined.reset();
         construction->SetPreviousScheme(previous);
-        construction::StartUnitConstruction(base, building);
+        // A rebuild is no new building: it announces nothing, and once done its new modules turn idly.
+        PlayAudio(kConstructionSound);
+        zun::WeakObject weak_building = building;
+        construction->SetOnFinish([weak_building](std::optional<ProcessTime>) {
+            zun::ObjectPtr held_building = weak_building.lock();
+            Unit* rebuilt = held_building ? GetUnit(held_building) : nullptr;
+            if (!rebuilt) return;
+            BaseScenery::StartUnitModulesRotation(*rebuilt);
+            zun::Log("Unit rebuilt " + rebuilt->GetNameToDisplay());
+        });
+        construction->Start();
     }
     base.SaveUnitIfSavingEnabled(building);
     zun::Log("Unit redesigned " + held->GetNameToDisplay());

@@ -35,29 +35,35 @@ bool IsClickablePart(const zun::Object& object) {
            object.HasComponent<zun::Rectangle>();
 }
 
-void AddMouseCallback(zun::Object& object, std::function<void()> callback, bool down) {
-    auto* lists = object.GetComponent<MouseCallbacks>(kMouseListName);
-    if (!lists) lists = object.AddComponent<MouseCallbacks>(kMouseListName).get();
-    (down ? lists->down : lists->up).push_back(std::move(callback));
-
-    // The handlers sit on the parts and reach the owner's list weakly; a callback may extend the list or end the unit,
-    // so each click runs a copy.
-    zun::WeakObject weak_owner = object.GetPtr();
-    auto handler = [weak_owner, down](const zun::PointerEvent&) {
-        zun::ObjectPtr owner = weak_owner.lock();
-        auto* owner_lists = owner ? owner->GetComponent<MouseCallbacks>(kMouseListName) : nullptr;
+// The handler that a part carries for its owner: it reaches the owner's list weakly; a callback may extend the list or
+// end the unit, so each click runs a copy.
+zun::Object::PointerHandler OwnerHandler(zun::Object& owner, bool down) {
+    zun::WeakObject weak_owner = owner.GetPtr();
+    return [weak_owner, down](const zun::PointerEvent&) {
+        zun::ObjectPtr held = weak_owner.lock();
+        auto* owner_lists = held ? held->GetComponent<MouseCallbacks>(kMouseListName) : nullptr;
         if (!owner_lists) return;
         std::vector<std::function<void()>> calls = down ? owner_lists->down : owner_lists->up;
         for (const auto& call : calls)
             if (call) call();
     };
-    ForEachChildRecursively(object, [&](zun::Object& part) {
+}
+
+void SetPartsHandler(zun::Object& head, bool down, const zun::Object::PointerHandler& handler) {
+    ForEachChildRecursively(head, [&](zun::Object& part) {
         if (!IsClickablePart(part)) return;
         if (down)
             part.SetOnMouseDown(handler);
         else
             part.SetOnMouseUp(handler);
     });
+}
+
+void AddMouseCallback(zun::Object& object, std::function<void()> callback, bool down) {
+    auto* lists = object.GetComponent<MouseCallbacks>(kMouseListName);
+    if (!lists) lists = object.AddComponent<MouseCallbacks>(kMouseListName).get();
+    (down ? lists->down : lists->up).push_back(std::move(callback));
+    SetPartsHandler(object, down, OwnerHandler(object, down));
 }
 
 }  // namespace
@@ -89,6 +95,20 @@ void AddMouseDownCallback(zun::Object& object, std::function<void()> callback) {
 
 void AddMouseUpCallback(zun::Object& object, std::function<void()> callback) {
     AddMouseCallback(object, std::move(callback), false);
+}
+
+void ExtendMouseCallbacks(zun::Object& owner, zun::Object& parts) {
+    auto* lists = owner.GetComponent<MouseCallbacks>(kMouseListName);
+    if (!lists) return;
+    if (!lists->down.empty()) SetPartsHandler(parts, true, OwnerHandler(owner, true));
+    if (!lists->up.empty()) SetPartsHandler(parts, false, OwnerHandler(owner, false));
+}
+
+void ClearMouseHandlers(zun::Object& parts) {
+    SetPartsHandler(parts, true, {});
+    SetPartsHandler(parts, false, {});
+    // Parts with lists of their own keep those.
+    ExtendMouseCallbacks(parts, parts);
 }
 
 void SetVisible(std::span<const zun::ObjectPtr> objects, bool state, const std::function<void()>& callback) {

@@ -29,6 +29,12 @@ zun::Vector GetObjectChildrenSize(std::span<const zun::ObjectPtr> children);
 // runs the whole list in the order of adding. Parts attached later have none until the next call.
 void AddMouseDownCallback(zun::Object& object, std::function<void()> callback);
 void AddMouseUpCallback(zun::Object& object, std::function<void()> callback);
+// Gives the parts of `parts` (a subtree attached under `owner` after its callbacks were added, such as a mounted
+// module) the owner's handlers, so that a click on them runs the owner's lists; nothing when the owner has none.
+void ExtendMouseCallbacks(zun::Object& owner, zun::Object& parts);
+// Takes the handlers of another owner off the parts of the subtree (a module taken off its platform); the subtree's
+// own lists, if it has any, stay in force.
+void ClearMouseHandlers(zun::Object& parts);
 
 // Sets the render, update and input switches of the objects, up to the first absent one, and then calls `callback`.
 void SetVisible(std::span<const zun::ObjectPtr> objects, bool state, const std::function<void()>& callback = {});

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "game/shell/SavedState.h"
+#include "toolbox/console/Console.h"
+#include "toolbox/console/DeveloperCommands.h"
 #include "zun/core/Log.h"
 #include "zun/data/Model.h"
 #include "zun/scene/Application.h"
@@ -63,6 +66,28 @@ bool WriteToOwnPackage(const zun::Model& model) {
     if (!out) zun::LogError("Cannot write " + file.string());
     return static_cast<bool>(out);
 }
+
+// A designer runs them from the developer console: "RescaleCosts Modules" or "RescaleCosts Platforms".
+const bool kCommandRegistered = [] {
+    toolbox::DeveloperCommands::WhenMade([](toolbox::DeveloperCommands& commands) {
+        commands.GetConsole().Register("RescaleCosts",
+                                       {.usage = "Modules|Platforms",
+                                        .min_arguments = 1,
+                                        .max_arguments = 1,
+                                        .run = [](const toolbox::Console::Arguments& arguments) {
+                                            bool done = false;
+                                            if (arguments[0] == "Modules") {
+                                                done = ProcessModulesConstructionAndUpgradeCosts();
+                                            } else if (arguments[0] == "Platforms") {
+                                                done = ProcessPlatformsConstructionAndUpgradeCosts();
+                                            } else {
+                                                throw std::runtime_error("the costs are those of Modules or Platforms");
+                                            }
+                                            if (!done) throw std::runtime_error("the level table was not rescaled");
+                                        }});
+    });
+    return true;
+}();
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include "game/shell/DefaultEnvironment.h"
 
+#include "game/base/Base.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/Shell.h"
 #include "game/shell/StartUp.h"
+#include "game/world/grid/Grid.h"
 #include "zun/core/Log.h"
 #include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
@@ -127,6 +129,9 @@ void DefaultEnvironment::SetEnvironmentFeatures(const EnvironmentFeatures& featu
     if (!features.home_base_object) return;
     if (zun::ObjectPtr map_button = features.home_base_object->GetChild("HomeControllers->MapButton"))
         map_button->SetVisible(false);
+    // Players never see the grid's debug overlay, not even while they drag a unit; its tiles still show.
+    if (zun::ObjectPtr grid_object = features.home_base_object->GetChild(Base::kGrid))
+        if (auto* grid = grid_object->GetScript<Grid>()) grid->SetDebugModeSuppressed(true);
     zun::Log("++++");
 }
 

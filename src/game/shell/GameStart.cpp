@@ -1,9 +1,6 @@
-// Where the game registers its start with the host. The registration waits until the whole way from the start to a
-// usable home base exists (the lobby and the base): until then the host keeps running the engine's test scene. Build
-// with -DTESSARON_SHELL_STARTS_GAME=1 (or set it to 1 here) to let the shell start the game.
-//
-// With the game registered, "-e NAME" that names no environment but a developer scene ("Test/NAME": "Scene" is the
-// engine's test scene, "UiKit", "Widgets", "Base" and the others) opens that scene, as the host does without a game.
+// Where the game registers its start and stop with the host. "-e NAME" that names no environment but a developer scene
+// ("Test/NAME": "Scene" is the engine's test scene, "UiKit", "Widgets", "Base" and the others) opens that scene in
+// place of the game, as the host does when no game is registered.
 #include <algorithm>
 
 #include "game/shell/Environment.h"
@@ -12,10 +9,6 @@
 #include "zun/platform/GameStart.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Object.h"
-
-#ifndef TESSARON_SHELL_STARTS_GAME
-#define TESSARON_SHELL_STARTS_GAME 1
-#endif
 
 namespace game {
 namespace {
@@ -32,13 +25,11 @@ bool StartDeveloperScene(const std::vector<std::string>& arguments) {
     return true;
 }
 
-[[maybe_unused]] void StartGameOrDeveloperScene(const std::vector<std::string>& arguments) {
+void StartGameOrDeveloperScene(const std::vector<std::string>& arguments) {
     if (!StartDeveloperScene(arguments)) StartGame(arguments);
 }
 
 }  // namespace
 }  // namespace game
 
-#if TESSARON_SHELL_STARTS_GAME
 ZUN_GAME_START(game::StartGameOrDeveloperScene, game::StopGame)
-#endif

@@ -2,6 +2,7 @@
 
 #include "game/shell/Analytics.h"
 #include "game/shell/ProgressReset.h"
+#include "game/ui/kit/DeveloperTools.h"
 #include "zun/core/Debug.h"
 
 #include <stdexcept>
@@ -20,10 +21,13 @@ Shell::Shell(Settings settings)
     zun::Assert(current_shell == nullptr, "one shell at a time");
     current_shell = this;
     ProgressReset::Install(progress_reset_);
+    // The screens show their developer edit buttons by this flag; they lie below the shell.
+    ui::SetKeepsLocalPlayerAttributes([] { return Exists() && Get().use_local_player_attributes; });
 }
 
 Shell::~Shell() {
     environments_.Clear();
+    ui::SetKeepsLocalPlayerAttributes({});
     if (current_shell == this) current_shell = nullptr;
 }
 

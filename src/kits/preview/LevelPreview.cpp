@@ -3,15 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "kits/preview/PreviewBoardHandler.h"
 #include "zun/core/Log.h"
 
 namespace kits {
 
 ZUN_SCRIPT(LevelPreview)
-
-LevelPreview::LevelPreview() = default;
-LevelPreview::~LevelPreview() = default;
 
 void LevelPreview::Init(zun::Object& object) {
     Script::Init(object);
@@ -23,10 +19,13 @@ void LevelPreview::Init(zun::Object& object) {
     }
     buttons_ = {anchor_->GetChild("Start"), anchor_->GetChild("Cancel"), anchor_->GetChild("Auto"),
                 anchor_->GetChild("Help")};
-    handler_ = std::make_shared<PreviewBoardHandler>(board);
-    // The handler's timer runs on the preview's own time, beside the changers that it lays.
-    handler_->GetTimer()->Drive(object);
-    zun::Guarded("the level preview's start", [&] { handler_->MakePreview(buttons_); });
+    // The board's script has run its Init already: children come first.
+    board_ = board->GetScript<IPreviewBoard>();
+    if (!board_) {
+        zun::LogError("The board of the level preview " + object.GetModelPath() + " has no handler to ask");
+        return;
+    }
+    zun::Guarded("the level preview's start", [&] { board_->MakePreview(buttons_); });
     zun::Log("Level preview opened");
 }
 

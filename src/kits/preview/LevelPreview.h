@@ -1,14 +1,12 @@
 // The level preview: the screen that shows a match-3 level before it is played, with a start, a cancel, an auto and a
 // help button over a picture of the board. It stands in for the native preview as far as the board's handler needs:
 // an anchor object that carries the four buttons, ten named decorations ("Glow1" to "Glow4", "Dust1" to "Dust4",
-// "Sparkles1", "Sparkles2"), and the board, whose handler it makes and drives. When made, it asks the handler once to
-// turn the board into a preview.
+// "Sparkles1", "Sparkles2"), and the board. When made, it asks the board once to turn itself into a preview.
 //
-// Its model: the script "LevelPreview"; children "Anchor" (with "Start", "Cancel", "Auto" and "Help"), "Board" and the
-// decorations, each by its name.
+// Its model: the script "LevelPreview"; children "Anchor" (with "Start", "Cancel", "Auto" and "Help"), "Board" (whose
+// script answers the preview's request, as the match-3 kit's "PreviewBoard" does) and the decorations, each by name.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 #include "kits/preview/PreviewButtons.h"
@@ -17,15 +15,10 @@
 
 namespace kits {
 
-class PreviewBoardHandler;
-
 class LevelPreview : public zun::Script {
 public:
     // The demo preview, which the developer console opens.
     static constexpr const char* kDemoModelPath = "Kits/Preview/Demo";
-
-    LevelPreview();
-    ~LevelPreview() override;
 
     void Init(zun::Object& object) override;
 
@@ -37,12 +30,13 @@ public:
     // A decoration by name. Throws when the preview has none of that name.
     zun::Object& GetVisualObject(std::string_view name) const;
     const PreviewButtons& GetButtons() const { return buttons_; }
-    PreviewBoardHandler* GetBoardHandler() const { return handler_.get(); }
+    // The board's script that the preview asked; nothing when the board has none.
+    IPreviewBoard* GetBoard() const { return board_; }
 
 private:
     zun::ObjectPtr anchor_;
     PreviewButtons buttons_;
-    std::shared_ptr<PreviewBoardHandler> handler_;
+    IPreviewBoard* board_ = nullptr;
 };
 
 // Opens the demo preview on `parent`: what the developer console's Load calls. Nothing when the model cannot be made.

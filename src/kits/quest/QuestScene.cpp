@@ -54,6 +54,8 @@ QuestScene::~QuestScene() = default;
 void QuestScene::Init(zun::Object& object) {
     Scene::Init(object);
     SetHintButtonCustomHandler({});
+    // A scene opens with the hidden-object panel put away; a hidden-object scene shows it itself.
+    SetHOPanelVisible(false);
 }
 
 void QuestScene::OnDestroy() {

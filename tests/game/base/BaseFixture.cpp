@@ -17,6 +17,9 @@ RecordingSystem::RecordingSystem() : ISystem("Recorder") {
     On<IslandAdded>([this](const IslandAdded&) { events.push_back("IslandAdded"); });
     On<IslandRemoved>([this](const IslandRemoved&) { events.push_back("IslandRemoved"); });
     On<ResourceAmountChanged>([this](const ResourceAmountChanged& event) { resources.push_back(event); });
+    On<UnitUpgradeStarted>([this](const UnitUpgradeStarted& event) { upgrade_starts.push_back(event.start_time); });
+    On<UnitUpgradeFinished>(
+        [this](const UnitUpgradeFinished& event) { upgrade_finishes.push_back(event.finish_time); });
     On<Update>([this](const Update&) { ++updates; });
     On<ToggleShutdownEffect>([this](const ToggleShutdownEffect& event) {
         toggles.push_back({event.target, event.active});

@@ -23,6 +23,9 @@ public:
     std::vector<UnitObject> created;
     std::vector<UnitObject> removed;
     std::vector<ResourceAmountChanged> resources;
+    // The times of the upgrade events, in order.
+    std::vector<std::optional<TimeStamp>> upgrade_starts;
+    std::vector<std::optional<TimeStamp>> upgrade_finishes;
     // Held weakly: a unit that the power balance switched off may be destroyed afterwards.
     struct Toggle {
         zun::WeakObject target;

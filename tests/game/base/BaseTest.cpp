@@ -2,8 +2,12 @@
 // and what is left once the base is dropped.
 #include <gtest/gtest.h>
 
+#include "game/units/services/Mining.h"
+
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseScenery.h"
+#include "game/units/services/Mining.h"
+#include "game/units/services/UnitProductionCycles.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"
@@ -46,6 +50,7 @@ TEST_F(BaseTest, EveryShippedOpponentIsLaidInTheTemplatesScene) {
 }
 
 TEST_F(BaseTest, EveryShippedBaseSetsUpWithoutASkippedRecord) {
+    int designed = 0;
     for (const std::string& path : app_->GetModelManager().ListModels("Bases/NPC")) {
         std::vector<zun::DataPtr> records = app_->GetModelManager().GetModel(path)->GetData()->GetDataArray("Units");
         MakeBase(records, /*home=*/false);
@@ -53,9 +58,28 @@ TEST_F(BaseTest, EveryShippedBaseSetsUpWithoutASkippedRecord) {
         std::size_t units = 0;
         base->GetUnits().ForEachUnit([&](const UnitObject&) { ++units; });
         EXPECT_EQ(units, records.size()) << path;
+        // An attacked base resumes nothing, yet its factories build the design their owner saved.
+        for (const UnitObject& factory : UnitsNamed("Factory")) {
+            auto production = GetUnit(factory)->GetService<Service_DefensiveUnitProduction>();
+            ASSERT_TRUE(production) << path;
+            for (const zun::DataPtr& record : records) {
+                if (record->Get("PlatformName") != "Factory" ||
+                    record->GetInt("I") != GetUnit(factory)->GetCellIndex().i ||
+                    record->GetInt("J") != GetUnit(factory)->GetCellIndex().j || !record->HasData("DefensiveUnitSheme"))
+                    continue;
+                ++designed;
+                zun::DataPtr design = record->GetData("DefensiveUnitSheme");
+                EXPECT_EQ(production->GetUnitScheme().platform, design->Get("PlatformName")) << path;
+                EXPECT_EQ(production->GetUnitScheme().modules.at(1),
+                          design->GetDataArray("Modules").at(0)->Get("ModuleName"))
+                    << path;
+                EXPECT_FALSE(GetUnit(factory)->IsSavingEnabled());
+            }
+        }
         base_object->Detach();
         Frames(1);
     }
+    EXPECT_GT(designed, 0);
 }
 
 TEST_F(BaseTest, UnitsComeFromTheirRecordsWithModulesAndServices) {
@@ -213,6 +237,77 @@ TEST_F(BaseTest, AResumedUpgradeIsSavedOnceWithItsStartTime) {
         }
     }
     (void)made;
+}
+
+TEST_F(BaseTest, AResumedUpgradeTellsTheSystemsOfItsStartAndItsFinish) {
+    struct Case {
+        double started_ago;
+        bool finished_while_away;
+    };
+    // A tower of level 2 takes level 3's 900 s to go up.
+    for (const Case& c : {Case{1, false}, Case{1000, true}}) {
+        const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - c.started_ago);
+        MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+            <Item PlatformName="Tower" Level="2" UpgradeStartTime=")" +
+                         std::to_string(start) + R"(" I="76" J="86"/>)"));
+        ASSERT_EQ(recorder->upgrade_starts, (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start)}));
+        if (c.finished_while_away) {
+            EXPECT_EQ(recorder->upgrade_finishes,
+                      (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start + 900)}));
+            EXPECT_EQ(GetUnit(UnitsNamed("Tower").at(0))->GetPlatform()->GetLevel(), 3);
+        } else {
+            EXPECT_TRUE(recorder->upgrade_finishes.empty());
+        }
+        base_object->Detach();
+        Frames(1);
+    }
+}
+
+TEST_F(BaseTest, AnExtractorBuiltWhileTheGameWasClosedStartsMiningWhenItsConstructionEnded) {
+    // Its 10 s of construction ran out 90 s ago.
+    const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - 100);
+    MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
+        <Item PlatformName="ExtractorBlue" Level="1" ConstructionStartTime=")" +
+                     std::to_string(start) + R"(" I="76" J="86"/>)"));
+    Unit* extractor = GetUnit(UnitsNamed("ExtractorBlue").at(0));
+    auto* construction = extractor->GetPlatform()->GetService<Service_Construction>();
+    ASSERT_TRUE(construction);
+    EXPECT_FALSE(construction->IsInProgress());
+    std::shared_ptr<IService> mining = extractor->GetService("Mining");
+    ASSERT_TRUE(mining);
+    auto* miner = dynamic_cast<Service_Mining*>(mining.get());
+    ASSERT_TRUE(miner);
+    ASSERT_TRUE(miner->GetStartMiningTime().has_value());
+    EXPECT_DOUBLE_EQ(*miner->GetStartMiningTime(), static_cast<double>(start + 10));
+}
+
+TEST_F(BaseTest, AnExtractorUpgradedWhileTheGameWasClosedMinesAgainFromItsFinishTime) {
+    const double now = static_cast<double>(toolbox::GetTimeInSeconds());
+    const double mined_before = 30;
+    const ProcessTime upgrade_start = static_cast<ProcessTime>(now) - 100000;
+    Base& made = MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="54" J="46"/>
+        <Item ModelPath="Units/Resources/BlueResource" I="54" J="46"/>
+        <Item StartMiningTime=")" +
+                                  std::to_string(upgrade_start - 30) + R"(" FinishMiningTime=")" +
+                                  std::to_string(upgrade_start) +
+                                  R"(" PlatformName="ExtractorBlue" Level="1" UpgradeStartTime=")" +
+                                  std::to_string(upgrade_start) + R"(" I="54" J="46"/>)"));
+    UnitObject extractor = UnitsNamed("ExtractorBlue").at(0);
+    ASSERT_EQ(GetUnit(extractor)->GetPlatform()->GetLevel(), 2);
+    const double duration = made.GetPlatformLevelData("ExtractorBlue", 2)->GetFloat("UpgradingDuration");
+    bool found = false;
+    for (const zun::DataPtr& record : TempUnits()) {
+        if (record->Get("PlatformName") != "ExtractorBlue") continue;
+        found = true;
+        EXPECT_EQ(record->GetInt("Level"), 2);
+        EXPECT_FALSE(record->Has("UpgradeStartTime"));
+        // Mining goes on from the upgrade's end, and what was mined before it is kept.
+        EXPECT_FALSE(record->Has("FinishMiningTime"));
+        ASSERT_TRUE(record->Has("StartMiningTime"));
+        EXPECT_DOUBLE_EQ(*record->FindFloat("StartMiningTime"),
+                         static_cast<double>(upgrade_start) + duration - mined_before);
+    }
+    EXPECT_TRUE(found);
 }
 
 struct BadRecord {

@@ -4,7 +4,10 @@
 
 #include "game/base/BaseFixture.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/UnitFactory.h"
 #include "game/common/Camera.h"
+#include "game/world/components/PlatformServices.h"
+#include "game/world/entity/CommonServices.h"
 #include "game/world/grid/Grid.h"
 #include "game/world/grid/IslandManager.h"
 
@@ -36,6 +39,24 @@ TEST_F(BaseTest, ADestroyedUnitLeavesTheIndexShakesTheCameraAndFades) {
         EXPECT_TRUE(weak.expired()) << name;
     }
     EXPECT_EQ(made.GetUnits().GetUnitsByService("HP").size(), 0u);
+}
+
+TEST_F(BaseTest, ASchemesTestRecordSetsTheOwnerSizeHitPointsAndSpeedOfTheUnitMade) {
+    Base& made = MakeBase(Records(kBase));
+    UnitScheme scheme{.platform = "Tracked", .level = 1, .modules = {{1, "YellowGun"}}};
+    scheme.test = UnitScheme::Test{.owner = "Enemy", .size = 70, .hp = 55, .speed = 12};
+    UnitObject unit = made.GetUnitFactory()->CreatePlatformWithModules(scheme);
+    ASSERT_TRUE(unit);
+    Unit* script = GetUnit(unit);
+    EXPECT_EQ(script->GetOwner(), "Enemy");
+    EXPECT_DOUBLE_EQ(unit->GetScale().x, 0.7);
+    auto* hp = script->GetPlatform()->GetService<Service_HP>();
+    ASSERT_TRUE(hp);
+    EXPECT_DOUBLE_EQ(hp->GetHP(), 55);
+    EXPECT_DOUBLE_EQ(hp->GetMaxHP(), 55);
+    auto* moving = script->GetPlatform()->GetService<Service_PathMoving>();
+    ASSERT_TRUE(moving);
+    EXPECT_DOUBLE_EQ(moving->GetMovementSpeed(), 12);
 }
 
 TEST_F(BaseTest, TheIslandManagerPlacesAnIslandAndSavesOnce) {

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "game/base/BaseFixture.h"
+#include "game/base/BaseScenery.h"
 #include "game/base/ConstructionFlows.h"
+#include "game/common/WarningMessages.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
+#include "game/world/grid/HovercraftPlacement.h"
 #include "toolbox/Value.h"
+#include "zun/data/Localization.h"
 #include "zun/input/InputEvent.h"
 #include "zun/input/InputSystem.h"
+#include "zun/scene/Text.h"
 
 namespace game::testing {
 namespace {
@@ -22,8 +28,8 @@ const char* const kBase =
 
 class ConstructionFlowsTest : public BaseTest {
 protected:
-    Base& MakeWindowedBase() {
-        Base& made = MakeBase(Records(kBase));
+    Base& MakeWindowedBase(const char* records = kBase) {
+        Base& made = MakeBase(Records(records));
         made.SetResourceValuesGetter(
             [this](std::string_view name) -> toolbox::Value* { return name == "Gem" ? &gems : nullptr; });
         made.SetModalWindowCreationHandler([this](const std::string& path) {
@@ -107,6 +113,65 @@ TEST_F(ConstructionFlowsTest, ADepositOnAnIslandIsOfferedAndBuiltOn) {
     construction::ConfirmBuildMenuScheme(made, Scheme("ExtractorBlue"), {{"BlueLiquid", 40}}, {});
     EXPECT_EQ(UnitsNamed("ExtractorBlue").size(), 1u);
     EXPECT_DOUBLE_EQ(Changed("BlueLiquid"), 40);
+    // The player is told why.
+    std::vector<zun::ObjectPtr> warnings = GetWarningMessages(*made.GetObject()->GetChild(Base::kBaseUI));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0]->GetComponent<zun::Text>()->GetText(), "There is no room to place it.");
+}
+
+TEST_F(ConstructionFlowsTest, ACardThatFitsNowhereSaysSoInAWindow) {
+    // No island: no cell of the grid is land.
+    Base& made = MakeWindowedBase(R"(<Item PlatformName="HQ" Level="1" I="60" J="52"/>)");
+    made.GetSlots().DisplayBuildMenu();
+    Frames(60);
+    zun::ObjectPtr card =
+        made.GetObject()->GetChild("BaseUI->BuildMenu->ScrollContainer->Container->StorageBlue->Card");
+    ASSERT_TRUE(card);
+    PressAt(card->GetGlobalPosition());
+    Frames(40);
+    ASSERT_EQ(windows.size(), 1u);
+    auto* window = windows[0]->GetScript<ui::ConfirmWindow>();
+    ASSERT_NE(window, nullptr);
+    zun::ObjectPtr message = windows[0]->GetChild("MessageText");
+    const auto* text = message ? message->GetComponent<zun::Text>() : nullptr;
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), app_->GetLocalization().Get("FreeSpaceNotExist"));
+    EXPECT_TRUE(UnitsNamed("StorageBlue").empty());
+}
+
+TEST_F(ConstructionFlowsTest, BuildingTheLabCountsAsTheLabTutorialDone) {
+    Base& made = MakeWindowedBase();
+    int sends = 0;
+    auto tutorials = std::make_shared<tutorial::TutorialManager>(
+        nullptr, tutorial::TutorialManager::Services{
+                     .send_progress = [&sends](const std::string&, auto) { ++sends; },
+                 });
+    tutorial::SetTutorialManager(tutorials);
+    ASSERT_FALSE(tutorials->IsTutorialComplete("LabConstruction"));
+    construction::ConfirmBuildMenuScheme(made, Scheme("Engineer"), {{"BlueLiquid", 10}}, {});
+    ASSERT_EQ(UnitsNamed("Engineer").size(), 1u);
+    EXPECT_TRUE(tutorials->IsTutorialComplete("LabConstruction"));
+    EXPECT_EQ(sends, 1);
+    tutorial::SetTutorialManager(nullptr);
+}
+
+TEST_F(ConstructionFlowsTest, AHovercraftParksInTheNextSlotAndTheFirstBringsThePanButton) {
+    Base& made = MakeWindowedBase();
+    zun::ObjectPtr pan_button = made.GetObject()->GetChild(BaseScenery::kPanButton);
+    ASSERT_TRUE(pan_button);
+    EXPECT_FALSE(pan_button->IsShown());
+    auto* parking = made.GetSystems().Find<System_HovercraftPlacement>();
+    ASSERT_NE(parking, nullptr);
+    const std::optional<CellIndex> slot = parking->GetPlacementCellIndex();
+    ASSERT_TRUE(slot.has_value());
+    construction::ConfirmBuildMenuScheme(made, Scheme("Hovercraft"), {{"BlueLiquid", 100}}, {});
+    ASSERT_EQ(UnitsNamed("Hovercraft").size(), 1u);
+    EXPECT_EQ(GetUnit(UnitsNamed("Hovercraft")[0])->GetCellIndex(), *slot);
+    EXPECT_TRUE(pan_button->IsShown());
+    // The next one takes the next slot.
+    const std::optional<CellIndex> next = parking->GetPlacementCellIndex();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_NE(*next, *slot);
 }
 
 }  // namespace

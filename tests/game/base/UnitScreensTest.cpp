@@ -11,7 +11,9 @@
 #include "game/base/ConstructionFlows.h"
 #include "game/base/UnitScreensWiring.h"
 #include "game/common/Camera.h"
+#include "game/ui/kit/DeveloperTools.h"
 #include "game/ui/kit/ModalWindows.h"
+#include "game/ui/unit/ParametersEditor.h"
 #include "game/ui/unit/UnitDesign.h"
 #include "game/ui/unit/UnitInfoMenu.h"
 #include "game/ui/unit/UnitUpgradeMenu.h"
@@ -22,6 +24,7 @@
 #include "zun/input/InputEvent.h"
 #include "zun/input/InputSystem.h"
 #include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Text.h"
 
 namespace game::testing {
 namespace {
@@ -161,6 +164,35 @@ TEST_F(UnitScreensTest, APullTowardsThePlatformDropsTheModuleAndEveryReleaseEnds
     Push(zun::InputEvent::Kind::MouseUp, drop);
     EXPECT_FALSE(platforms->IsDragging());
     EXPECT_EQ(platforms->GetDesignedScheme().modules, (MountedNames{{1, "Laser"}}));
+}
+
+TEST_F(UnitScreensTest, TheCardsEditButtonIsTheDevelopersAloneAndOpensTheModulesLevelTable) {
+    MakeWindowedBase(kBase);
+    ASSERT_TRUE(zun::GetApplication().IsInDebugMode());
+    const char* const laser = "ModulesGrid->RootContainer->ScrollContainer->Container->ModulesContainer->Laser";
+    // An environment that downloads the player's holdings: no edit button.
+    ui::UnitDesign* design = OpenTowerDesign();
+    zun::ObjectPtr edit = design->GetObject()->GetChild(std::string(laser) + "->ButtonEdit");
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->IsShown());
+
+    // One that keeps them here, in the debug mode: the button shows, and a tap opens the sheet of the Laser's levels.
+    ui::SetKeepsLocalPlayerAttributes([] { return true; });
+    design->GetModulesGrid()->DisplayModules();
+    Frames(2);
+    edit = design->GetObject()->GetChild(std::string(laser) + "->ButtonEdit");
+    ui::SetKeepsLocalPlayerAttributes({});
+    ASSERT_TRUE(edit && edit->IsShown());
+    TapAt(Middle(*edit));
+    zun::ObjectPtr sheet = design->GetObject()->GetChild("ParametersEditor");
+    ASSERT_TRUE(sheet && sheet->GetScript<ui::ParametersEditor>());
+    const std::string values = sheet->GetChild("ValuesText")->GetComponent<zun::Text>()->GetText();
+    EXPECT_NE(values.find("Level 1:  "), std::string::npos) << values;
+    EXPECT_NE(values.find("Damage"), std::string::npos) << values;
+    EXPECT_EQ(design->GetPlatforms()->GetDesignedScheme().modules, MountedNames{}) << "the tap mounts nothing";
+    TapAt(Middle(*sheet) + zun::Vector{0, 700});
+    Frames(2);
+    EXPECT_FALSE(sheet->IsOnScene());
 }
 
 TEST_F(UnitScreensTest, ADesignThatOnlyTakesModulesOffIsConfirmedAtOnceWithoutAGemWindow) {

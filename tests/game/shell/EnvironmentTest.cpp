@@ -9,6 +9,7 @@
 #include "game/shell/ServerWindow.h"
 #include "game/shell/ShellFixture.h"
 #include "game/shell/StartUp.h"
+#include "game/world/grid/Grid.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/input/InputSystem.h"
 
@@ -57,6 +58,11 @@ TEST_F(EnvironmentTest, DefaultGoesFromPingToALoadedHomeBaseAndStopLeavesNothing
     zun::ObjectPtr map_button = environment->GetLobbyObject()->GetChild("HomeBase->HomeControllers->MapButton");
     ASSERT_TRUE(map_button);
     EXPECT_FALSE(map_button->IsRendered()) << "players get no world map";
+    auto* grid =
+        environment->GetLobbyObject()->GetChild("HomeBase->BaseCamera->CameraAttachments->Grid")->GetScript<Grid>();
+    ASSERT_TRUE(grid);
+    grid->SetDebugModeEnabled(true);
+    EXPECT_FALSE(grid->IsDebugModeEnabled()) << "players never see the grid's debug overlay";
     EXPECT_EQ(CountRootComponents("ScriptGC"), 1);
     EXPECT_EQ(CountRootComponents("MemoryUsageLogger"), 1);
 

@@ -60,6 +60,8 @@ TEST_F(SavedStateTest, WritesReplaceTheElementAndTheProfileCopyShadowsTheShipped
 }  // namespace game::testing
 
 #include "game/shell/CostRescaling.h"
+#include "toolbox/console/Console.h"
+#include "toolbox/console/DeveloperCommands.h"
 
 namespace game::testing {
 namespace {
@@ -85,8 +87,13 @@ TEST_F(SavedStateTest, TheCostToolDividesBlueAndRedCostsEachTimeAndWritesTheMode
     };
     ASSERT_TRUE(ProcessModulesConstructionAndUpgradeCosts());
     EXPECT_EQ(values(), (std::vector<std::string>{"2", "2", "3", "1", "100"})) << "levels stop at the first gap";
-    ASSERT_TRUE(ProcessModulesConstructionAndUpgradeCosts());
+    // The second pass as a designer runs it, from the developer console.
+    toolbox::Console console;
+    toolbox::DeveloperCommands commands(console);
+    ASSERT_TRUE(console.Execute("RescaleCosts Modules"));
     EXPECT_EQ(values(), (std::vector<std::string>{"1", "1", "3", "1", "100"}));
+    EXPECT_FALSE(console.Execute("RescaleCosts Islands"));
+    EXPECT_EQ(TakeErrors().size(), 1u);
     std::ifstream file(data_.GetPath() + "/Units/ModuleLevelData.xml");
     std::stringstream text;
     text << file.rdbuf();

@@ -27,6 +27,11 @@ void TestLobby::Setup(LobbySetup setup) {
     zun::ObjectPtr controllers = zun::Object::Create("HomeControllers");
     controllers->AttachTo(*base);
     zun::Object::Create("MapButton")->AttachTo(*controllers);
+    zun::ObjectPtr camera = zun::Object::Create("BaseCamera");
+    zun::ObjectPtr attachments = zun::Object::Create("CameraAttachments");
+    attachments->AttachTo(*camera);
+    zun::CreateObject("CameraAttachments/Grid")->AttachTo(*attachments);
+    camera->AttachTo(*base);
     base->AttachTo(*object_);
     // The base arrives a few frames later, as a real one does.
     zun::WeakObject weak_base = base;
@@ -52,6 +57,7 @@ ShellTest::ShellTest() {
     WriteData("Units/AbilityData.xml", R"(<Model><Abilities><Ray/></Abilities></Model>)");
     WriteData("CommonAttributes.xml", R"(<Model PlayStoreLink="https://example.org/tessaron"/>)");
     WriteData("Lobby.xml", kLobbyModel);
+    CopyShipped("CameraAttachments/Grid.xml");
     CopyShipped("LoadingScreen.xml");
     CopyShipped("UI/Shell/ServerWindow.xml");
     CopyShipped("Texts/Shell.xml");

@@ -71,6 +71,9 @@ UnitObject ProducerTest::MakeProducer(const std::string& platform, int level, co
         if (made) made->Detach();
         return made;
     };
+    callbacks.AttachUnitToGrid = [this](const UnitObject& made, zun::Vector position) {
+        if (attach_to_grid) attach_to_grid(made, position);
+    };
     unit->Bind(std::move(callbacks));
     auto component = unit->AddPlatformOfLevel(platform, level);
     for (const auto& [index, name] : modules) {

@@ -4,6 +4,7 @@
 // record, as the base loads it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ protected:
     std::vector<std::optional<ProcessTime>> construction_finishes;
     std::vector<std::optional<ProcessTime>> upgrade_finishes;
     int first_constructions_resumed = 0;
+    // What the producers' AttachUnitToGrid does, when set.
+    std::function<void(const UnitObject& unit, zun::Vector position)> attach_to_grid;
 };
 
 }  // namespace game::testing

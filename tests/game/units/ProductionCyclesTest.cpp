@@ -76,6 +76,40 @@ TEST_F(ProductionCyclesTest, AFactoryKeepsItsDesignAcrossRestartsAtItsOwnLevel) 
                                                         Component_FactoryPlatform::kDesignName));
 }
 
+TEST_F(ProductionCyclesTest, AMadeDefenderFlickersInRidesTheLiftUpAndLeavesForTheGrid) {
+    std::vector<UnitObject> sent;
+    attach_to_grid = [&](const UnitObject& unit, zun::Vector) {
+        sent.push_back(unit);
+        unit->AttachTo(Root());
+    };
+    UnitObject factory = MakeProducer("Factory", 1);
+    auto* production = PlatformOf(factory)->GetService<Service_DefensiveUnitProduction>();
+    ASSERT_TRUE(production);
+    zun::ObjectPtr lift = PlatformOf(factory)->GetObject()->GetChild(Component_FactoryPlatform::kLift);
+    ASSERT_TRUE(lift);
+    const zun::Vector rest = lift->GetPosition();
+    production->Start(1, [] {});
+    zun::ObjectPtr made;
+    for (int frame = 0; frame < 200 && !made; ++frame) {
+        Frames(1, 0.1);
+        for (const zun::ObjectPtr& child : lift->ChildrenRef())
+            if (child->GetName() != Component_FactoryPlatform::kDesignName) made = child;
+    }
+    ASSERT_TRUE(made);
+    // The flicker eases in towards full opacity: 0.4 of the first step's time gives 0.16 of its way.
+    Frames(1, 0.1);
+    EXPECT_NEAR(made->GetAlpha(), 0.16, 0.01);
+    Frames(12, 0.1);
+    EXPECT_DOUBLE_EQ(made->GetAlpha(), 1);
+    Frames(21, 0.1);
+    EXPECT_NEAR(lift->GetPosition().y, rest.y - 55, 1e-6);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front(), made);
+    EXPECT_EQ(made->GetParent(), &Root());
+    Frames(55, 0.1);
+    EXPECT_NEAR(lift->GetPosition().y, rest.y, 1e-6);
+}
+
 TEST_F(ProductionCyclesTest, ASavedDesignKeepsItsMountPointsWithGapsAndTakesTheFactorysLevel) {
     HandCycle hand;
     Service_DefensiveUnitProduction factory(1, {.cycle = hand.Callbacks()});

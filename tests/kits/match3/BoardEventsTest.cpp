@@ -5,6 +5,7 @@
 
 #include "kits/match3/BoardFixture.h"
 #include "kits/match3/KitSupplements.h"
+#include "kits/match3/PreviewBoard.h"
 #include "kits/preview/LevelPreview.h"
 #include "zun/animation/KeyChanger.h"
 #include "zun/scene/Audio.h"
@@ -263,8 +264,8 @@ int CountChangers(const zun::Object& object) {
     return count;
 }
 
-TEST_F(BoardHandlerTest, ALevelPreviewTurnsItsBoardIntoAPreviewThroughTheHandler) {
-    std::string xml = R"(<Object Script="LevelPreview"><Object Name="Board"/>)";
+TEST_F(BoardHandlerTest, ALevelPreviewAsksItsBoardWhoseHandlerAnimatesItAndShowsItsHelp) {
+    std::string xml = R"(<Object Script="LevelPreview"><Object Name="Board" Script="PreviewBoard"/>)";
     for (const char* name :
          {"Glow1", "Glow2", "Glow3", "Glow4", "Dust1", "Dust2", "Dust3", "Dust4", "Sparkles1", "Sparkles2"})
         xml += std::string(R"(<Object Name=")") + name + R"("/>)";
@@ -274,22 +275,30 @@ TEST_F(BoardHandlerTest, ALevelPreviewTurnsItsBoardIntoAPreviewThroughTheHandler
     Make({});
     zun::ObjectPtr preview = zun::CreateObject("Test/Preview");
     preview->AttachTo(Root());
-    auto* level_preview = preview->GetScript<kits::LevelPreview>();
-    ASSERT_NE(level_preview, nullptr);
-    auto shown = IBoardEH::Create(IBoardEH::Host{.o = board_, .level = level_, .board = preview->GetChild("Board")});
+    auto* board = preview->GetChild("Board")->GetScript<PreviewBoard>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(preview->GetScript<kits::LevelPreview>()->GetBoard(), board);
+    IBoardEH& shown = *board->GetHandler();
+    EXPECT_TRUE(shown.is_in_preview_mode);
     zun::Object& glow = *preview->GetChild("Glow1");
-    const int before = CountChangers(glow);
-    kits::IPreviewBoard& asked = *shown;
-    asked.MakePreview(level_preview->GetButtons());
-    EXPECT_TRUE(shown->is_in_preview_mode);
-    EXPECT_EQ(CountChangers(glow), before + 1) << "the intro";
-    shown->UpdateTimers(2.9);
-    EXPECT_EQ(CountChangers(glow), before + 1);
-    shown->UpdateTimers(0.2);
-    EXPECT_EQ(CountChangers(glow), before + 2) << "the idle loop, 3 s later";
+    EXPECT_EQ(CountChangers(glow), 1) << "the intro";
+    // The board's own update drives the handler's timer.
+    Frames(static_cast<int>(2.9 / kFrame));
+    EXPECT_EQ(CountChangers(glow), 1);
+    Frames(static_cast<int>(0.2 / kFrame));
+    EXPECT_EQ(CountChangers(glow), 2) << "the idle loop, 3 s later";
+
+    Frames(static_cast<int>(22 / kFrame));
+    ASSERT_TRUE(shown.hint) << "the help bubble, 25 s after the preview was made";
+    EXPECT_EQ(shown.hint->GetObject()->GetParent(), preview.get()) << "over the preview, which is the level";
+    Frames(static_cast<int>(0.3 / kFrame));
+    // A left click anywhere reaches the board's script and hides the bubble.
+    board->OnInputEvent({.kind = zun::InputEvent::Kind::MouseDown, .cursor = 0});
+    Frames(static_cast<int>(0.4 / kFrame));
+    EXPECT_FALSE(shown.hint->IsVisible());
 
     // A board that no preview shows has no preview to animate.
-    EXPECT_THROW(handler_->InitChangers(level_preview->GetButtons()), std::runtime_error);
+    EXPECT_THROW(handler_->InitChangers(preview->GetScript<kits::LevelPreview>()->GetButtons()), std::runtime_error);
 }
 
 }  // namespace

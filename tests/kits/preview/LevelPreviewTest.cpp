@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kits/match3/PreviewBoard.h"
 #include "kits/preview/LevelPreview.h"
-#include "kits/preview/PreviewBoardHandler.h"
 #include "kits/preview/PreviewRows.h"
 #include "zun/Fixture.h"
 #include "zun/animation/KeyChanger.h"
@@ -19,7 +19,7 @@ namespace {
 using zun::Vector;
 
 std::string PreviewModel(Vector anchor, const std::string& skip = "") {
-    std::string xml = "<Object Script=\"LevelPreview\"><Object Name=\"Board\"/>";
+    std::string xml = "<Object Script=\"LevelPreview\"><Object Name=\"Board\" Script=\"PreviewBoard\"/>";
     for (PreviewTarget target : kPreviewTargets) {
         std::string name(GetPreviewTargetName(target));
         if (!IsPreviewButton(target) && name != skip) xml += "<Object Name=\"" + name + "\"/>";
@@ -40,6 +40,8 @@ protected:
 
     zun::ObjectPtr Open(const std::string& skip = "") {
         WriteModel("Test/Preview", PreviewModel(kAnchor, skip));
+        // The board's help bubble, every 25 seconds.
+        WriteModel("Texts/Match3", R"(<Model HELP_LEVEL_PREVIEW="Press start"/>)");
         App();
         zun::ObjectPtr preview = zun::CreateObject("Test/Preview");
         preview->AttachTo(Root());
@@ -71,9 +73,11 @@ protected:
 
 TEST_F(LevelPreviewTest, TheIntroStartsHiddenAndTheIdleLoopFollowsOnceAfterThreeSeconds) {
     zun::ObjectPtr preview = Open();
-    auto* handler = preview->GetScript<LevelPreview>()->GetBoardHandler();
-    ASSERT_NE(handler, nullptr);
-    EXPECT_TRUE(handler->IsPreviewMode());
+    auto* board = preview->GetChild("Board")->GetScript<match3::PreviewBoard>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(preview->GetScript<LevelPreview>()->GetBoard(), board);
+    ASSERT_NE(board->GetHandler(), nullptr);
+    EXPECT_TRUE(board->GetHandler()->is_in_preview_mode);
     for (PreviewTarget target : kPreviewTargets) {
         zun::Object& object = Target(*preview, target);
         std::vector<zun::KeyChanger*> changers = Changers(object);

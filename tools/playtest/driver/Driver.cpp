@@ -13,6 +13,7 @@
 #include <limits>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/host/Host.h"
 #include "game/common/InputGate.h"
@@ -174,6 +175,8 @@ const std::vector<Driver::Command>& Driver::Commands() {
         {"stats", "", &Driver::Stats},
         {"console", "t", &Driver::RunConsole},
         {"server", "w|n", &Driver::SetServerState},
+        {"await-server", "w|n", &Driver::AwaitServer},
+        {"mark", "t", &Driver::Mark},
         {"include", "w", nullptr},
     };
     return commands;
@@ -222,7 +225,7 @@ Driver::Driver(DriverOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)),
       out_(out),
       err_(err),
-      clock_(std::make_shared<zun::ManualClock>(kStartUnixTime)),
+      clock_(std::make_shared<zun::ManualClock>(options_.start_time)),
       monkey_random_(options_.seed),
       server_gate_(std::make_shared<ServerGate>()) {}
 
@@ -253,6 +256,10 @@ int Driver::Run() {
     const ScenarioFile& scenario = *read.scenario;
     if (std::string problem = CheckScenario(scenario, true); !problem.empty()) {
         err_ << "playtest: " << problem << "\n";
+        return 2;
+    }
+    if (options_.journal && !server_gate_->OpenJournal(*options_.journal)) {
+        err_ << "playtest: cannot write the journal " << *options_.journal << "\n";
         return 2;
     }
     bool given = !scenario.lines.empty() && scenario.lines[0].words[0] == "given";
@@ -419,7 +426,7 @@ void Driver::Frames(std::int64_t count) {
         zun::Application& game = Game();
         // Set from whole frames rather than added up, so that hours of frames do not drift.
         ++frames_;
-        clock_->Set(kStartUnixTime + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
+        clock_->Set(options_.start_time + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
         // Every answer to a request sent in an earlier frame is in by this one, however busy the machine: the same
         // seed plays the same run.
         if (zun::net::WebClient* web = game.GetWebClient()) web->Flush(kServerWaitSeconds);
@@ -568,7 +575,7 @@ void Driver::Key(const ScenarioLine& line) {
 
 void Driver::MoveClock(const ScenarioLine& line) {
     clock_moved_ += Number(line, 1);
-    clock_->Set(kStartUnixTime + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
+    clock_->Set(options_.start_time + clock_moved_ + static_cast<double>(frames_) * kFrameTime);
 }
 
 void Driver::Restart(const ScenarioLine&) {
@@ -603,6 +610,25 @@ void Driver::ExpectLog(const ScenarioLine& line) {
     for (const std::string& logged : logged_)
         if (Contains(logged, wanted)) return;
     throw CommandFailed(fmt::format("no line logged holds \"{}\"", wanted));
+}
+
+void Driver::AwaitServer(const ScenarioLine& line) {
+    const std::string& wanted = line.words[1];
+    if (wanted != "up" && wanted != "down") throw CommandFailed("await-server takes up or down");
+    // Real seconds: the server is another program, whose pace game time does not set.
+    double seconds = line.words.size() > 2 ? Number(line, 2) : 60;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (server_gate_->Probe() != (wanted == "up")) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw CommandFailed(fmt::format("the server is not {} after {} s", wanted, seconds));
+        // At about the pace of real time, so that the game does not race ahead of the other program.
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+}
+
+void Driver::Mark(const ScenarioLine& line) {
+    server_gate_->WriteMark(line.RestFrom(1));
 }
 
 void Driver::RunConsole(const ScenarioLine& line) {

@@ -102,6 +102,8 @@ private:
     void ExpectLog(const ScenarioLine& line);
     void AllowError(const ScenarioLine& line);
     void SetServerState(const ScenarioLine& line);
+    void AwaitServer(const ScenarioLine& line);
+    void Mark(const ScenarioLine& line);
     void RunConsole(const ScenarioLine& line);
     void Tree(const ScenarioLine& line);
     void Shot(const ScenarioLine& line);

@@ -1,4 +1,5 @@
-// The test driver's flags: `playtest [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [-e ENVIRONMENT] FILE`.
+// The test driver's flags: `playtest [--profile DIR] [--server HOST:PORT] [--seed N] [--draw] [-e ENVIRONMENT]
+// [--start-time UNIX] [--journal FILE] FILE`.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,11 @@ struct DriverOptions {
     std::optional<std::string> profile_folder;  // a fresh temporary one, removed at the end, when absent
     std::optional<app::ServerAddress> server;   // the embedded server when absent
     std::uint64_t seed = 1;
-    bool draw = false;  // every frame, not only for shots
+    bool draw = false;                   // every frame, not only for shots
+    double start_time = kStartUnixTime;  // the wall clock at the first frame, in Unix seconds
+    // Where every exchange with the server is written as it happens, one JSON line for the request and one for its
+    // answer, so that another program can tell what the server acknowledged even after this one was killed.
+    std::optional<std::string> journal;
     std::string environment = kDefaultEnvironment;
     bool help = false;
 };

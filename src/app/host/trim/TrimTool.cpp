@@ -136,9 +136,12 @@ std::optional<TrimBox> ParseTrimInfo(std::string_view output, std::string_view i
 }
 
 std::optional<std::string> FindTrimFolder(const std::vector<std::string>& arguments) {
+    // As the game's start reads it: the last "-trim" wins, and one in last place leaves no folder.
     std::optional<std::string> folder;
-    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
-        if (arguments[i] == "-trim") folder = arguments[i + 1];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "-trim") continue;
+        folder = i + 1 < arguments.size() ? std::optional(arguments[i + 1]) : std::nullopt;
+    }
     return folder;
 }
 

@@ -451,6 +451,11 @@ void GameLobby::OnPlayerBaseLoaded(const zun::ObjectPtr& base_object) {
     // Its loading begins only once the clouds have closed, after the rest of this set-up.
     if (first_battle) CreateNonRankedOpponentBase(std::nullopt, std::string(kFirstTutorialBattleBase));
 
+    // The day of the streak is worked out once per home base: a menu shown after midnight still offers the day on
+    // which the base was loaded.
+    if (zun::ModelPtr attributes = GetModel(model_paths::kPlayerAttributes))
+        daily_reward_progress_ = std::make_shared<DailyRewardProgressManager>(
+            DailyRewardProgressManager::FromPlayerAttributes(setup_.saved_state, *attributes));
     base.SetDailyRewardDisplay(WhileAlive([this] { DisplayDailyRewardMenuIfRewardExists(); }));
     ConnectBattleStartScreen(*base_object);
     if (setup_.set_environment_features) setup_.set_environment_features({.home_base_object = base_object});
@@ -739,10 +744,9 @@ void GameLobby::DisplayDailyRewardMenuIfRewardExists() {
     zun::ObjectPtr menu_object = base ? base->GetChild("BaseUI->DailyReward") : nullptr;
     auto* menu = menu_object ? menu_object->GetScript<ui::DailyReward>() : nullptr;
     zun::ModelPtr attributes = GetModel(model_paths::kPlayerAttributes);
-    if (!menu || !attributes) return;
+    std::shared_ptr<DailyRewardProgressManager> progress = daily_reward_progress_;
+    if (!menu || !attributes || !progress) return;
     PlayAudio(kDailyRewardSound);
-    auto progress = std::make_shared<DailyRewardProgressManager>(
-        DailyRewardProgressManager::FromPlayerAttributes(setup_.saved_state, *attributes));
     std::weak_ptr<int> alive = alive_;
     zun::WeakObject weak_base = base;
     zun::WeakObject weak_menu = menu_object;

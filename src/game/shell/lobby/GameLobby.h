@@ -4,8 +4,8 @@
 // HUD. Every base it loads gets the same hooks into the resource values, the HUD and the modal windows.
 //
 // The bases hang under "ScreenContainer" as "HomeBase" and "EnemyBase": tutorials and screens reach them by those
-// paths. Battles are started from here once battle mode exists; until then the Battle state only shows what it is
-// handed.
+// paths. Battles start from here too: the Battle state loads the opponent's base behind the clouds and hands it to
+// battle mode, and takes the player home when it ends.
 #pragma once
 
 #include <functional>
@@ -24,6 +24,7 @@ namespace game {
 class AttributesManager;
 class Base;
 class TransitionSequence;
+class DailyRewardProgressManager;
 class InputHandler;
 class Server;
 
@@ -133,6 +134,8 @@ private:
     std::vector<zun::WeakObject> map_list_;
     std::vector<zun::WeakObject> home_list_;
     std::vector<zun::WeakObject> battle_list_;
+    // The home base's daily-reward progress, worked out when that base was loaded.
+    std::shared_ptr<DailyRewardProgressManager> daily_reward_progress_;
     // The game-wide gate and tutorial manager of this lobby: unbound when it goes, unless a newer lobby rebound them.
     std::weak_ptr<InputHandler> input_handler_;
     std::weak_ptr<tutorial::TutorialManager> tutorial_manager_;

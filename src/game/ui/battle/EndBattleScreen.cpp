@@ -111,21 +111,24 @@ void EndBattleScreen::ShowOutcome(bool victory) {
         component->SetColor(victory ? kVictoryColor : kDefeatColor);
     }
     if (zun::ObjectPtr glow = object_->GetChild(kTextGlow)) glow->RenderSwitch().Set(victory);
-    // A defeat wins nothing: no loot heading over an empty row, and the losses move up into its place.
-    zun::ObjectPtr heading = object_->GetChild(kRewardsTitle);
-    if (heading) heading->RenderSwitch().Set(victory);
-    zun::ObjectPtr losses_heading = object_->GetChild(kLossesTitle);
-    if (heading && losses_heading && victory == losses_raised_.has_value()) {
-        const double shift = heading->GetPosition().y - losses_heading->GetPosition().y;
-        const double by = victory ? -*losses_raised_ : shift;
-        for (const char* name : {kLossesTitle, kLossesContainer, kNoLosses}) {
-            if (zun::ObjectPtr part = object_->GetChild(name))
-                part->SetPosition(part->GetPosition() + zun::Vector{0, by});
-        }
-        losses_raised_ = victory ? std::nullopt : std::optional<double>(shift);
-    }
+    zun::ObjectPtr rewards = object_->GetChild(kRewardsContainer);
+    ShowLootHeading(victory && rewards && rewards->GetChildCount() > 0);
     zun::ObjectPtr losses = object_->GetChild(kLossesContainer);
     SetNoLossesShown(losses && losses->GetChildCount() == 0);
+}
+
+void EndBattleScreen::ShowLootHeading(bool shown) {
+    // Nothing won (a defeat, or a victory without loot): no heading over an empty row, and the losses move up into its
+    // place.
+    zun::ObjectPtr heading = object_->GetChild(kRewardsTitle);
+    if (heading) heading->RenderSwitch().Set(shown);
+    zun::ObjectPtr losses_heading = object_->GetChild(kLossesTitle);
+    if (!heading || !losses_heading || shown != losses_raised_.has_value()) return;
+    const double by = shown ? -*losses_raised_ : heading->GetPosition().y - losses_heading->GetPosition().y;
+    for (const char* name : {kLossesTitle, kLossesContainer, kNoLosses}) {
+        if (zun::ObjectPtr part = object_->GetChild(name)) part->SetPosition(part->GetPosition() + zun::Vector{0, by});
+    }
+    losses_raised_ = shown ? std::nullopt : std::optional<double>(by);
 }
 
 void EndBattleScreen::AddLoss(const zun::ObjectPtr& unit_image, int lost) {
@@ -153,6 +156,7 @@ void EndBattleScreen::AddReward(const std::string& resource, double amount) {
     layout->Add(cell);
     script->SetObjectAsImage(CreatePictureObject("UI/HUD/" + resource + "/Icon", {kRewardIconSize, kRewardIconSize}));
     script->SetText(zun::FormatNumber(amount));
+    ShowLootHeading(true);
 }
 
 void EndBattleScreen::SetNoLossesShown(bool shown) {

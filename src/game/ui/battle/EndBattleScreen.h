@@ -66,6 +66,7 @@ public:
 private:
     void CreateEffect();
     void SetNoLossesShown(bool shown);
+    void ShowLootHeading(bool shown);
     void StopChestPulse();
 
     std::function<void()> on_return_;

@@ -20,7 +20,7 @@
 namespace game::ui {
 
 inline constexpr const char* kHUDModel = "UI/HUD";
-inline constexpr const char* kResourcePlacedSound = "Sounds/ResourcePlaced.ogg";
+inline constexpr const char* kResourcePlacedSound = "Sounds/resource_placed.ogg";
 
 class HUD : public zun::Script {
 public:

@@ -4,9 +4,11 @@
 
 #include "game/common/InputGate.h"
 #include "game/common/Scrolling.h"
+#include "game/ui/kit/DeveloperTools.h"
 #include "game/ui/kit/UIComposers.h"
 #include "game/ui/kit/UIFactories.h"
 #include "game/ui/kit/UIManager.h"
+#include "game/ui/unit/ParametersEditor.h"
 #include "game/ui/unit/WorldSpaceUI.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/animation/CustomUpdate.h"
@@ -141,8 +143,7 @@ zun::ObjectPtr ModulesGrid::CreateCard(const std::string& module, int index) {
                       std::to_string(callbacks_.GetModuleLevel ? callbacks_.GetModuleLevel(module) : 1));
         level->RenderSwitch().Set(unlocked);
     }
-    // The developer's edit button needs local holdings, which no environment gives.
-    if (zun::ObjectPtr edit = card->GetChild("ButtonEdit")) edit->SetVisible(false);
+    if (zun::ObjectPtr edit = card->GetChild("ButtonEdit")) SetUpEditButton(*edit, module);
     card->AddComponent<zun::Rectangle>("", zun::Rect{0, 0, kCardCell, kCardCell});
     if (!unlocked) return card;
     zun::WeakObject grid = object_->GetPtr();
@@ -158,6 +159,24 @@ zun::ObjectPtr ModulesGrid::CreateCard(const std::string& module, int index) {
         found->object_->RemoveComponent(kDragWatch);
     });
     return card;
+}
+
+void ModulesGrid::SetUpEditButton(zun::Object& edit, const std::string& module) {
+    const bool shown = ShowsDeveloperEditButtons();
+    edit.SetVisible(shown);
+    if (!shown) return;
+    zun::WeakObject grid = object_->GetPtr();
+    edit.SetOnMouseUp([grid, module](const zun::PointerEvent&) {
+        ModulesGrid* found = Find(grid);
+        zun::ObjectPtr parent = found && found->callbacks_.GetParent ? found->callbacks_.GetParent() : nullptr;
+        if (!parent) return;
+        zun::ObjectPtr editor = zun::CreateObject(ParametersEditor::kModelPath);
+        auto* script = editor ? editor->GetScript<ParametersEditor>() : nullptr;
+        if (!script) return;
+        editor->AttachTo(*parent);
+        editor->SetGlobalPosition(kScreenCentre);
+        script->EditModuleParameters(module);
+    });
 }
 
 void ModulesGrid::OnCardPressed(const std::string& module) {

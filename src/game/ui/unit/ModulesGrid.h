@@ -46,6 +46,7 @@ public:
     static constexpr double kRowGap = 20;
     static constexpr zun::Vector kListPosition{150, 20};
     static constexpr const char* kDragWatch = "DragAndDrop";
+    static constexpr zun::Vector kScreenCentre{1024, 768};
     static constexpr const char* kCardModel = "UI/UnitDesign/ModulesGrid/ModuleCard";
     static constexpr const char* kScrollContainerModel = "UI/UnitDesign/ModulesGrid/ScrollContainer";
 
@@ -64,6 +65,8 @@ public:
 
 private:
     zun::ObjectPtr CreateCard(const std::string& module, int index);
+    // Shown only to the developers (ShowsDeveloperEditButtons); a release opens the module's parameters sheet.
+    void SetUpEditButton(zun::Object& edit, const std::string& module);
     void OnCardPressed(const std::string& module);
     void SelectModule(const std::string& module);
     void HighlightCard(const std::string& module);

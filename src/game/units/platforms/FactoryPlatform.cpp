@@ -5,6 +5,7 @@
 
 #include "game/world/entity/Rotation.h"
 #include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitAnimations.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/animation/Timeline.h"
 #include "zun/core/Debug.h"
@@ -21,7 +22,6 @@ constexpr zun::Vector kOnLift{-15, 0};
 constexpr zun::Vector kLiftRise{0, -55};
 constexpr double kLiftSeconds = 2;
 constexpr double kLiftReturnDelay = 3;
-constexpr double kSpawnStep = 0.25;
 
 void SetPlatformAngle(const UnitObject& unit, double angle) {
     if (auto platform = GetUnit(unit)->GetPlatform())
@@ -137,27 +137,21 @@ void Component_FactoryPlatform::CreateUnit(const UnitScheme& scheme) {
     unit->AttachTo(*lift);
     unit->SetPosition(kOnLift);
     unit->SetAlpha(0);
-    auto spawn = unit->AddComponent<zun::Timeline>("SpawnAnimation");
-    zun::Object* target = unit.get();
     const zun::WeakObject weak_unit = unit;
     const zun::WeakObject weak_lift = lift;
-    spawn->BindSetter([target](std::span<const double> v) { target->SetAlpha(v[0]); })
-        .Tween(0, {0})
-        .Tween(kSpawnStep, {1})
-        .Tween(kSpawnStep, {0.5})
-        .Tween(kSpawnStep, {1})
-        .Tween(kSpawnStep, {0.7})
-        .Tween(kSpawnStep, {1})
-        .Call([this, weak_unit, weak_lift] {
-            zun::ObjectPtr held_lift = weak_lift.lock();
-            if (!held_lift) return;
-            // Several units of one cycle share the lift: the first rise is enough for all of them.
-            if (!held_lift->GetComponentByName("LiftMove")) MoveLift(*held_lift, lift_rest_ + kLiftRise);
-            held_lift->AddAction(kLiftSeconds, [this, weak_unit] {
-                if (UnitObject held = weak_unit.lock()) SendOut(held);
-            });
-        })
-        .SetRemoveOnFinish(true);
+    StartSpawnAnimation(*unit, [this, weak_unit, weak_lift] {
+        zun::ObjectPtr held_lift = weak_lift.lock();
+        if (!held_lift) return;
+        auto send_out = [this, weak_unit] {
+            if (UnitObject held = weak_unit.lock()) SendOut(held);
+        };
+        // Several units of one cycle share the lift: the first rise carries all of them.
+        if (held_lift->GetComponentByName(animation_names::kDeparture)) {
+            held_lift->AddAction(kLiftSeconds, send_out);
+            return;
+        }
+        StartDepartureAnimation(*held_lift, lift_rest_, lift_rest_ + kLiftRise, kLiftSeconds, send_out);
+    });
 }
 
 void Component_FactoryPlatform::SendOut(const UnitObject& unit) {

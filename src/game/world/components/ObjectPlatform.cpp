@@ -238,6 +238,8 @@ void ObjectPlatform::MountModule(MountIndex index, std::shared_ptr<IModule> modu
     if (object_module && visual) {
         object_module->Attach(*visual);
         object_module->SetPosition(GetMountPoint(index).GetPosition());
+        // A tap on the module is a tap on its unit: the module's parts take the platform's mouse handlers.
+        if (zun::Object* module_object = object_module->GetObject()) ExtendMouseCallbacks(*GetObject(), *module_object);
     }
     IPlatform::MountModule(index, module);
     if (object_module) object_module->SetEnabled(true);
@@ -248,7 +250,10 @@ void ObjectPlatform::UnmountModule(MountIndex index) {
     auto* object_module = dynamic_cast<ObjectModule*>(module.get());
     if (object_module) object_module->SetEnabled(false);
     IPlatform::UnmountModule(index);
-    if (object_module) object_module->Detach();
+    if (object_module) {
+        if (zun::Object* module_object = object_module->GetObject()) ClearMouseHandlers(*module_object);
+        object_module->Detach();
+    }
 }
 
 void ObjectPlatform::SetMountPointPosition(MountIndex index, zun::Vector position) {

@@ -5,6 +5,7 @@
 #include "toolbox/Helpers.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Debug.h"
+#include "zun/core/Log.h"
 #include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
 
@@ -20,7 +21,10 @@ constexpr std::string_view kUpgradeStartTime = "UpgradeStartTime";
 std::optional<ProcessTime> ReadProcessTime(const zun::DataStorage& record, std::string_view key) {
     if (!record.HasValue(key)) return std::nullopt;
     std::optional<double> value = record.FindFloat(key);
-    if (!value) return std::nullopt;
+    if (!value) {
+        zun::LogError("Base: a saved time \"" + record.Get(key) + "\" is no number");
+        return std::nullopt;
+    }
     return static_cast<ProcessTime>(*value);
 }
 

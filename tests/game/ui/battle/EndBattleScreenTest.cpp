@@ -187,11 +187,19 @@ TEST_F(ChestRewardWindowTest, TheEndScreenOffersTheChestOnceAndShowsTheWayHomeAf
     screen->AddLoss(zun::Object::Create("Unit"), 2);
     EXPECT_FALSE(screen_object->GetChild("NoLosses")->IsRendered());
     EXPECT_EQ(TextOf(*screen_object, "LossesContainer->ImageText->Text"), "2");
+    // The losses stand where the loot would; a victory's loot heading comes with its first reward.
+    const zun::Vector raised = screen_object->GetChild("LossesTitle")->GetPosition();
     screen->ShowOutcome(true);
     EXPECT_EQ(TextOf(*screen_object, "Text"), kVictoryText);
     EXPECT_TRUE(screen_object->GetChild("TextGlow")->IsRendered());
+    EXPECT_FALSE(screen_object->GetChild("RewardsTitle")->IsRendered());
+    EXPECT_EQ(screen_object->GetChild("LossesTitle")->GetPosition(), raised);
     screen->AddReward("BlueLiquid", 420);
     EXPECT_EQ(TextOf(*screen_object, "RewardsContainer->ImageText->Text"), "420");
+    EXPECT_TRUE(screen_object->GetChild("RewardsTitle")->IsRendered());
+    EXPECT_GT(screen_object->GetChild("LossesTitle")->GetPosition().y, raised.y);
+    screen->AddReward("RedLiquid", 10);
+    EXPECT_TRUE(screen_object->GetChild("RewardsTitle")->IsRendered());
 
     int opened = 0, returned = 0;
     screen->SetOnReturn([&] { ++returned; });

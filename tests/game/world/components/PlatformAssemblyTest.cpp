@@ -11,6 +11,8 @@
 #include "game/world/entity/CommonServices.h"
 #include "game/world/entity/Flagger.h"
 #include "game/world/entity/Rotation.h"
+#include "zun/input/InputEvent.h"
+#include "zun/input/InputSystem.h"
 #include "zun/scene/Rectangle.h"
 
 namespace game::testing {
@@ -160,6 +162,38 @@ TEST_F(PlatformAssemblyTest, AFixedBuildingWithAMountPointPlacesItsModule) {
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(ModuleOf(unit, 1)->GetObject()->GetPosition(), states[0].mount_positions[0]);
     EXPECT_TRUE(platform->GetObject()->GetChild(states[0].child_path)->IsRendered());
+}
+
+TEST_F(PlatformAssemblyTest, ATapOnAMountedModuleIsATapOnItsUnit) {
+    // The unit factory hooks the clicks when the platform is mounted, before any module is.
+    UnitObject unit = MakeUnit("Tower", 1);
+    unit->SetPosition({1024, 900});
+    auto platform = PlatformOf(unit);
+    int taps = 0;
+    platform->SetOnMouseUp([&] { ++taps; });
+    zun::ObjectPtr module_object = zun::CreateObject("Units/_Components/Modules/YellowGun");
+    auto module = GetScriptComponent<IModule>(*module_object);
+    module->SetLevel(1);
+    platform->GetService<Service_ModuleMounting>()->Mount(1, module);
+    Frames(1);
+    zun::ObjectPtr gun = module_object->GetChild("States->0");
+    ASSERT_TRUE(gun && gun->GetLocalBounds());
+    auto tap = [&](zun::Object& part) {
+        for (auto kind : {zun::InputEvent::Kind::MouseDown, zun::InputEvent::Kind::MouseUp}) {
+            zun::GetApplication().GetInputSystem().Push(
+                zun::InputEvent{.kind = kind, .cursor = 0, .position = part.GetGlobalPosition()});
+            Frames(1);
+        }
+    };
+    tap(*gun);
+    EXPECT_EQ(taps, 1);
+
+    // Mounted again, as a redesign does: still one call a tap.
+    platform->GetService<Service_ModuleMounting>()->Unmount(1);
+    platform->GetService<Service_ModuleMounting>()->Mount(1, module);
+    Frames(1);
+    tap(*gun);
+    EXPECT_EQ(taps, 2);
 }
 
 TEST_F(PlatformAssemblyTest, WithoutATurnRateThereIsNoRotationNoShadowAndMountPointsStayAtTheOrigin) {

@@ -100,6 +100,34 @@ TEST_F(PlatformConditionTest, NotificationsAreKeptByIdInOneContainer) {
     EXPECT_TRUE(script->Has("Blackout"));
 }
 
+TEST_F(PlatformConditionTest, NotificationsFillTheirGridRowByRowUpToTheirMostIcons) {
+    zun::ObjectPtr container = zun::CreateObject(kNotificationsContainerModel);
+    ASSERT_TRUE(container);
+    auto* script = container->GetScript<NotificationsContainer>();
+    script->SetLayout(
+        {.max_count = 4, .child_size_x = 40, .child_size_y = 40, .child_spacing = 10, .columns = 3, .rows = 2});
+    const std::vector<std::vector<zun::Vector>> expected = {
+        {{0, 0}},
+        {{-30, 0}, {20, 0}},
+        {{-60, 0}, {-10, 0}, {40, 0}},
+        {{-60, -20}, {-10, -20}, {40, -20}, {-60, 30}},
+    };
+    std::vector<zun::ObjectPtr> icons;
+    for (const std::vector<zun::Vector>& positions : expected) {
+        icons.push_back(zun::Object::Create());
+        ASSERT_TRUE(script->TryAdd("Notice" + std::to_string(icons.size()), icons.back()));
+        for (std::size_t k = 0; k < positions.size(); ++k) EXPECT_EQ(icons[k]->GetPosition(), positions[k]) << k;
+    }
+    // Full: a fifth id is refused and left unattached, and taken once a place is free; the rest close up.
+    zun::ObjectPtr fifth = zun::Object::Create();
+    EXPECT_FALSE(script->TryAdd("Notice5", fifth));
+    EXPECT_EQ(fifth->GetParent(), nullptr);
+    EXPECT_TRUE(script->TryRemove("Notice1"));
+    EXPECT_TRUE(script->TryAdd("Notice5", fifth));
+    EXPECT_EQ(icons[1]->GetPosition(), zun::Vector(-60, -20));
+    EXPECT_EQ(fifth->GetPosition(), zun::Vector(-60, 30));
+}
+
 TEST_F(PlatformConditionTest, ABlackoutDarkensTheStatesAndSwitchesTheWorkingServices) {
     UnitObject unit = MakeUnit("Tracked", 1);
     auto platform = PlatformOf(unit);
