@@ -63,7 +63,8 @@ constexpr double kWayOutPause = 1;
 constexpr const char* kTutorialArrow = "ArrowPointer";
 // The ways out that a player sees, in the order a player takes them: the screens' last buttons first (the victory
 // screen's return, a notice's OK, a yes-or-no's "No"), then what closes a window or a menu, leaves a screen or a
-// battle, the veil of the home screen's tour (one page a tap), and last the backgrounds that close what they lie under.
+// battle, the veil of the home screen's tour (one page a tap), the victory's chest (the return comes once it is open),
+// and last the backgrounds that close what they lie under.
 constexpr const char* kWaysOut[] = {
     "ReturnButton",
     "OkButton",
@@ -75,10 +76,14 @@ constexpr const char* kWaysOut[] = {
     "HomeButton",
     "ExitBattleButton",
     "FinalTutorialBG",
+    "EndBattleScreen->Chest",
+    "ChestRewardWindow->Chest",
     "BuildMenu->Background",
     "ChestRewardWindow->Background",
     "Fade",
 };
+// How far one drag of `way-home` scrolls a row towards an arrow that has gone out of sight.
+constexpr double kWayHomeScrollReach = 600;
 
 // What fails a command; the driver reports it with the line.
 class CommandFailed : public std::runtime_error {
@@ -753,10 +758,29 @@ void Driver::WayHome(const ScenarioLine& line) {
         for (const ObjectPtr& object : ListShown(Root())) {
             if (object->GetName() != kTutorialArrow) continue;
             ObjectPtr pointed = object->GetParent() ? object->GetParent()->GetPtr() : nullptr;
-            if (pointed && tap_on(pointed, pointed->GetName() + "->" + kTutorialArrow)) {
+            if (!pointed) continue;
+            if (tap_on(pointed, pointed->GetName() + "->" + kTutorialArrow)) {
                 led = true;
                 break;
             }
+            // Scrolled out of sight in its row: the row is dragged back towards the screen's middle. (Covered, the
+            // arrow waits for the ways out below.)
+            Vector screen = zun::Application::GetScreenOriginalSize();
+            Vector at = object->GetGlobalPosition();
+            if (at.x >= 0 && at.y >= 0 && at.x < screen.x && at.y < screen.y) continue;
+            for (zun::Object* row = pointed->GetParent(); row; row = row->GetParent()) {
+                std::optional<Vector> from = FindTapPoint(Root(), *row, &monkey_random_);
+                if (!from) continue;
+                Vector by = screen * 0.5 - at;
+                by = {std::clamp(by.x, -kWayHomeScrollReach, kWayHomeScrollReach),
+                      std::clamp(by.y, -kWayHomeScrollReach, kWayHomeScrollReach)};
+                if (taken.empty() || taken.back() != "scroll") taken.push_back("scroll");
+                Drag(*from, by);
+                Frames(FramesFor(kWayOutPause));
+                led = true;
+                break;
+            }
+            if (led) break;
         }
         if (led) continue;
         if (ObjectPtr home = FindShown(Root(), path); home && FindTapPoint(Root(), *home)) {
