@@ -269,6 +269,19 @@ TEST_F(UnitScreensTest, AConfirmFromTheGemWindowLeavesTheHudAsTheCloseLeftIt) {
     EXPECT_EQ(hides, 1);
 }
 
+TEST_F(UnitScreensTest, ABuildingPlacedWhileAScreenZoomsInLeavesTheZoomToIt) {
+    MakeWindowedBase(kBase);
+    unit_screens::DisplayUnitUpgradeMenu(*base, Tower());
+    Frames(5);
+    // A building bought meanwhile (its gem window confirmed while the zoom runs) is not flown to: the flight would
+    // take the zoom's place, and the screen would never open over the hidden HUD.
+    UnitScheme scheme;
+    scheme.platform = "StorageBlue";
+    ASSERT_TRUE(construction::CreateUnitFromBuildMenu(*base, scheme));
+    Frames(kZoomFrames);
+    EXPECT_TRUE(Screen(unit_screens::kUnitUpgradeMenuName)->IsRendered());
+}
+
 TEST_F(UnitScreensTest, AnUpgradeOfNoTimeGoesAheadAtOnceWithoutAGemWindow) {
     std::ifstream file(ProgramFolder() / "data" / "Units" / "PlatformLevelData.xml");
     std::stringstream text;
