@@ -72,8 +72,4 @@ const BuiltInBase* Content::FindBuiltIn(const std::string& name) const {
     return found == built_in_.end() ? nullptr : &found->second;
 }
 
-const BuiltInBase& Content::BuiltInAt(std::size_t index) const {
-    return std::next(built_in_.begin(), long(index))->second;
-}
-
 }  // namespace server

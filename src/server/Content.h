@@ -40,7 +40,6 @@ public:
     const BuiltInBase* FindBuiltIn(const std::string& name) const;
     const std::vector<const BuiltInBase*>& Opponents() const { return opponents_; }
     std::size_t BuiltInCount() const { return built_in_.size(); }
-    const BuiltInBase& BuiltInAt(std::size_t index) const;
 
 private:
     std::string starting_attributes_;

@@ -203,13 +203,6 @@ std::optional<PlayerRecord> Store::FindPlayer(Statement& statement) {
     return PlayerRecord{statement.Int(0), statement.Text(1), statement.Text(2), statement.Int(3)};
 }
 
-std::optional<PlayerRecord> Store::FindByCredential(const std::string& digest) {
-    std::lock_guard lock(mutex_);
-    Use query(Prepared(kFindByCredential));
-    query->BindBlob(1, digest);
-    return FindPlayer(*query);
-}
-
 std::optional<PlayerRecord> Store::FindByPublicId(const std::string& public_id) {
     std::lock_guard lock(mutex_);
     Use query(Prepared(kFindByPublicId));

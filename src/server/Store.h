@@ -46,7 +46,6 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    std::optional<PlayerRecord> FindByCredential(const std::string& digest);
     std::optional<PlayerRecord> FindByPublicId(const std::string& public_id);
     std::optional<std::int64_t> FindByStoreId(const std::string& store_digest);
     // Finds the player of the credential, or creates one from `player` when there is none, in one transaction.

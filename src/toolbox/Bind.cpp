@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "zun/core/Debug.h"
 #include "zun/core/Log.h"
 
 namespace toolbox::detail {
@@ -14,6 +15,10 @@ void LogCallbackFailure() noexcept {
     } catch (...) {
         zun::LogError("unknown exception in a callback");
     }
+}
+
+void AssertBindingComplete(bool complete) {
+    zun::Assert(complete, "a bound callback lacks its function, its object or one of its values");
 }
 
 }  // namespace toolbox::detail

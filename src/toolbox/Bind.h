@@ -24,6 +24,24 @@ namespace detail {
 // Logs the text of the exception in flight as an error.
 void LogCallbackFailure() noexcept;
 
+// A binding must have its function, its object and every value: a missing one fails an assertion (in the debug mode).
+void AssertBindingComplete(bool complete);
+
+template <class T>
+bool IsPresent(const T& value) {
+    if constexpr (std::is_pointer_v<T> || std::is_member_pointer_v<T>)
+        return value != nullptr;
+    else if constexpr (requires { static_cast<bool>(value); } && !std::is_arithmetic_v<T>)
+        return static_cast<bool>(value);
+    else
+        return true;
+}
+
+template <class Tuple>
+bool AllPresent(const Tuple& values) {
+    return std::apply([](const auto&... value) { return (IsPresent(value) && ...); }, values);
+}
+
 template <class R>
 using GuardedResult = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
 
@@ -45,7 +63,9 @@ GuardedResult<R> RunGuarded(Call&& call) noexcept {
 template <class F, class... Stored>
 class Bound {
 public:
-    Bound(F function, Stored... stored) : function_(std::move(function)), stored_(std::move(stored)...) {}
+    Bound(F function, Stored... stored) : function_(std::move(function)), stored_(std::move(stored)...) {
+        AssertBindingComplete(IsPresent(function_) && AllPresent(stored_));
+    }
 
     template <class... CallArgs>
     auto operator()(CallArgs&&... call_args) const {
@@ -69,7 +89,9 @@ template <class F, class Owner, class... Stored>
 class WeakBound {
 public:
     WeakBound(F function, std::weak_ptr<Owner> owner, Stored... stored)
-        : function_(std::move(function)), owner_(std::move(owner)), stored_(std::move(stored)...) {}
+        : function_(std::move(function)), owner_(std::move(owner)), stored_(std::move(stored)...) {
+        AssertBindingComplete(IsPresent(function_) && !owner_.expired() && AllPresent(stored_));
+    }
 
     template <class... CallArgs>
     auto operator()(CallArgs&&... call_args) const {

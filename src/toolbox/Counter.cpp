@@ -8,8 +8,4 @@ std::string Counter::ToString() const {
     return zun::FormatNumber(value_);
 }
 
-std::string ReferenceCounter::ToString() const {
-    return zun::FormatNumber(references_);
-}
-
 }  // namespace toolbox

@@ -36,7 +36,6 @@ public:
     void AddRef() { ++references_; }
     void Release() { --references_; }
     int GetNReferences() const { return references_; }
-    std::string ToString() const;
 
 private:
     int references_ = 0;

@@ -30,14 +30,6 @@ bool RandomBool() {
     return GetRandom().Bool();
 }
 
-std::string VectorText(zun::Vector v) {
-    return "X: " + zun::FormatNumber(v.x) + " Y: " + zun::FormatNumber(v.y);
-}
-
-std::string AngleText(double radians) {
-    return zun::FormatNumber(radians) + " (" + zun::FormatNumber(radians * 180 / std::numbers::pi) + "d)";
-}
-
 std::shared_ptr<zun::KeyChanger> Transform(zun::Object& object, const std::vector<TransformKey>& keys) {
     std::set<std::string> taken;
     for (const zun::ComponentPtr& component : object.GetComponents())

@@ -78,11 +78,6 @@ constexpr std::int64_t ClearBit(std::int64_t x, std::int64_t bit) {
     return HasBit(x, bit) ? x - bit : x;
 }
 
-// "X: 2 Y: -3".
-std::string VectorText(zun::Vector v);
-// "0.5 (28.6478897565412d)": radians, then degrees.
-std::string AngleText(double radians);
-
 // A key of `Transform`: the values to reach and the time from the start at which they hold.
 using TransformKey = zun::ChangerKey;
 // Adds a key changer named "Changer" plus the smallest free number, which removes itself when it ends, with the keys

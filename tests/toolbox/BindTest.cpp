@@ -57,6 +57,23 @@ TEST(BindTest, AFailureIsLoggedAsItsMessageAndTheCallerGoesOn) {
     EXPECT_EQ(errors[1].rfind("not ready", 0), 0u) << errors[1];
 }
 
+TEST(BindTest, ABindingWithoutItsObjectOrAValueFailsAtOnceInTheDebugModeOnly) {
+    const bool debug = zun::IsDebugMode();
+    zun::SetDebugMode(true);
+    auto owner = std::make_shared<Owner>();
+    EXPECT_THROW(toolbox::bind(&Owner::Add, static_cast<Owner*>(nullptr), 2), zun::AssertionError);
+    EXPECT_THROW(toolbox::bind(std::function<void(int)>{}, 1), zun::AssertionError);
+    EXPECT_THROW(toolbox::bind([](const std::shared_ptr<Owner>&) {}, std::shared_ptr<Owner>{}), zun::AssertionError);
+    EXPECT_THROW(toolbox::bind_weak(&Owner::Add, std::weak_ptr<Owner>{}, 1), zun::AssertionError);
+    // Plain values are always present, zero and empty texts included.
+    EXPECT_NO_THROW(toolbox::bind([](int, const std::string&) {}, 0, std::string{}));
+    EXPECT_NO_THROW(toolbox::bind(&Owner::Add, owner.get(), 0));
+    zun::SetDebugMode(false);
+    LogCatcher log;
+    EXPECT_NO_THROW(toolbox::bind(&Owner::Add, static_cast<Owner*>(nullptr), 2));
+    zun::SetDebugMode(debug);
+}
+
 TEST(BindTest, AWeakBindingDoesNothingOnceItsOwnerIsGoneAndHoldsItDuringACall) {
     LogCatcher log;
     auto owner = std::make_shared<Owner>();

@@ -126,8 +126,6 @@ TEST(HelpersTest, NumbersBitsAndLists) {
     EXPECT_EQ(items, (std::vector<int>{2, 1}));
     EXPECT_FALSE(RemoveValue(items, 7));
     EXPECT_TRUE(HasValue(items, 1));
-    EXPECT_EQ(VectorText({2, -3}), "X: 2 Y: -3");
-    EXPECT_EQ(AngleText(0), "0 (0d)");
 }
 
 TEST_F(SceneHelpersTest, ShufflesDrawNothingForShortListsAndKeepTheElements) {

@@ -5,6 +5,7 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/SelectionInterface.h"
 #include "game/battle/BattleMode.h"
 #include "game/battle/BattleOwners.h"
 #include "game/battle/BattleWeapons.h"
@@ -83,16 +84,9 @@ void BattleModeSetup::AddCombatSystems() {
             Base* base = self();
             return base ? base->GetGridScript() : nullptr;
         },
-        .HighlightUnit = [](const UnitObject& unit) -> std::function<void()> {
-            Unit* held = GetUnit(unit);
-            zun::ObjectPtr layer = held ? held->GetBottomLayer() : nullptr;
-            zun::ObjectPtr ring = layer ? zun::CreateObject(kHighlightModel) : nullptr;
-            if (!ring) return {};
-            ring->AttachTo(*layer);
-            zun::WeakObject weak_ring = ring;
-            return [weak_ring] {
-                if (zun::ObjectPtr ring_held = weak_ring.lock()) ring_held->Detach();
-            };
+        .HighlightUnit = [self](const UnitObject& unit) -> std::function<void()> {
+            Base* base = self();
+            return base ? base->GetSelectionInterface().SetUnitAsSelected(unit) : std::function<void()>();
         },
         .TryUpdateSpecialArea =
             [self] {

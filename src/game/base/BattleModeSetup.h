@@ -20,7 +20,6 @@ struct BattleModeScreens;
 class BattleModeSetup {
 public:
     static constexpr const char* kMusicPath = "Sounds/BattleMode.ogg";
-    static constexpr const char* kHighlightModel = "Base/SquadHighlight";
     // The camera shake that an ability's tap may use.
     static constexpr int kClickShakeIntensity = 20;
     static constexpr int kClickShakeStrength = 40;

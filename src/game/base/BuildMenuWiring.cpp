@@ -22,6 +22,7 @@ namespace {
 
 // Where the free-cell search of a new unit starts, as the construction flow places it.
 constexpr CellIndex kSearchStart{50, 50};
+constexpr double kShelvePricePercent = 20;
 
 ui::BuildMenu* MenuOf(Base& base) {
     zun::ObjectPtr menu = base.GetObject()->GetChild(std::string(Base::kBaseUI) + "->BuildMenu");
@@ -79,10 +80,13 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
     c.GetPlatformLevelData = WithBase(weak, zun::DataPtr{}, [](Base& base, const std::string& platform, int level) {
         return base.GetPlatformLevelData(platform, level);
     });
+    // The shelf's price: putting a platform back costs a fifth of building it anew.
     c.GetResourceCostByUnitScheme =
         WithBase(weak, ui::BuildCostList{}, [](Base& base, const UnitScheme& scheme, int quantity) {
             CostManager* costs = base.GetCostManager();
-            return costs ? ToBuildCostList(costs->GetResourceCostByUnitScheme(scheme, quantity)) : ui::BuildCostList{};
+            if (!costs) return ui::BuildCostList{};
+            return ToBuildCostList(costs->GetResourceCostByUnitScheme(
+                scheme, quantity, [](double value) { return value * kShelvePricePercent / 100; }));
         });
     c.GetGemCostByMissingResources = [](const ui::BuildCostList& missing) {
         GemPrice price = CostManager::GetGemCostByResourcesCost(ToCostList(missing));

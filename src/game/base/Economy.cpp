@@ -61,17 +61,6 @@ CostList ReadCost(const zun::DataPtr& cost_storage) {
     return ReadCostRecords(cost_storage->GetDataArray(cost_keys::kRecords));
 }
 
-std::vector<zun::DataPtr> WriteCostRecords(const CostList& list) {
-    std::vector<zun::DataPtr> records;
-    for (const CostRecord& cost : list) {
-        zun::DataPtr record = zun::DataStorage::Create();
-        record->Set(cost_keys::kResourceName, cost.resource);
-        record->Set(cost_keys::kValue, zun::FormatNumber(cost.value));
-        records.push_back(std::move(record));
-    }
-    return records;
-}
-
 CostManager::CostManager(PlatformData get_platform_data, ModuleData get_module_data)
     : get_platform_data_(std::move(get_platform_data)), get_module_data_(std::move(get_module_data)) {}
 

@@ -40,8 +40,6 @@ using CostList = std::vector<CostRecord>;
 CostList ReadCostRecords(const std::vector<zun::DataPtr>& records);
 // The "Records" of a cost storage ("ConstructionCost", "UpgradeCost"); empty when the storage is absent.
 CostList ReadCost(const zun::DataPtr& cost_storage);
-// Records with "Value" as the number's shortest text ("12.5", "59").
-std::vector<zun::DataPtr> WriteCostRecords(const CostList& list);
 
 // A whole number of gems and the one-record "Gem" list that pays them.
 struct GemPrice {

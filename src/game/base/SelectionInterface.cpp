@@ -83,8 +83,9 @@ std::function<void()> SelectionInterface::ShowSelectedUnitInterface(const UnitOb
 }
 
 std::function<void()> SelectionInterface::SetUnitAsSelected(const UnitObject& unit) {
-    zun::ObjectPtr circle = zun::CreateObject(kHighlightModel);
-    zun::ObjectPtr bottom = GetUnit(unit)->GetBottomLayer();
+    Unit* held = GetUnit(unit);
+    zun::ObjectPtr bottom = held ? held->GetBottomLayer() : nullptr;
+    zun::ObjectPtr circle = bottom ? zun::CreateObject(kHighlightModel) : nullptr;
     if (!circle || !bottom) return [] {};
     circle->AttachTo(*bottom);
     circle->SetPosition({0, 10});

@@ -318,7 +318,10 @@ void DisplayUnitDesignMenu(Base& base, const UnitObject& unit, DesignConfigurati
             // when another screen may have opened meanwhile, and a second hide would show the HUD over it.
             if (on_confirm) on_confirm(*found, scheme, is_instant);
         });
-    design->SetOnClose(HideHook(weak));
+    design->SetOnClose(WithBase(weak, [](Base& found) {
+        if (found.Hooks().OnFullScreenMenuHide) found.Hooks().OnFullScreenMenuHide({});
+        SetAnalyticsScreen(found, kHomeBaseScreen);
+    }));
     design->SetPredefinedScheme(configuration.predefined);
     design->SetPlatformSchemes(configuration.schemes);
     design->SetSchemeConfirmPolicy(configuration.policy);

@@ -54,15 +54,6 @@ void EnvironmentManager::Clear() {
     if (environment) environment->Stop();
 }
 
-bool RegisterEnvironment(std::string_view name, EnvironmentMaker maker) {
-    if (!IsKnownName(name)) {
-        zun::LogError("No environment may be called " + std::string(name));
-        return false;
-    }
-    Makers().insert_or_assign(std::string(name), std::move(maker));
-    return true;
-}
-
 std::shared_ptr<Environment> MakeEnvironment(std::string_view name) {
     if (!IsKnownName(name)) {
         std::string names;

@@ -41,8 +41,6 @@ inline constexpr std::array<std::string_view, 8> kEnvironmentNames = {
     "Default", "Dev", "Benchmark", "DevTools", "Editor", "ResetPlayerBase", "Sandbox", "TerrainEditor"};
 
 using EnvironmentMaker = std::function<std::shared_ptr<Environment>()>;
-// Only the names of the table can be registered; false (and logged) for any other.
-bool RegisterEnvironment(std::string_view name, EnvironmentMaker maker);
 // Nothing, and an error logged, for a name outside the table or one that this build does not hold.
 std::shared_ptr<Environment> MakeEnvironment(std::string_view name);
 

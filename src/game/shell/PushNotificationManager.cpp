@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/common/LocalNotifications.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
@@ -10,9 +11,18 @@ namespace game {
 
 PushNotificationManager::PushNotificationManager() {
     zun::GetApplication().SetOnFocusLost([this] { HandOver(); });
+    // The timed activities of the base reach the manager through this.
+    SetLocalNotificationSink({
+        .schedule =
+            [this](std::string title, std::string body, std::string id, double target_time) {
+                SchedulePushNotification(std::move(title), std::move(body), std::move(id), target_time);
+            },
+        .unschedule = [this](std::string_view id) { UnschedulePushNotification(id); },
+    });
 }
 
 PushNotificationManager::~PushNotificationManager() {
+    SetLocalNotificationSink({});
     if (zun::Application::Exists()) zun::GetApplication().SetOnFocusLost({});
 }
 

@@ -86,21 +86,6 @@ void SavedState::SaveArray(const zun::Model& model, std::string_view name, std::
     save_model_(model);
 }
 
-void SavedState::SaveValue(const zun::Model& model, std::string_view name, std::string_view value) const {
-    model.GetData()->Set(name, value);
-    save_model_(model);
-}
-
-void SavedState::SaveValue(const zun::Model& model, std::string_view name, double value) const {
-    model.GetData()->Set(name, value);
-    save_model_(model);
-}
-
-void SavedState::SaveValue(const zun::Model& model, std::string_view name, bool value) const {
-    model.GetData()->Set(name, value);
-    save_model_(model);
-}
-
 void SavedState::RemoveElement(const zun::Model& model, std::string_view name) const {
     model.GetData()->Remove(name);
     save_model_(model);

@@ -46,9 +46,6 @@ public:
     void SaveData(const zun::Model& model, std::string_view name, const zun::DataPtr& element) const;
     void SaveDataArray(const zun::Model& model, std::string_view name, const std::vector<zun::DataPtr>& element) const;
     void SaveArray(const zun::Model& model, std::string_view name, std::vector<std::string> element) const;
-    void SaveValue(const zun::Model& model, std::string_view name, std::string_view value) const;
-    void SaveValue(const zun::Model& model, std::string_view name, double value) const;
-    void SaveValue(const zun::Model& model, std::string_view name, bool value) const;
     void RemoveElement(const zun::Model& model, std::string_view name) const;
 
     void SaveModel(const zun::Model& model) const { save_model_(model); }

@@ -156,14 +156,6 @@ std::vector<UnitObject> System_TargetAcquiring::GetAvailableTargets(const UnitOb
     return SeenTargets(searcher_object, [](const UnitObject&) { return true; });
 }
 
-std::vector<UnitObject> System_TargetAcquiring::GetAvailableFilteredTargets(
-    const UnitObject& searcher_object, const std::vector<TargetPredicate>& filters) const {
-    return SeenTargets(searcher_object, [&filters](const UnitObject& object) {
-        return std::ranges::any_of(filters,
-                                   [&object](const TargetPredicate& filter) { return filter && filter(object); });
-    });
-}
-
 std::vector<UnitObject> System_TargetAcquiring::GetFilteredTargets(const std::vector<TargetPredicate>& filters,
                                                                    const std::vector<UnitObject>& targets) {
     std::vector<UnitObject> accepted;

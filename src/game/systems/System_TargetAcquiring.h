@@ -44,10 +44,6 @@ public:
 
     // The units with hit points and a "Targetable" that the searcher sees, itself left out, in the base's order.
     std::vector<UnitObject> GetAvailableTargets(const UnitObject& searcher) const;
-    // The available targets that pass one of the filters, in the same order as GetFilteredTargets of them. The cheap
-    // filters are asked first: a search then looks at the acquirers only for the targets it would keep.
-    std::vector<UnitObject> GetAvailableFilteredTargets(const UnitObject& searcher,
-                                                        const std::vector<TargetPredicate>& filters) const;
     // Those of the targets that at least one filter accepts; none without a filter.
     static std::vector<UnitObject> GetFilteredTargets(const std::vector<TargetPredicate>& filters,
                                                       const std::vector<UnitObject>& targets);

@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 #include "kits/match3/BoardEventHandler.h"
+#include "kits/match3/KitSupplements.h"
 #include "toolbox/Assertions.h"
 #include "zun/animation/KeyChanger.h"
 
@@ -17,6 +18,9 @@
 namespace kits::match3 {
 
 namespace {
+
+// The score panel of a won level.
+constexpr int kResultLayer = 240;
 
 // The chip pictures of the demo board, by kind.
 std::string ChipPicture(const std::string& kind) {
@@ -41,14 +45,31 @@ void Level::SetSphereProgress(const std::string& name, double progress) {
     sphere_progress_[name] = progress;
 }
 
-double Level::GetSphereProgress(const std::string& name) const {
-    auto found = sphere_progress_.find(name);
-    return found == sphere_progress_.end() ? 0 : found->second;
-}
-
 WinConditionPtr Level::AddWinCondition(WinCondition condition) {
     conditions_.push_back(std::make_shared<WinCondition>(std::move(condition)));
     return conditions_.back();
+}
+
+void Level::RestartTime(double value) {
+    time_left_ = value;
+    ShowTime();
+}
+
+bool Level::UpdateTime(double dt) {
+    if (!time_updating_ || time_left_ <= 0) return false;
+    const double before = time_left_;
+    time_left_ = std::max(0.0, time_left_ - dt);
+    ShowTime();
+    if (before > kTimeLowAt && time_left_ <= kTimeLowAt) GetSound("Level_TimerLow").Play();
+    return time_left_ == 0;
+}
+
+void Level::ShowTime() const {
+    zun::ObjectPtr display = GetTimerDisplay();
+    auto* text = display ? display->GetComponent<zun::Text>() : nullptr;
+    if (!text) return;
+    const int seconds = static_cast<int>(std::ceil(time_left_));
+    text->SetText(fmt::format("{}:{:02}", seconds / 60, seconds % 60));
 }
 
 void Level::ShowCursor(bool shown) {
@@ -62,9 +83,22 @@ void Level::SetPrize(zun::ObjectPtr picture, std::string text) {
     prize_text_ = std::move(text);
     if (zun::ObjectPtr panel = GetLevelObject("ScorePanel")) {
         prize_->AttachTo(*panel);
+        if (zun::ObjectPtr spot = panel->GetChild("PrizeSpot")) prize_->SetPosition(spot->GetPosition());
         if (zun::ObjectPtr label = panel->GetChild("PrizeText"))
             if (auto* component = label->GetComponent<zun::Text>()) component->SetText(prize_text_);
     }
+}
+
+void Level::ShowResult() {
+    result_shown_ = true;
+    // The level is over: its time stands.
+    time_updating_ = false;
+    if (zun::ObjectPtr panel = GetLevelObject("ScorePanel")) {
+        // Over the board and its effects, under the help bubbles.
+        panel->SetRenderOrder(kResultLayer);
+        panel->SetVisible(true);
+    }
+    if (prize_) prize_->SetVisible(true);
 }
 
 void Level::MoveBy(zun::Object& object, zun::Vector offset, double speed) {
@@ -241,6 +275,7 @@ void BoardRunner::Update(double dt) {
     if (destroyed_) return;
     handler_->UpdateTimers(dt);
     handler_->Update(dt);
+    if (level_->UpdateTime(dt)) handler_->OnTimeEnd();
 }
 
 bool BoardRunner::RunMatch(const Match& match) {
@@ -260,6 +295,7 @@ bool BoardRunner::RunMatch(const Match& match) {
         CellPtr cell = board_->GetCell(coord);
         board_->SetChip(*cell, cell->chip);
         handler_->OnCellNewChip(coord);
+        handler_->OnChipFallDown(coord);
     }
     CountMatch(chips);
     return true;
@@ -284,7 +320,7 @@ void BoardRunner::CheckFindObjects() {
         changer->SetKey({.time = 0, .scale = object->GetScale(), .alpha = object->GetAlpha()});
         changer->SetKey({.time = 0.5, .scale = object->GetScale() * 1.6, .alpha = 0.0});
     }
-    if (handler_->fot->NumberOfObjectsLeft() > 0) return;
+    if (!handler_->IsAllObjectsFound()) return;
     for (const WinConditionPtr& condition : std::vector<WinConditionPtr>(level_->GetWinConditions()))
         if (condition->kind == ConditionKind::FindObjects && !condition->finished) FinishCondition(condition);
 }
@@ -294,6 +330,13 @@ void BoardRunner::FinishCondition(const WinConditionPtr& condition) {
     condition->finished = true;
     zun::Log(fmt::format("Board: win condition {} finished", condition->first.empty() ? "objects" : condition->first));
     handler_->OnLevelWinConditionFinish(*level_, condition->kind, condition->first, condition->second);
+    const auto& conditions = level_->GetWinConditions();
+    if (destroyed_ || level_->IsResultShown() ||
+        !std::all_of(conditions.begin(), conditions.end(), [](const auto& c) { return c->finished; }))
+        return;
+    level_->ShowResult();
+    zun::Log("Board: level won");
+    handler_->OnLevelResultShown(true);
 }
 
 void BoardRunner::Destroy() {

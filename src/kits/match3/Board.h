@@ -98,33 +98,42 @@ public:
     // "Match", "Bomb", "Reshuffle", "HLine", "VLine", "Hint", "Skip"; any may be absent.
     zun::ObjectPtr GetSphere(const std::string& name) const;
     void SetSphereProgress(const std::string& name, double progress);
-    double GetSphereProgress(const std::string& name) const;
 
     std::vector<WinConditionPtr>& GetWinConditions() { return conditions_; }
     WinConditionPtr AddWinCondition(WinCondition condition);
 
-    // The level's time controller.
-    void RestartTime(double value) { time_left_ = value; }
+    // The level's time controller: it counts down while updating and shows what is left on the timer display; the
+    // warning sound starts when little is left.
+    static constexpr double kTimeLowAt = 10;
+    void RestartTime(double value);
     void SetTimeUpdating(bool updating) { time_updating_ = updating; }
     bool IsTimeUpdating() const { return time_updating_; }
     double GetTimeLeft() const { return time_left_; }
+    // Counts the time down by dt; true in the frame in which it runs out.
+    bool UpdateTime(double dt);
 
     void ShowCursor(bool shown);
     bool IsCursorShown() const { return cursor_shown_; }
     // The score panel's prize: a hidden picture and a text.
     void SetPrize(zun::ObjectPtr picture, std::string text);
     const std::string& GetPrizeText() const { return prize_text_; }
+    // The level's result: the score panel comes up with the prize's picture, when one was set.
+    void ShowResult();
+    bool IsResultShown() const { return result_shown_; }
 
     // Moves the object by the offset at a speed in pixels a second.
     static void MoveBy(zun::Object& object, zun::Vector offset, double speed);
 
 private:
+    void ShowTime() const;
+
     zun::ObjectPtr object_;
     std::vector<WinConditionPtr> conditions_;
     std::map<std::string, double> sphere_progress_;
     double time_left_ = 120;
     bool time_updating_ = true;
     bool cursor_shown_ = true;
+    bool result_shown_ = false;
     zun::ObjectPtr prize_;
     std::string prize_text_;
 };
@@ -206,15 +215,17 @@ public:
 
     // Calls OnLoaded.
     void Load();
-    // The handler's timers, then its Update.
+    // The handler's timers, then its Update; the level's time, and the handler's OnTimeEnd when it runs out.
     void Update(double dt);
-    // Runs a match through the handler's callbacks; false when the handler refused it.
+    // Runs a match through the handler's callbacks; false when the handler refused it. The matched chips go and new
+    // ones take their places, each made in its cell and landing there at once.
     bool RunMatch(const Match& match);
     // Counts the chips of a run match into the collect-chips conditions and reports those that it finishes.
     void CountMatch(const std::vector<std::string>& chips);
     // Reports the find-objects condition once the task has nothing left.
     void CheckFindObjects();
-    // Sets the condition's flag and reports it once.
+    // Sets the condition's flag and reports it once; once every condition is finished, shows the level's result and
+    // tells the handler.
     void FinishCondition(const WinConditionPtr& condition);
     void Destroy();
 

@@ -161,7 +161,7 @@ public:
     // The vertical orb's flight up the column (top cell first); returns when its trails are hidden.
     double OnApplyVLineUnderMouse(const std::vector<CellCoord>& vector_cell_coord, const zun::ObjectPtr& obj);
     void OnApplyHLineUnderMouse(zun::Vector pos, const zun::ObjectPtr& obj);
-    void OnTimeEnd();
+    virtual void OnTimeEnd();
     virtual void OnMatchSphereMouseDown() {}
     virtual bool IsMatchMagicApplyAllowed() { return true; }
     virtual void OnMatchMagicApply() {}

@@ -133,10 +133,10 @@ struct GoldRow {
     std::vector<ValueAt> rotation;
 };
 
-// 0, then every `step` frames from `first`, up to the last frame 89.
-std::vector<double> KeyFrames(double first, double step) {
+// `count` keys: 0, then every `step` frames from `first`, and the last frame 89.
+std::vector<double> KeyFrames(double first, double step, int count) {
     std::vector<double> frames = {0};
-    for (double frame = first; frame < 89; frame += step) frames.push_back(frame);
+    for (int key = 0; key < count - 2; ++key) frames.push_back(first + key * step);
     frames.push_back(89);
     return frames;
 }
@@ -156,7 +156,7 @@ std::vector<double> ThirdSparkleFrames() {
 
 const std::vector<GoldRow>& GoldRows() {
     static const std::vector<GoldRow> rows = {
-        {KeyFrames(3, 3),
+        {KeyFrames(3, 3, 31),
          {{0, 0, 0}, {25.5, -52, 12}, {34.5, -42, 18}, {-16, -32, 33}, {30.5, -16, 48}, {-34.5, 2, 66}, {44, 24.5, 89}},
          {{-0.5, 0.5, 0}, {-0.8, 0.8, 12}, {-1, 1, 89}},
          {{0, 0},
@@ -168,7 +168,7 @@ const std::vector<GoldRow>& GoldRows() {
           {-20.3, 48},
           {13.2, 66},
           {-17.5, 89}}},
-        {KeyFrames(3, 3),
+        {KeyFrames(3, 3, 31),
          {{0, 0, 0}, {-7.5, -0.5, 3}, {-22, 15, 9}, {10.5, 20, 18}, {31, 58, 51}, {-34, 81.5, 69}, {51.5, 104.5, 89}},
          {{-0.5, 0.5, 0}, {-1, 1, 12}, {-1.2, 1.2, 47}, {-1, 1, 89}},
          {{-142.1, 0},
@@ -204,7 +204,7 @@ const std::vector<GoldRow>& GoldRows() {
           {-329.4, 67},
           {-410.0, 79},
           {-369.3, 89}}},
-        {KeyFrames(4, 3),
+        {KeyFrames(4, 3, 30),
          {{0, 0, 0},
           {40.5, -33.25, 10},
           {84, 14.25, 22},
@@ -229,7 +229,7 @@ const std::vector<GoldRow>& GoldRows() {
           {353.6, 71},
           {404.0, 85},
           {404.0, 89}}},
-        {KeyFrames(4, 3),
+        {KeyFrames(4, 3, 30),
          {{0, 0, 0},
           {-50.5, -28.75, 10},
           {-76, 0.75, 16},

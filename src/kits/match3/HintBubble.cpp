@@ -1,5 +1,9 @@
 #include "kits/match3/HintBubble.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "kits/match3/KitSupplements.h"
 #include "toolbox/VisibilityPolicies.h"
 #include "zun/scene/Sprite.h"
@@ -10,7 +14,7 @@ namespace kits::match3 {
 namespace {
 
 constexpr double kTextMargin = 18;
-constexpr double kTailSize = 18;
+constexpr double kTailSize = 26;
 
 }  // namespace
 
@@ -33,14 +37,21 @@ Hint::Hint(zun::Object& parent, int width, int height, const std::string& style,
     object_->SetPosition(point);
     object_->SetAlpha(0);
     object_->SetRenderOrder(250);
-    if (target) {
-        // The tail: a small disc a quarter of the way from the bubble's centre to the target.
-        zun::Vector centre = point + size_ * 0.5;
-        zun::ObjectPtr tail = zun::Object::Create("Tail");
-        auto sprite = tail->AddComponent<zun::Sprite>("", "Kits/Match3/HintTail");
-        sprite->SetSize(zun::Vector{kTailSize, kTailSize});
-        tail->SetPosition(size_ * 0.5 + (*target - centre) * 0.25);
-        tail->AttachTo(*object_);
+    if (const zun::Vector toward = target ? *target - (point + size_ * 0.5) : zun::Vector{}; toward.Length() > 0) {
+        // The tail: two small discs just outside the bubble's edge, on the way to the target.
+        const zun::Vector half = size_ * 0.5;
+        double reach = 1e300;
+        if (toward.x != 0) reach = std::min(reach, half.x / std::abs(toward.x));
+        if (toward.y != 0) reach = std::min(reach, half.y / std::abs(toward.y));
+        const zun::Vector edge = half + toward * reach;
+        const zun::Vector direction = toward * (1 / toward.Length());
+        for (const auto& [size, distance] : {std::pair{kTailSize, 14.0}, std::pair{kTailSize * 0.6, 34.0}}) {
+            zun::ObjectPtr tail = zun::Object::Create("Tail");
+            auto sprite = tail->AddComponent<zun::Sprite>("", "Kits/Match3/HintTail");
+            sprite->SetSize(zun::Vector{size, size});
+            tail->SetPosition(edge + direction * distance);
+            tail->AttachTo(*object_);
+        }
     }
     zun::ObjectPtr panel = zun::Object::Create("Panel");
     auto sprite = panel->AddComponent<zun::Sprite>("", "Kits/Match3/HintBubble");
@@ -68,6 +79,9 @@ void Hint::AddSprite(const std::string& path, double distance, Side side) {
     const double x = side == Side::left_side ? -distance - half : size_.x + distance + half;
     character->SetPosition(zun::Vector{x, size_.y / 2});
     character->AttachTo(*object_);
+    // A character that would stand past the left edge of the level moves the bubble in with it, so it is seen whole.
+    const double left = object_->GetPosition().x + x - half;
+    if (left < 0) object_->SetPosition(object_->GetPosition() + zun::Vector{-left, 0});
 }
 
 void Hint::Show(double fade) {

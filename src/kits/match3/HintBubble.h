@@ -26,7 +26,8 @@ public:
     Hint(const Hint&) = delete;
     Hint& operator=(const Hint&) = delete;
 
-    // Puts the sprite beside the bubble, `distance` pixels from its edge, centred on its height.
+    // Puts the sprite beside the bubble, `distance` pixels from its edge, centred on its height; a sprite that would
+    // stand past the parent's left edge moves the bubble right until it is inside.
     void AddSprite(const std::string& path, double distance, Side side);
     void Show(double fade);
     void Hide(double fade);

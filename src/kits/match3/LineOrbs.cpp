@@ -149,6 +149,8 @@ void IBoardEH::OnApplyHLineUnderMouse(zun::Vector pos, const zun::ObjectPtr& obj
     changer->SetKey({.time = 3, .alpha = -1.0});
     obj->AddComponentPtr(changer, "HLineTremble");
 
+    // The weaves fly beside the orb; an orb handed over loose is put over the level.
+    if (!obj->GetParent()) obj->AttachTo(EffectsParent());
     zun::Object& parent = *obj->GetParent();
     auto make_weave = [&](const char* sprite, int layer, bool mirrored, auto fill) {
         // The picture is mirrored on a child, so that the table's scale offsets keep their direction.

@@ -17,6 +17,8 @@ void PreviewBoard::Init(zun::Object& object) {
     const zun::ObjectPtr level_object(zun::ObjectPtr{}, &level_holder);
     auto board = std::make_shared<Board>(self, level_object, std::vector<std::string>{});
     auto level = std::make_shared<Level>(level_object);
+    // A preview is not played: its time stands.
+    level->SetTimeUpdating(false);
     handler_ = IBoardEH::Create(IBoardEH::Host{.o = board, .level = level, .board = self});
     runner_ = std::make_unique<BoardRunner>(board, level, handler_);
     runner_->Load();

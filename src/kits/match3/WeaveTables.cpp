@@ -138,7 +138,7 @@ void ShortWeaveTable(zun::KeyChanger& kc, const Flight& flight, double peak, dou
     kc.SetRelative(true);
 }
 
-void ExtraWeaveTable(zun::KeyChanger& kc, double hold, bool visible_at_start, double direction) {
+void ExtraWeaveTable(zun::KeyChanger& kc, double hold, bool visible_at_start, double gone, double direction) {
     const Flight flight = ExtraWeave(hold);
     AddFlight(kc, flight, direction);
     AddScale(kc, 0, zun::Vector{-1, -1});
@@ -146,7 +146,7 @@ void ExtraWeaveTable(zun::KeyChanger& kc, double hold, bool visible_at_start, do
     AddAlpha(kc, 0, visible_at_start ? 0 : -1);
     AddAlpha(kc, hold, 0);
     AddPulse(kc, hold, 3, 0.98, 3, 0.02);
-    AddAlpha(kc, hold + 0.61, -1);
+    AddAlpha(kc, gone, -1);
     kc.SetRelative(true);
 }
 
@@ -189,19 +189,19 @@ void InitWeave5(zun::KeyChanger& kc, double direction) {
 }
 
 void InitExtraWeave0(zun::KeyChanger& kc, double direction) {
-    ExtraWeaveTable(kc, 6 / 30.0, false, direction);
+    ExtraWeaveTable(kc, 6 / 30.0, false, 0.81, direction);
 }
 void InitExtraWeave1(zun::KeyChanger& kc, double direction) {
-    ExtraWeaveTable(kc, 11 / 30.0, false, direction);
+    ExtraWeaveTable(kc, 11 / 30.0, false, 0.98, direction);
 }
 void InitExtraWeave2(zun::KeyChanger& kc, double direction) {
-    ExtraWeaveTable(kc, 17 / 30.0, true, direction);
+    ExtraWeaveTable(kc, 17 / 30.0, true, 1.18, direction);
 }
 void InitExtraWeave3(zun::KeyChanger& kc, double direction) {
-    ExtraWeaveTable(kc, 23 / 30.0, true, direction);
+    ExtraWeaveTable(kc, 23 / 30.0, true, 1.38, direction);
 }
 void InitExtraWeave4(zun::KeyChanger& kc, double direction) {
-    ExtraWeaveTable(kc, 29 / 30.0, true, direction);
+    ExtraWeaveTable(kc, 29 / 30.0, true, 1.58, direction);
 }
 
 void InitSecondWeave0(zun::KeyChanger& kc, double /*direction*/) {

@@ -44,8 +44,9 @@ void Lay(const LevelPreview& preview, const PreviewButtons& buttons, bool idle) 
 }  // namespace
 
 std::shared_ptr<zun::KeyChanger> MakePreviewChanger(const KeyTrack& track, zun::Vector offset, bool cyclic) {
+    // Made repeating, as every changer that the preview creates is; the intro's are told to play once.
     auto changer = std::make_shared<zun::KeyChanger>(true);
-    changer->SetCyclicMode(cyclic);
+    if (!cyclic) changer->SetCyclicMode(false);
     for (const KeyRow<zun::Vector>& row : track.position)
         changer->SetKey({.time = GetFrameTime(row.frame), .position = row.value - offset});
     for (const KeyRow<double>& row : track.scale)

@@ -1,6 +1,8 @@
 // The idle loop's rows, frames 0 to 149 of a pass. The start, cancel and auto buttons share one bob and one breath;
 // the help button stands until frame 111 and then shakes; the puffs of a pair mirror each other's place in the pass.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kits/preview/PreviewRowTables.h"
 #include "kits/preview/PreviewRows.h"
@@ -15,17 +17,39 @@ using Points = std::vector<Corner<Vector>>;
 
 constexpr int kLastFrame = 149;
 
-// The bob: y below the rest, as an offset, through six turning rows.
+// The bob: y below the rest, as an offset. Between its corner rows it keeps near a smoothstep from one to the next;
+// around the corners of frames 30, 60 and 95 it swings past them (to the rows of frames 32, 62 and 92), and it settles
+// slowly into the end of the pass, its steps largest two thirds of the way.
 NumberRows Bob() {
+    const std::vector<Corner<double>> corners = {{0, 0}, {30, 5}, {60, 2.5}, {95, 4}, {121, 0.5}, {kLastFrame, 0}};
+    // A knot on the smoothstep between the corners on either side of the frame, with its slope unless given one: the
+    // long fall and rise step fastest half a frame after their middles.
+    auto eased = [&](double frame, std::optional<double> slope = std::nullopt) {
+        auto next = std::find_if(corners.begin() + 1, corners.end(),
+                                 [&](const Corner<double>& corner) { return frame <= corner.frame; });
+        const Corner<double>& a = *(next - 1);
+        const Corner<double>& b = *next;
+        const double width = b.frame - a.frame, u = (frame - a.frame) / width, rise = b.value - a.value;
+        return Knot{frame, a.value + rise * u * u * (3 - 2 * u), slope.value_or(rise * 6 * u * (1 - u) / width)};
+    };
     return SampleMonotone({{0, 0, 0.0},
                            {15, 2.499758228619, 0.25},
-                           {30, 5},
-                           {32, 5.038725638902},
-                           {60, 2.5},
-                           {62, 2.491126075559},
-                           {92, 4.037273093607},
-                           {95, 4},
-                           {121, 0.5, 0.0},
+                           eased(26),
+                           {30, 5, 0.04},
+                           {32, 5.038725638902, -0.01},
+                           eased(36),
+                           eased(45.5, -0.13),
+                           {60, 2.5, -0.008},
+                           {62, 2.491126075559, 0.0},
+                           eased(66),
+                           eased(78.5, 0.067),
+                           eased(88),
+                           {92, 4.037273093607, 0.003},
+                           {95, 4, -0.03},
+                           eased(99),
+                           eased(108),
+                           {121, 0.5, -0.003},
+                           {137.5, 0.2, -0.028},
                            {kLastFrame, 0, 0.0}},
                           GetFrames(0, kLastFrame));
 }
@@ -96,11 +120,16 @@ KeyTrack Puff(PositionRows position) {
     return track;
 }
 
-// Dust1's drift, nearly uniform. Its row of frame 79 mirrors the sparkles' row of frame 68.
+// Dust1's drift, nearly uniform: its fastest step is the one into frame 8, its slowest the last. Its row of frame 79
+// mirrors the sparkles' row of frame 68.
 PositionRows Dust1Drift() {
+    // A point of the drift, by how far it has come along x.
+    auto along = [](double x) { return kDust1Start + kDrift * (x / kDrift.x); };
     return SampleLines(
         Points{{0, kDust1Start},
                {1, {718.033483870815, 92.4531225808592}},
+               {7, along(0.237347757647)},
+               {8, along(0.271407757647)},
                {68, {720.312907757647, 89.2619291392936}},
                {79, kDust1Start + kDrift - (Vector{867.563692380909, 442.260830666728} - Vector{865.25, 445.5})},
                {146, {722.966525676648, 85.5468640526924}},

@@ -24,7 +24,13 @@ NumberRows Smooth(double hidden, const std::vector<Knot>& knots, KeyRow<double> 
     return rows;
 }
 
-// The wobble of the cancel and auto buttons: y about its rest, x held.
+// The value that lies the fraction of the way from `from` to `to`.
+double Between(double from, double to, double fraction) {
+    return from + (to - from) * fraction;
+}
+
+// The wobble of the cancel and auto buttons: y about its rest, x held. Its swing out and its settling fall are its
+// quickest phases: each passes a knot on its way with the pace it has there.
 PositionRows Wobble(Vector rest, const std::vector<Knot>& knots, double last_y, int last_frame) {
     NumberRows ys = Smooth(rest.y, knots, {last_frame, last_y});
     PositionRows rows;
@@ -35,12 +41,14 @@ PositionRows Wobble(Vector rest, const std::vector<Knot>& knots, double last_y, 
 KeyTrack Start() {
     KeyTrack track;
     track.position = {{0, kStartRest}};
-    // Pop (decelerating), swell and dip (S-shaped, level at frames 29, 48 and 64), return (accelerating).
-    track.scale = SampleMonotone({{19, 0.01},
+    // Pop (its largest step at frame 21, then decelerating), swell and dip (S-shaped, level at frames 29, 48 and 64),
+    // return (accelerating).
+    track.scale = SampleMonotone({{19, 0.01, 0.1},
+                                  {21, 0.257, 0.13},
                                   {29, 0.96001773142178, 0.0},
                                   {48, 0.99997481957489},
                                   {64, 0.96005292217318},
-                                  {81, 0.99692336696548},
+                                  {81, 0.99692336696548, 0.0033},
                                   {82, 0.99947099632685}},
                                  GetFrames(kFirst, 82));
     track.scale.insert(track.scale.begin(), {0, 0.0});
@@ -51,15 +59,23 @@ KeyTrack Cancel() {
     KeyTrack track;
     track.position = Wobble(kCancelRest,
                             {{19, 471.5, 0.0},
+                             {25.5, Between(471.5, 476.531678276191, 6.5 / 14), 0.58},
                              {33, 476.531678276191},
                              {45, 473.998889489286},
                              {59, 475.515360372019},
-                             {71, 471.999999357119},
-                             {82, 471.511356657332}},
+                             {65.5, Between(475.515360372019, 471.999999357119, 6.5 / 12), -0.48},
+                             {71, 471.999999357119, -0.064},
+                             {82, 471.511356657332, -0.01}},
                             471, 83);
-    track.scale = Smooth(
-        0, {{19, 0.01}, {41, 0.96001470507573}, {49, 0.99993895567129}, {64, 0.96000685226938}, {82, 0.99752675398435}},
-        {83, 1});
+    // A long pop at an even pace to frame 30 that slows to a halt at frame 41; then a short swell, an S-shaped dip and
+    // an accelerating return.
+    track.scale = Smooth(0,
+                         {{19, 0.01, 0.048},
+                          {41, 0.96001470507573, 0.0},
+                          {49, 0.99993895567129},
+                          {64, 0.96000685226938},
+                          {82, 0.99752675398435}},
+                         {83, 1});
     // A straight rise that the row of frame 30 cuts short at full opacity.
     constexpr double kStep = 1.024 / 11;
     track.alpha = {{0, 0}};
@@ -72,15 +88,18 @@ KeyTrack Auto() {
     KeyTrack track;
     track.position = Wobble(kAutoRest,
                             {{19, 388.5, 0.0},
+                             {25.5, Between(388.5, 393.514027606437, 6.5 / 14), 0.58},
                              {33, 393.514027606437},
                              {45, 390.993616099081},
                              {58, 392.537473310596},
-                             {71, 388.995680256919},
-                             {81, 388.517205433321}},
+                             // A frame ahead of the cancel button's fall.
+                             {65, Between(392.537473310596, 388.995680256919, 7.0 / 13), -0.47},
+                             {71, 388.995680256919, -0.064},
+                             {81, 388.517205433321, -0.01}},
                             388, 82);
-    // Its own pop and swell, then the start button's dip and return.
-    track.scale =
-        SampleMonotone({{19, 0.01}, {36, 0.96000043461445, 0.0}, {48, 0.99993700846266, 0.0}}, GetFrames(kFirst, 48));
+    // Its own pop (its largest step at frame 23) and swell, then the start button's dip and return.
+    track.scale = SampleMonotone({{19, 0.01, 0.0686}, {36, 0.96000043461445, 0.0}, {48, 0.99993700846266, 0.0}},
+                                 GetFrames(kFirst, 48));
     track.scale.insert(track.scale.begin(), {0, 0.0});
     for (const KeyRow<double>& row : Start().scale)
         if (row.frame >= 49 && row.frame <= 81) track.scale.push_back(row);

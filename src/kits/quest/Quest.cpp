@@ -172,6 +172,7 @@ SaveLock IQuest::DelaySaving(std::source_location where, std::function<void(std:
 
 void IQuest::OnLockReleased(std::uint64_t id, const std::optional<std::source_location>& taken_at) {
     if (taken_at) zun::Log(fmt::format("Unlocking save with id {} at {}", id, Where(taken_at)));
+    toolbox::Assert(!save_locks_.empty(), "a save lock was released while none is held");
     auto found =
         std::find_if(save_locks_.begin(), save_locks_.end(), [id](const SaveLock& lock) { return lock.GetId() == id; });
     if (found != save_locks_.end()) save_locks_.erase(found);

@@ -9,6 +9,7 @@
 #include "zun/data/Model.h"
 #include "zun/input/InputSystem.h"
 #include "zun/scene/Application.h"
+#include "zun/scene/Rectangle.h"
 
 namespace kits {
 
@@ -53,6 +54,11 @@ QuestScene::~QuestScene() = default;
 
 void QuestScene::Init(zun::Object& object) {
     Scene::Init(object);
+    // A hit area behind the whole picture: a click always finds this scene under the pointer and never falls through
+    // to what lies beneath the quest. Components are never pushed into the model, so it is left out of saves.
+    const zun::Vector at = object.GetPosition();
+    object.AddComponent<zun::Rectangle>(kBackgroundHitArea,
+                                        zun::Rect{-at.x, -at.y, kQuestScreenSize.x, kQuestScreenSize.y});
     SetHintButtonCustomHandler({});
     // A scene opens with the hidden-object panel put away; a hidden-object scene shows it itself.
     SetHOPanelVisible(false);

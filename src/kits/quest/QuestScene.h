@@ -30,6 +30,7 @@ public:
     using AllowPolicy = std::function<bool(zun::Object& target)>;
 
     static constexpr zun::Vector kZoomPosition{0, -64};
+    static constexpr const char* kBackgroundHitArea = "BackgroundSpatialRectangle";
 
     QuestScene();
     ~QuestScene() override;

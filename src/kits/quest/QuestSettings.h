@@ -2,6 +2,7 @@
 // size of the picture that quest scenes are drawn for and the developer cheat level that unlocks the debug shortcuts.
 #pragma once
 
+#include "zun/core/Debug.h"
 #include "zun/math/Vector.h"
 
 namespace kits {
@@ -20,7 +21,7 @@ QuestSettings& GetQuestSettings();
 inline constexpr zun::Vector kQuestScreenSize{1024, 768};
 
 // The developer cheat levels that the kit tells apart (the engine's whole-number level).
-enum class CheatLevel { None = 0, Test = 1, Debug = 2 };
+enum class CheatLevel { None = 0, Test = 1, Debug = zun::kDebugCheatLevel };
 // True at the Debug and Test levels: the hint key and the tool shortcut work there.
 bool AreQuestCheatsOn();
 

@@ -26,11 +26,6 @@ std::uint64_t SaveLock::GetId() const {
     return state_ ? state_->id : 0;
 }
 
-const std::optional<std::source_location>& SaveLock::GetTakenAt() const {
-    static const std::optional<std::source_location> none;
-    return state_ ? state_->taken_at : none;
-}
-
 bool SaveLock::IsHeld() const {
     return state_ && !state_->released;
 }

@@ -23,7 +23,6 @@ public:
     SaveLock(std::optional<std::source_location> taken_at, OnRelease on_release);
 
     std::uint64_t GetId() const;
-    const std::optional<std::source_location>& GetTakenAt() const;
     bool IsHeld() const;
     // Runs the release work; a second release of the same lock does nothing.
     void Release();

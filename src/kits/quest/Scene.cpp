@@ -15,9 +15,11 @@ namespace kits {
 
 namespace {
 
-// The primary pointer: the mouse's button, or a first touch standing for it.
-bool IsPrimary(const zun::PointerEvent& event) {
-    return event.cursor == 0;
+constexpr int kLeftButton = 1;
+
+// A click of the mouse's left button; its other buttons and touches run no trigger.
+bool IsLeftClick(const zun::PointerEvent& event) {
+    return event.cursor == 0 && event.button == kLeftButton;
 }
 
 bool HasHitArea(const zun::Object& object) {
@@ -138,7 +140,7 @@ void Scene::OnHover(const zun::Object& trigger, bool entering) {
 }
 
 void Scene::OnTriggerDown(const zun::ObjectPtr& trigger, const zun::PointerEvent& event) {
-    if (destroyed_ || !IsPrimary(event) || !IsAvailable(*trigger)) return;
+    if (destroyed_ || !IsLeftClick(event) || !IsAvailable(*trigger)) return;
     auto found = triggers_.find(trigger->GetId());
     if (found == triggers_.end()) return;
     // The action may remove its own trigger or end this scene (a link moves the quest on): run a copy, and keep the

@@ -147,10 +147,4 @@ std::span<const NamedEasing> AllEasings() {
     return kNames;
 }
 
-std::optional<Easing> ParseEasing(std::string_view name) {
-    for (const NamedEasing& named : AllEasings())
-        if (named.name == name) return named.easing;
-    return std::nullopt;
-}
-
 }  // namespace zun

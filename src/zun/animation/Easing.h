@@ -2,7 +2,6 @@
 // the whole segment and jumps at its end (a moving unit's rotator uses it).
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -37,8 +36,6 @@ enum class Easing {
 
 // Progress t in [0, 1] to the eased fraction (back and elastic overshoot).
 double Ease(Easing easing, double t);
-// "QuadOut", "Linear", ...; nothing for an unknown name.
-std::optional<Easing> ParseEasing(std::string_view name);
 
 struct NamedEasing {
     std::string_view name;

@@ -374,11 +374,6 @@ std::size_t SoundManager::CountPlaying() const {
     return impl_->voices.size();
 }
 
-void SoundManager::StopAll() {
-    for (auto& [id, voice] : impl_->voices) impl_->ReleaseSource(voice);
-    impl_->voices.clear();
-}
-
 std::optional<double> SoundManager::GetLength(std::string_view path) {
     const Clip* clip = impl_->GetClip(path, false);
     if (!clip) return std::nullopt;

@@ -64,7 +64,6 @@ public:
     // Seconds played of the current pass.
     double GetPlayedTime(SoundId id) const;
     std::size_t CountPlaying() const;
-    void StopAll();
 
     // The length of a sound file in seconds at pitch 1; nothing when unreadable.
     std::optional<double> GetLength(std::string_view path);

@@ -20,6 +20,8 @@ void SetDebugMode(bool on);
 
 // The developer cheat level; 0 in a player's build.
 int GetCheatLevel();
+// The cheat level of a developer's run, in the debug mode: every cheat is on.
+inline constexpr int kDebugCheatLevel = 2;
 void SetCheatLevel(int level);
 
 void Assert(bool condition, std::string_view message = "assertion failed",

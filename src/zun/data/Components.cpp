@@ -15,10 +15,6 @@ constexpr std::array<std::string_view, 17> kTags = {
 
 }  // namespace
 
-std::span<const std::string_view> ComponentTags() {
-    return kTags;
-}
-
 bool IsComponentTag(std::string_view tag) {
     return std::find(kTags.begin(), kTags.end(), tag) != kTags.end();
 }

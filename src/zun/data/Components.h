@@ -2,7 +2,6 @@
 // that type ("Zun::Components::<tag>") and lands in the model's "Components" storage. This is the one list of them.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,7 +9,6 @@ namespace zun {
 
 inline constexpr std::string_view kComponentPrefix = "Zun::Components::";
 
-std::span<const std::string_view> ComponentTags();
 bool IsComponentTag(std::string_view tag);
 // "Sprite" gives "Zun::Components::Sprite".
 std::string ComponentTypeName(std::string_view tag);

@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "zun/core/Log.h"
@@ -23,21 +21,10 @@ struct Localization::Impl {
     std::unordered_map<std::string, std::string> texts;
     mutable std::set<std::string, std::less<>> reported;  // missing keys already logged
 
-    void Read(bool again) {
-        texts.clear();
-        reported.clear();
+    void Read() {
         for (const std::string& path : models.ListModels(kTextsFolder)) {
             ModelPtr model = models.GetModel(path);
             if (!model) continue;
-            if (again) {
-                if (std::optional<std::string> file = models.FindFile(path + ".xml")) {
-                    std::ifstream in(*file, std::ios::binary);
-                    std::ostringstream text;
-                    text << in.rdbuf();
-                    std::string error;
-                    if (!model->LoadXml(text.str(), &error)) LogError(fmt::format("Texts {}: {}", path, error));
-                }
-            }
             const DataPtr& data = model->GetData();
             // The first file (in name order) that has a key gives its text.
             for (const std::string& key : data->GetValueKeys()) texts.emplace(key, data->Get(key));
@@ -46,7 +33,7 @@ struct Localization::Impl {
 };
 
 Localization::Localization(ModelManager& models) : impl_(std::make_unique<Impl>(Impl{.models = models})) {
-    impl_->Read(false);
+    impl_->Read();
 }
 
 Localization::~Localization() = default;
@@ -59,10 +46,6 @@ std::string Localization::Get(std::string_view key) const {
     if (auto found = impl_->texts.find(std::string(key)); found != impl_->texts.end()) return found->second;
     if (impl_->reported.insert(std::string(key)).second) LogError(fmt::format("Missing text key: {}", key));
     return std::string(key);
-}
-
-void Localization::Reload() {
-    impl_->Read(true);
 }
 
 }  // namespace zun

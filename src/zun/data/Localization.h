@@ -15,9 +15,6 @@ public:
     explicit Localization(ModelManager& models);
     bool Has(std::string_view key) const;
     std::string Get(std::string_view key) const;
-    // Reads data/Texts/ again.
-    void Reload();
-
     struct Impl;
     ~Localization();
 

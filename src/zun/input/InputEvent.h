@@ -25,6 +25,8 @@ struct InputEvent {
     std::string key;
     KeyModifiers modifiers;
     bool synthetic = false;
+    // The mouse button of a press or release, as SDL numbers them (1 left, 2 middle, 3 right); touches are 1.
+    int button = 1;
 
     bool IsPointer() const { return kind == Kind::MouseDown || kind == Kind::MouseUp || kind == Kind::MouseMove; }
 };

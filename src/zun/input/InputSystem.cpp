@@ -134,8 +134,11 @@ void InputSystem::Impl::Handle(const InputEvent& event) {
     std::vector<ObjectPtr> ancestors;
     for (Object* up = target ? target->GetParent() : nullptr; up; up = up->GetParent())
         ancestors.push_back(up->GetPtr());
-    PointerEvent pointer{
-        .kind = PointerKind(event.kind), .cursor = event.cursor, .position = event.position, .target = target.get()};
+    PointerEvent pointer{.kind = PointerKind(event.kind),
+                         .cursor = event.cursor,
+                         .position = event.position,
+                         .target = target.get(),
+                         .button = event.button};
 
     bool used = OfferToScripts(event);
     UpdateHover(cursor, target, pointer);

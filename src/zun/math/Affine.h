@@ -23,7 +23,6 @@ struct Affine {
 
     static constexpr Affine Translation(Vector t) { return {1, 0, 0, 1, t.x, t.y}; }
     static constexpr Affine Scaling(Vector s) { return {s.x, 0, 0, s.y, 0, 0}; }
-    static Affine Rotation(double angle);
     // position * rotation * scale * (-anchor): the local transform of a scene object.
     static Affine Compose(Vector position, double angle, Vector scale, Vector anchor);
 };

@@ -51,11 +51,6 @@ Affine Affine::Inverse() const {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-Affine Affine::Rotation(double angle) {
-    double cs = std::cos(angle), sn = std::sin(angle);
-    return {cs, sn, -sn, cs, 0, 0};
-}
-
 Affine Affine::Compose(Vector position, double angle, Vector scale, Vector anchor) {
     double cs = angle == 0 ? 1 : std::cos(angle), sn = angle == 0 ? 0 : std::sin(angle);
     Affine m{cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};

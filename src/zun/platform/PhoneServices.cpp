@@ -46,18 +46,6 @@ std::string FormatParameters(const std::map<std::string, std::string>& parameter
 
 }  // namespace
 
-std::string_view PlatformName(Platform platform) {
-    switch (platform) {
-        case Platform::Android:
-            return "Android";
-        case Platform::IOS:
-            return "iOS";
-        case Platform::Desktop:
-            break;
-    }
-    return "Desktop";
-}
-
 MemoryFigures ParseMemoryFigures(std::string_view self_status, std::string_view meminfo) {
     return {.used = KilobytesField(self_status, "VmRSS"), .available = KilobytesField(meminfo, "MemAvailable")};
 }

@@ -17,7 +17,6 @@
 namespace zun {
 
 enum class Platform { Desktop, Android, IOS };
-std::string_view PlatformName(Platform platform);
 
 // The store's record of the signed-in player.
 struct StorePlayer {

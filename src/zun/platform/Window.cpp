@@ -125,7 +125,8 @@ void Window::PollEvents(const Handlers& handlers) {
                 send({.kind =
                           event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
                       .position = ToDesign({static_cast<double>(event.button.x), static_cast<double>(event.button.y)}),
-                      .modifiers = Modifiers(static_cast<Uint16>(SDL_GetModState()))});
+                      .modifiers = Modifiers(static_cast<Uint16>(SDL_GetModState())),
+                      .button = event.button.button});
                 break;
             case SDL_MOUSEMOTION:
                 if (IsTouchMouse(event.motion.which)) break;
@@ -191,10 +192,6 @@ Vector Window::GetPixelSize() const {
 
 Vector Window::ToDesign(Vector window_point) const {
     return Letterbox::ForWindow(impl_->WindowSize()).ToDesign(window_point);
-}
-
-void Window::SetTitle(const std::string& title) {
-    SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
 void Window::SetSize(int width, int height) {

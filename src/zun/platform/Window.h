@@ -53,7 +53,6 @@ public:
     Vector GetPixelSize() const;
     // A point in window coordinates (as events give them) to design units, through the letterbox.
     Vector ToDesign(Vector window_point) const;
-    void SetTitle(const std::string& title);
     void SetSize(int width, int height);
     // A window (not full screen) over the usable area of its display, with or without vsync (the editors' mode).
     void FitToDesktopWorkArea(bool vsync);

@@ -51,6 +51,8 @@ Application::Application(Settings settings) : impl_(std::make_unique<Impl>()) {
     impl_->previous = current_application;
     current_application = this;
     SetDebugMode(impl_->settings.debug);
+    // A developer's run opens the cheats (the debug keys of the kits); a player's run leaves the level as it is.
+    if (impl_->settings.debug) SetCheatLevel(kDebugCheatLevel);
     impl_->clock = impl_->settings.clock ? impl_->settings.clock : MakeSystemClock();
     impl_->random = std::make_unique<Random>(impl_->settings.seed);
     impl_->models = std::make_unique<ModelManager>(
@@ -116,10 +118,6 @@ T& Installed(T* service, const char* what) {
 
 SpriteLibrary& Application::GetSprites() {
     return Installed(impl_->sprites.get(), "the sprite library");
-}
-
-FontLibrary& Application::GetFonts() {
-    return Installed(impl_->fonts.get(), "the font library");
 }
 
 SoundManager& Application::GetSoundManager() {

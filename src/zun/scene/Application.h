@@ -56,7 +56,6 @@ public:
     // These four are installed by the host (or by a test that needs them); a getter asserts when one is absent, the
     // Find forms give nothing.
     SpriteLibrary& GetSprites();
-    FontLibrary& GetFonts();
     SoundManager& GetSoundManager();
     PhoneServices& GetPhoneServices();
     SpriteLibrary* FindSprites();

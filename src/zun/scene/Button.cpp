@@ -80,10 +80,6 @@ void Button::SetCaption(const std::string& text) {
     if (Text* caption = FindCaption()) caption->SetText(text);
 }
 
-void Button::SetCaptionKey(const std::string& key) {
-    if (Text* caption = FindCaption()) caption->SetKey(key);
-}
-
 void Button::ShowLook() {
     Object* object = GetObject();
     if (!object) return;

@@ -23,7 +23,6 @@ public:
 
     void SetEnabled(bool enabled) override;
     void SetCaption(const std::string& text);
-    void SetCaptionKey(const std::string& key);
     // The child that holds the caption's text ("Caption" by default).
     void SetCaptionChild(std::string name) { caption_child_ = std::move(name); }
     // Runs on release over the button while it is enabled.

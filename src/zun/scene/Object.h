@@ -36,6 +36,8 @@ struct PointerEvent {
     Vector position;
     // The object chosen as the event's target before any handler ran; nothing when the pointer is over no object.
     Object* target = nullptr;
+    // As in InputEvent: 1 is the left button (and every touch), 3 the right one.
+    int button = 1;
 };
 
 // A removable handle to a delayed action; removing a finished or dead one does nothing.

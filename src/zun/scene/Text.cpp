@@ -84,11 +84,6 @@ void Text::SetWidth(std::optional<double> width) {
     Relayout();
 }
 
-void Text::SetMaxWidth(std::optional<double> width) {
-    max_width_ = width;
-    Relayout();
-}
-
 void Text::SetOutline(bool outline) {
     outline_ = outline;
     for (const ObjectPtr& character : characters_)

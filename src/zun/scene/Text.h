@@ -37,7 +37,6 @@ public:
     void SetAlign(Align align);
     void SetVAlign(VAlign align);
     void SetWidth(std::optional<double> width);
-    void SetMaxWidth(std::optional<double> width);
     void SetOutline(bool outline);
 
     // The laid-out box in local units.

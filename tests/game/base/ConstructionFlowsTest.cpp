@@ -8,6 +8,7 @@
 #include "game/base/ConstructionFlows.h"
 #include "game/common/WarningMessages.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/buildmenu/BuildMenu.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
@@ -172,6 +173,24 @@ TEST_F(ConstructionFlowsTest, AHovercraftParksInTheNextSlotAndTheFirstBringsTheP
     const std::optional<CellIndex> next = parking->GetPlacementCellIndex();
     ASSERT_TRUE(next.has_value());
     EXPECT_NE(*next, *slot);
+}
+
+TEST_F(ConstructionFlowsTest, TheShelfPriceThatTheBaseGivesItsBuildMenuIsAFifthOfTheConstructionCost) {
+    Base& made = MakeWindowedBase();
+    zun::ObjectPtr menu = made.GetObject()->GetChild(std::string(Base::kBaseUI) + "->BuildMenu");
+    ASSERT_TRUE(menu);
+    auto* script = menu->GetScript<ui::BuildMenu>();
+    ASSERT_NE(script, nullptr);
+    ASSERT_TRUE(script->GetCallbacks().GetResourceCostByUnitScheme);
+    const UnitScheme tower{.platform = "Tower", .level = 2, .modules = {{2, "Laser"}}};
+    const CostList whole = made.GetCostManager()->GetResourceCostByUnitScheme(tower, 1);
+    ASSERT_FALSE(whole.empty());
+    const ui::BuildCostList shelf = script->GetCallbacks().GetResourceCostByUnitScheme(tower, 1);
+    ASSERT_EQ(shelf.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(shelf[i].resource, whole[i].resource);
+        EXPECT_DOUBLE_EQ(shelf[i].value, whole[i].value / 5);
+    }
 }
 
 }  // namespace

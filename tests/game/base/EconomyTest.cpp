@@ -51,8 +51,6 @@ TEST(SchemeCosts, SumPlatformAndModulesTimesTheQuantity) {
     EXPECT_EQ(costs.GetResourceCostByUnitScheme(modules_only, 1), (CostList{{"RedLiquid", 80}, {"BlueLiquid", 20}}));
     EXPECT_DOUBLE_EQ(costs.GetSchemeConstructionDuration(modules_only, 1), 10);
     EXPECT_EQ(costs.GetGemCostByUnitScheme(scheme, 1).gems, CostManager::GetGemCostByDuration(35).gems);
-    // Values written into lists read back as the same numbers, halves included.
-    EXPECT_EQ(ReadCostRecords(WriteCostRecords({{"BlueLiquid", 12.5}})), (CostList{{"BlueLiquid", 12.5}}));
 }
 
 TEST(ResourceTests, ThreeAnswersSpendingAndRefunds) {

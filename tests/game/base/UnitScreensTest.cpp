@@ -213,6 +213,32 @@ TEST_F(UnitScreensTest, ADesignThatOnlyTakesModulesOffIsConfirmedAtOnceWithoutAG
     EXPECT_DOUBLE_EQ(Changed("Gem"), 0);
 }
 
+TEST_F(UnitScreensTest, TheDesignScreenNamesItselfForAnalyticsAndTheHomeBaseAgainOnConfirmAndOnClose) {
+    Base& made = MakeWindowedBase(kArmedTowerBase);
+    std::vector<std::string> screens;
+    made.Hooks().SetAnalyticsScreen = [&screens](std::string_view screen) { screens.emplace_back(screen); };
+    ui::UnitDesign* design = OpenTowerDesign();
+    EXPECT_EQ(screens, (std::vector<std::string>{"UnitDesign"}));
+    TapAt(Middle(*design->GetExitButton()));
+    Frames(kZoomFrames);
+    EXPECT_EQ(screens, (std::vector<std::string>{"UnitDesign", "HomeBase"}));
+
+    design = OpenTowerDesign();
+    zun::ObjectPtr stub = design->GetObject()->GetChild(
+        "Platforms->RootContainer->TopContainer->ReplaceContainer->RemoveStub1->RemoveStubRect");
+    ASSERT_TRUE(stub);
+    TapAt(stub->GetGlobalPosition());
+    Frames(30);
+    zun::ObjectPtr instant = design->GetObject()->GetChild("ConfirmOptions->InstantOption->Button");
+    ASSERT_TRUE(instant);
+    TapAt(Middle(*instant));
+    Frames(5);
+    // The confirmation closes the screen too, and both tell of the home base.
+    ASSERT_GE(screens.size(), 4u);
+    EXPECT_EQ(screens[2], "UnitDesign");
+    EXPECT_EQ(screens.back(), "HomeBase");
+}
+
 TEST_F(UnitScreensTest, GemsPaidForAShortageGoBackWhenTheSecondProcessIsNotPaid) {
     blue.Set(100);
     Base& made = MakeWindowedBase(kBaseWithStorage);

@@ -7,6 +7,8 @@
 #include "game/shell/ShellFixture.h"
 #include "game/shell/StartUp.h"
 #include "game/shell/UserIdentity.h"
+#include "game/units/services/Mining.h"
+#include "game/world/components/TimedServices.h"
 #include "toolbox/TextFunctions.h"
 
 namespace game::testing {
@@ -62,9 +64,8 @@ TEST(StartUpLinesTest, TheMemoryLineHasFourFiguresOfThreeDecimals) {
 TEST_F(StartUpTest, AnUnknownEnvironmentIsAnErrorThatListsThem) {
     App();
     EXPECT_FALSE(MakeEnvironment("Nowhere"));
-    EXPECT_FALSE(RegisterEnvironment("Nowhere", [] { return nullptr; }));
     std::vector<std::string> errors = TakeErrors();
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
               "There is no environment called Nowhere; there are Default, Dev, Benchmark, DevTools, Editor, "
               "ResetPlayerBase, Sandbox, TerrainEditor");
@@ -98,6 +99,30 @@ TEST_F(StartUpTest, NotificationsReachTheSchedulerOnlyAtFocusLossAndCanBeWithdra
     EXPECT_EQ(phone.ListNotifications()[0].command_data, "2");
 }
 
+TEST_F(StartUpTest, TheTimedActivitiesOfTheBaseNotifyThroughTheManager) {
+    CopyShipped("Texts/English.xml");
+    TheShell();
+    PushNotificationManager& manager = TheShell().GetPushNotificationManager();
+    auto& phone = dynamic_cast<zun::DesktopPhoneServices&>(App().GetPhoneServices());
+    // A construction's notice and an extractor's, as the services make them.
+    ProcessNotification built("PlatformConstructedHeader", "PlatformConstructedDescription");
+    built.Schedule(60);
+    Service_Mining mining(
+        Service_Mining::Extractor{.GetMiningSpeed = [] { return 0.5; }, .GetCapacity = [] { return 100; }});
+    mining.Start(static_cast<double>(toolbox::GetTimeInSeconds()));
+    ASSERT_EQ(manager.GetQueue().size(), 2u);
+    EXPECT_TRUE(phone.ListNotifications().empty()) << "nothing reaches the scheduler while the game is in front";
+    const double now = static_cast<double>(toolbox::GetLocalTimeInSeconds());
+    EXPECT_NEAR(manager.GetQueue()[0].due_time, now + 60, 1);
+    EXPECT_NEAR(manager.GetQueue()[1].due_time, now + 200, 1);
+
+    App().NotifyFocus(false);
+    EXPECT_EQ(phone.ListNotifications().size(), 2u);
+    // A collection and an ended process withdraw what they had asked for.
+    mining.Collect();
+    built.Cancel();
+    EXPECT_TRUE(phone.ListNotifications().empty());
+}
 }  // namespace
 }  // namespace game::testing
 

@@ -8,6 +8,7 @@
 #include "game/tutorial/ArrowPointer.h"
 #include "game/tutorial/TutorialManager.h"
 #include "zun/Fixture.h"
+#include "zun/scene/Application.h"
 #include "zun/scene/Button.h"
 
 namespace game::tutorial {
@@ -30,7 +31,8 @@ protected:
         WriteModel("UI/Tutorial/ArrowPointer", R"(<Object Name="ArrowPointer" Script="ArrowPointer"/>)");
         WriteModel("UI/Common/TutorialText", R"(<Object Name="TutorialText"><Text/></Object>)");
         WriteModel("Texts/English", R"(<Model AttackButtonTutorialText="Attack" GoToBuildMenuTutorialText="Build"
-            BuildExtractorTutorialText="Extractor" PlaceExtractorTutorialText="Place"/>)");
+            BuildExtractorTutorialText="Extractor" PlaceExtractorTutorialText="Place" TutorialIsFinished="Done"
+            BuildBaseText="Base" ResourcesText="Liquids" EnergyText="Power" AttackText="Attack" BattleScoreText="Score"/>)");
         App();
         lobby_ = Attached("Lobby");
         gate_ = std::make_shared<InputHandler>();
@@ -202,6 +204,74 @@ TEST_F(TutorialTrackersBankTest, TheIslandButtonsStepHoldsTheFieldFromItsEntryAn
     EXPECT_TRUE(manager_->IsTutorialComplete("IslandRolling"));
     EXPECT_EQ(add->GetChild(ArrowPointer::kObjectName), nullptr);
     EXPECT_TRUE(Gate(close));
+}
+
+TEST_F(TutorialTrackersBankTest, TheTourTurnsItsPagesOnlyOnceShownAndLeavesEveryControlAsItStood) {
+    WriteModel("UI/Common/WorldSpaceUI/Background/Fade",
+               R"(<Object><Rectangle Rect="-1024 -768 2048 1536"/></Object>)");
+    struct Control {
+        const char* path;
+        zun::Vector home;
+    };
+    const std::vector<Control> moved = {
+        {"ScreenContainer->HomeBase->HomeControllers->BuildMenuButton", {1500, 1400}},
+        {"ScreenContainer->HomeBase->HomeControllers->BattleButton", {1800, 1400}},
+        {"HUDContainer->HUD->ResourcesContainer->RedLiquid", {900, 60}},
+        {"HUDContainer->HUD->ResourcesContainer->GreenLiquid", {1200, 60}},
+        {"HUDContainer->HUD->ResourcesContainer->BlueLiquid", {1500, 60}},
+        {"HUDContainer->HUD->ResourcesContainer->Gem", {700, 60}},
+        {"HUDContainer->HUD->ResourcesContainer->Power", {1800, 60}},
+        {"HUDContainer->HUD->CommonContainer->BattleScore", {300, 120}},
+    };
+    const std::vector<Control> kept = {
+        {"HUDContainer->HUD->CommonContainer->PlayerName", {300, 60}},
+        {"ScreenContainer->HomeBase->HomeControllers->PanToHovercraftButton", {400, 1400}},
+    };
+    for (const Control& control : moved) Path(control.path)->SetGlobalPosition(control.home);
+    for (const Control& control : kept) Path(control.path)->SetGlobalPosition(control.home);
+    zun::ObjectPtr container = Path("ScreenContainer->HomeBase->HomeControllers->TutorialFadeContainer");
+    int finished = 0;
+    manager_->SetOnFinishTutorial([&finished] { ++finished; });
+
+    Start("FinalTutorial");
+    zun::ObjectPtr backdrop = container->GetChild("FinalTutorialBG");
+    ASSERT_TRUE(backdrop);
+    for (const Control& control : moved) EXPECT_FALSE(Path(control.path)->InputSwitch().Get()) << control.path;
+    // The build menu button is refused meanwhile: only the backdrop turns pages.
+    EXPECT_FALSE(Gate(Path(moved[0].path)));
+    const zun::Vector centre = zun::Application::GetScreenOriginalSize() / 2;
+    const zun::Vector control_anchor = centre + zun::Vector{0, 100};
+    for (int page = 1; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        // The page's text still fades in (page 1 waits for the veil first): the backdrop does not listen yet.
+        Frames(page == 1 ? 90 : 30);
+        EXPECT_FALSE(backdrop->InputSwitch().Get());
+        Frames(40);
+        EXPECT_TRUE(backdrop->InputSwitch().Get());
+        if (page == 2) {
+            EXPECT_EQ(Path(moved[0].path)->GetGlobalPosition(), control_anchor);
+        }
+        if (page == 5) {
+            EXPECT_EQ(Path(moved[1].path)->GetGlobalPosition(), control_anchor);
+        }
+        EXPECT_TRUE(Gate(backdrop));
+        if (page < 6) {
+            EXPECT_FALSE(backdrop->InputSwitch().Get());
+        }
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(manager_->IsTutorialComplete("FinalTutorial"));
+    EXPECT_EQ(gate_->GetInputRelay(), nullptr);
+    Frames(70);
+    EXPECT_FALSE(container->GetChild("FinalTutorialBG"));
+    for (const std::vector<Control>* list : {&moved, &kept}) {
+        for (const Control& control : *list) {
+            zun::ObjectPtr object = Path(control.path);
+            EXPECT_EQ(object->GetGlobalPosition(), control.home) << control.path;
+            EXPECT_DOUBLE_EQ(object->GetAlpha(), 1) << control.path;
+            EXPECT_TRUE(object->InputSwitch().Get()) << control.path;
+        }
+    }
 }
 
 }  // namespace

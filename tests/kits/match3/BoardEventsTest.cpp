@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "zun/animation/KeyChanger.h"
 #include "zun/scene/Audio.h"
 #include "zun/scene/Sprite.h"
+#include "zun/scene/Text.h"
 
 namespace kits::match3 {
 namespace {
@@ -249,6 +251,15 @@ TEST_F(BoardHandlerTest, TheHorizontalOrbSendsTwentyTwoWeavesThatHideAfterFiveSe
     EXPECT_GT(weaves[6]->GetScale().x, 0) << "the table's scale offsets keep their direction";
     Step(5.05);
     for (const zun::ObjectPtr& weave : weaves) EXPECT_FALSE(weave->RenderSwitch().Get());
+
+    // An orb handed over loose plays over the level, its weaves beside it.
+    zun::ObjectPtr loose = zun::Object::Create("Loose");
+    handler_->OnApplyHLineUnderMouse({100, 100}, loose);
+    EXPECT_EQ(loose->GetParent(), level_object_.get());
+    std::size_t all_weaves = 0;
+    for (const zun::ObjectPtr& child : level_object_->GetChildren())
+        if (child->GetName().find("Weave") != std::string::npos) ++all_weaves;
+    EXPECT_EQ(all_weaves, 44u);
 }
 
 }  // namespace
@@ -321,6 +332,9 @@ public:
     void OnCellMatch(CellCoord coord) override { calls.push_back("OnCellMatch " + std::to_string(coord.j)); }
     void OnProceedMatch(const Match&, const FallingChips&) override { calls.push_back("OnProceedMatch"); }
     void OnCellNewChip(CellCoord coord) override { calls.push_back("OnCellNewChip " + std::to_string(coord.j)); }
+    void OnChipFallDown(CellCoord coord) override { calls.push_back("OnChipFallDown " + std::to_string(coord.j)); }
+    void OnLevelResultShown(bool won) override { calls.push_back(won ? "result won" : "result lost"); }
+    void OnTimeEnd() override { calls.push_back("OnTimeEnd"); }
     void OnLevelWinConditionFinish(Level& finished, ConditionKind kind, const std::string& first,
                                    const std::string& second) override {
         const auto& conditions = finished.GetWinConditions();
@@ -338,19 +352,63 @@ TEST_F(BoardHandlerTest, TheStandInRunsAMatchThroughTheCallbacksAndReportsACondi
     level_->AddWinCondition({.kind = ConditionKind::CollectChips, .first = "Red", .second = "2"});
     auto recording = IBoardEH::Create<RecordingHandler>(IBoardEH::Host{.o = board_, .level = level_});
     BoardRunner runner(board_, level_, recording);
+    zun::ObjectPtr panel = zun::Object::Create("ScorePanel");
+    zun::ObjectPtr label = zun::Object::Create("PrizeText");
+    label->AddComponent<zun::Text>("");
+    label->AttachTo(*panel);
+    panel->SetVisible(false);
+    panel->AttachTo(*level_object_);
+    recording->SetPrize("Kits/Match3/Items/Ring", "A ring");
+    zun::ObjectPtr prize = panel->GetChild("Prize");
+    ASSERT_NE(prize, nullptr);
+    EXPECT_FALSE(prize->IsRendered()) << "the prize waits for the result";
+    EXPECT_EQ(label->GetComponent<zun::Text>()->GetText(), "A ring");
     EXPECT_FALSE(runner.RunMatch(Match{{{0, 1}, {0, 2}}})) << "every matched cell holds a chip";
     EXPECT_TRUE(recording->calls.empty());
     EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
     EXPECT_TRUE(runner.RunMatch(Match{{{0, 0}, {0, 1}}}));
-    const std::vector<std::string> one_match = {"ProceedMatchRequest", "OnCellMatchBefore 0", "OnCellMatch 0",
-                                                "OnCellMatchBefore 1", "OnCellMatch 1",       "OnProceedMatch",
-                                                "OnCellNewChip 0",     "OnCellNewChip 1"};
+    const std::vector<std::string> one_match = {
+        "ProceedMatchRequest", "OnCellMatchBefore 0", "OnCellMatch 0",    "OnCellMatchBefore 1", "OnCellMatch 1",
+        "OnProceedMatch",      "OnCellNewChip 0",     "OnChipFallDown 0", "OnCellNewChip 1",     "OnChipFallDown 1"};
     std::vector<std::string> expected = one_match;
+    // The last condition finished: the level shows its result once, and the prize with it.
     expected.push_back("finished Red flagged");
+    expected.push_back("result won");
     expected.insert(expected.end(), one_match.begin(), one_match.end());
     EXPECT_EQ(recording->calls, expected);
+    EXPECT_TRUE(level_->IsResultShown());
+    EXPECT_FALSE(level_->IsTimeUpdating()) << "a won level's time stands";
+    EXPECT_TRUE(panel->IsRendered());
+    EXPECT_TRUE(prize->IsRendered());
     runner.Destroy();
     runner.Update(1);
+}
+
+TEST_F(BoardHandlerTest, TheLevelsTimeCountsDownOnItsDisplayWarnsAndEndsOnce) {
+    Make({});
+    zun::ObjectPtr display = zun::Object::Create("Timer");
+    display->AddComponent<zun::Text>("");
+    display->AttachTo(*level_object_);
+    auto recording = IBoardEH::Create<RecordingHandler>(IBoardEH::Host{.o = board_, .level = level_});
+    BoardRunner runner(board_, level_, recording);
+    level_->RestartTime(70.5);
+    EXPECT_EQ(display->GetComponent<zun::Text>()->GetText(), "1:11");
+    runner.Update(60);
+    EXPECT_EQ(display->GetComponent<zun::Text>()->GetText(), "0:11");
+    ClearPlayedSounds();
+    runner.Update(1);
+    EXPECT_EQ(GetPlayedSounds(), std::vector<std::string>{"Level_TimerLow"}) << "at ten seconds left";
+    for (int frame = 0; frame < 30; ++frame) runner.Update(0.5);
+    EXPECT_EQ(display->GetComponent<zun::Text>()->GetText(), "0:00");
+    EXPECT_EQ(std::count(recording->calls.begin(), recording->calls.end(), "OnTimeEnd"), 1);
+
+    // A stopped clock neither counts nor ends.
+    level_->RestartTime(1);
+    level_->SetTimeUpdating(false);
+    runner.Update(5);
+    EXPECT_DOUBLE_EQ(level_->GetTimeLeft(), 1);
+    EXPECT_EQ(std::count(recording->calls.begin(), recording->calls.end(), "OnTimeEnd"), 1);
+    runner.Destroy();
 }
 
 }  // namespace

@@ -200,9 +200,23 @@ TEST_F(BoardHandlerTest, EffectTablesKeepTheirKnownRows) {
 
     const auto gold = GoldSparkles();
     ASSERT_EQ(gold.size(), 5u);
-    for (const EffectSprite& sparkle : gold) {
+    // Path keys per sparkle: every 3 frames, 3 to 5 frames apart, or every 3 from frame 4; all end at frame 89.
+    const std::size_t path_keys[] = {31, 31, 28, 30, 30};
+    for (std::size_t n = 0; n < gold.size(); ++n) {
+        const EffectSprite& sparkle = gold[n];
         EXPECT_EQ(sparkle.keys.front().position, (zun::Vector{0, 0}));
         EXPECT_LT(sparkle.keys.back().time, 3.0);
+        std::vector<double> times;
+        for (const zun::ChangerKey& key : sparkle.keys)
+            if (key.position) times.push_back(key.time);
+        EXPECT_EQ(times.size(), path_keys[n]) << n;
+        EXPECT_DOUBLE_EQ(times.back(), 89 / 30.0) << n;
+        for (std::size_t k = 1; k < times.size(); ++k) {
+            // The last step is cut short where frame 89 comes first.
+            const double shortest = k + 1 == times.size() ? 2 / 30.0 : 3 / 30.0;
+            EXPECT_GE(times[k] - times[k - 1], shortest - 1e-9) << n << " key " << k;
+            EXPECT_LE(times[k] - times[k - 1], 5 / 30.0 + 1e-9) << n << " key " << k;
+        }
     }
 }
 

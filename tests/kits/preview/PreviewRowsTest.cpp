@@ -2,6 +2,7 @@
 // is held to; their layout frame by frame; and the shape of the eased channels, which only their turning rows fix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -522,6 +523,74 @@ TEST(PreviewRowsTest, EasedPhasesRunOneWayBetweenTheirTurns) {
     }
 }
 
+// The eased channels that only their shape fixes: every step (the change from the frame before) of a run lies in its
+// range and the largest falls where the animation has it; the bob keeps near a smoothstep between its corner rows.
+TEST(PreviewRowsTest, EasedChannelsTakeTheirStepsWhereTheyShould) {
+    const struct {
+        Phase phase;
+        T target;
+        Channel channel;
+        int from, to;  // the steps into these frames
+        double low, high;
+        int largest;  // the frame of the largest step of the run; 0 when the run does not fix it
+    } runs[] = {
+        {I, T::Start, S, 20, 20, 0.11, 0.12, 0},
+        {I, T::Start, S, 20, 29, 0.01, 0.135, 21},
+        {I, T::Start, S, 29, 29, 0.01, 0.017, 0},
+        {I, T::Start, S, 65, 81, 0, 0.0034, 81},
+        {I, T::Cancel, S, 20, 30, 0.049, 0.058, 0},
+        {I, T::Cancel, S, 41, 41, 0.003, 0.005, 0},
+        {I, T::Cancel, S, 42, 49, 0, 0.008, 45},
+        {I, T::Auto, S, 20, 36, 0, 0.076, 23},
+        {I, T::Cancel, P, 20, 33, 0, 0.59, 26},
+        {I, T::Cancel, P, 60, 71, -0.475, 0, 66},
+        {I, T::Cancel, P, 72, 82, -0.064, -0.01, 0},
+        {L, T::Start, P, 1, 1, 0.015, 0.017, 0},
+        {L, T::Start, P, 1, 30, 0, 0.25, 16},
+        {L, T::Start, P, 33, 60, -0.13, 0, 46},
+        {L, T::Start, P, 63, 92, 0, 0.068, 79},
+        {L, T::Start, P, 96, 121, -0.202, 0, 108},
+        {L, T::Start, P, 122, 149, -0.028, -0.002, 138},
+        {L, T::Start, P, 149, 149, -0.0025, -0.0015, 0},
+    };
+    for (const auto& run : runs) {
+        const KeyTrack track = Track(run.phase, run.target);
+        const std::string what = Describe(run.phase, run.target, run.channel);
+        int largest = run.from;
+        auto step = [&](int frame) {
+            return ValueAt(track, run.channel, frame) - ValueAt(track, run.channel, frame - 1);
+        };
+        for (int frame = run.from; frame <= run.to; ++frame) {
+            EXPECT_GE(step(frame), run.low) << what << " into frame " << frame;
+            EXPECT_LE(step(frame), run.high) << what << " into frame " << frame;
+            if (std::abs(step(frame)) > std::abs(step(largest))) largest = frame;
+        }
+        if (run.largest) {
+            EXPECT_EQ(largest, run.largest) << what;
+        }
+    }
+    // The auto button follows the cancel button's wobble, measured from their rests, up to its last row.
+    const KeyTrack cancel = MakeIntroTrack(T::Cancel), automatic = MakeIntroTrack(T::Auto);
+    for (int frame = 19; frame <= 81; ++frame)
+        EXPECT_NEAR(PointAt(cancel, frame)->y - 471.5, PointAt(automatic, frame)->y - 388.5, 0.27) << frame;
+    const std::vector<Corner<double>> corners = {{0, 0}, {30, 5}, {60, 2.5}, {95, 4}, {121, 0.5}, {149, 0}};
+    const KeyTrack start = MakeIdleTrack(T::Start);
+    for (int frame = 0; frame <= 149; ++frame) {
+        std::size_t i = 1;
+        while (corners[i].frame < frame) ++i;
+        const Corner<double>&a = corners[i - 1], &b = corners[i];
+        const double u = (frame - a.frame) / (b.frame - a.frame);
+        EXPECT_NEAR(PointAt(start, frame)->y - 497.5, a.value + (b.value - a.value) * u * u * (3 - 2 * u), 0.09)
+            << "the bob at frame " << frame;
+        // Off its reference only between the ends of the pass, and never past its highest row.
+        const double offset = PointAt(start, frame)->y - 497.5;
+        if (frame > 0 && frame < 149) {
+            EXPECT_GT(offset, 0) << frame;
+        }
+        EXPECT_LE(offset, 5.038725638902 + 1e-12) << frame;
+    }
+}
+
 // Every drift and glide stays on its line of direction (5, -7); the first puffs' idle drifts keep their family rules.
 TEST(PreviewRowsTest, PuffsStayOnTheirLinesAndPartnersMirrorEachOther) {
     const struct {
@@ -559,6 +628,18 @@ TEST(PreviewRowsTest, PuffsStayOnTheirLinesAndPartnersMirrorEachOther) {
             EXPECT_NEAR((d.x - PointAt(dust1, frame - 1)->x) / (5.0 / 147), 1, 0.02) << frame;
         }
     }
+    // Dust1 moves fastest into frame 8 and slowest into frame 147; the sparkles the other way round.
+    auto steps_of = [](const KeyTrack& track) {
+        std::vector<double> steps;
+        for (int frame = 1; frame <= 147; ++frame)
+            steps.push_back(PointAt(track, frame)->x - PointAt(track, frame - 1)->x);
+        return steps;
+    };
+    const std::vector<double> dust1_steps = steps_of(dust1), sparkles1_steps = steps_of(sparkles1);
+    EXPECT_EQ(std::max_element(dust1_steps.begin(), dust1_steps.end()) - dust1_steps.begin() + 1, 8);
+    EXPECT_EQ(std::min_element(dust1_steps.begin(), dust1_steps.end()) - dust1_steps.begin() + 1, 147);
+    EXPECT_EQ(std::max_element(sparkles1_steps.begin(), sparkles1_steps.end()) - sparkles1_steps.begin() + 1, 140);
+    EXPECT_EQ(std::min_element(sparkles1_steps.begin(), sparkles1_steps.end()) - sparkles1_steps.begin() + 1, 1);
     EXPECT_EQ(dust1.scale.size(), sparkles1.scale.size());
     EXPECT_EQ(dust1.alpha.back().value, sparkles1.alpha.back().value);
 }

@@ -83,17 +83,17 @@ zun::ObjectPtr QuestTest::Child(const std::string& path) {
     return SceneObject().GetChild(path);
 }
 
-void QuestTest::ClickAt(zun::Vector point, int cursor) {
+void QuestTest::ClickAt(zun::Vector point, int cursor, int button) {
     zun::InputSystem& input = App().GetInputSystem();
-    input.Push({.kind = zun::InputEvent::Kind::MouseDown, .cursor = cursor, .position = point});
-    input.Push({.kind = zun::InputEvent::Kind::MouseUp, .cursor = cursor, .position = point});
+    input.Push({.kind = zun::InputEvent::Kind::MouseDown, .cursor = cursor, .position = point, .button = button});
+    input.Push({.kind = zun::InputEvent::Kind::MouseUp, .cursor = cursor, .position = point, .button = button});
     Frames(1);
 }
 
-void QuestTest::Click(const std::string& path, int cursor) {
+void QuestTest::Click(const std::string& path, int cursor, int button) {
     zun::ObjectPtr object = Child(path);
     ASSERT_TRUE(object) << path;
-    ClickAt(object->GetGlobalPosition(), cursor);
+    ClickAt(object->GetGlobalPosition(), cursor, button);
 }
 
 std::string QuestTest::Saved(const std::string& model_path) {

@@ -34,10 +34,10 @@ protected:
     PlainQuestScene& SceneScript();
     zun::Object& SceneObject();
     zun::ObjectPtr Child(const std::string& path);
-    // A press (and its release) of the given cursor at a point of the quest's picture.
-    void ClickAt(zun::Vector point, int cursor = 0);
+    // A press (and its release) of the given cursor and mouse button at a point of the quest's picture.
+    void ClickAt(zun::Vector point, int cursor = 0, int button = 1);
     // A press at the middle of an object.
-    void Click(const std::string& path, int cursor = 0);
+    void Click(const std::string& path, int cursor = 0, int button = 1);
     // The quest's record as the profile holds it, "" before any save.
     std::string Saved(const std::string& model_path);
 

@@ -8,6 +8,7 @@
 #include "kits/quest/QuestSettings.h"
 #include "toolbox/VisibilityPolicies.h"
 #include "zun/input/InputSystem.h"
+#include "zun/scene/Rectangle.h"
 
 namespace kits::testing {
 namespace {
@@ -284,7 +285,7 @@ TEST_F(QuestTest, ADraggedObjectFliesBackAndTakesNoPickUntilItHasLanded) {
     EXPECT_TRUE(apple->IsInputEnabled());
 }
 
-TEST_F(QuestTest, TriggersTakeThePrimaryPointerOnlyWhenAvailableAndOutsideTheClickPeriod) {
+TEST_F(QuestTest, TriggersTakeTheLeftButtonOnlyWhenAvailableAndOutsideTheClickPeriod) {
     GetQuestSettings().minimum_click_period = 0.5;
     Start();
     PlainQuestScene& scene = SceneScript();
@@ -297,7 +298,9 @@ TEST_F(QuestTest, TriggersTakeThePrimaryPointerOnlyWhenAvailableAndOutsideTheCli
     input.Push({.kind = zun::InputEvent::Kind::MouseMove, .position = key});
     Frames(1);
     EXPECT_EQ(input.GetCursor(), "Trigger");
+    // A touch and the mouse's right button run nothing and lock nothing.
     Click("Key", 1);
+    Click("Key", 0, 3);
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(SceneObject().IsInputEnabled());
     Click("Key");
@@ -337,6 +340,28 @@ TEST_F(QuestTest, ALinkLeavesItsSceneFromInsideItsOwnClickAndTheSceneDies) {
     Frames(2);
     EXPECT_TRUE(old.expired());
     EXPECT_TRUE(Quest().GetSaveLocks().empty());
+}
+
+TEST_F(QuestTest, AClickBesideEveryTriggerStopsAtTheSceneAndNeverReachesWhatLiesBeneath) {
+    // Something of the game's under the quest, taking presses all over the screen.
+    zun::ObjectPtr beneath = zun::Object::Create("Beneath");
+    beneath->AddComponent<zun::Rectangle>("", zun::Rect{-4096, -4096, 8192, 8192});
+    int pressed = 0;
+    beneath->SetOnMouseDown([&](const zun::PointerEvent&) { ++pressed; });
+    beneath->AttachTo(App().GetGame());
+    Start();
+    int runs = 0;
+    SceneScript().SetTrigger(*Child("Key"), [&](zun::Object&) {
+        ++runs;
+        return false;
+    });
+    for (zun::Vector empty : {zun::Vector{10, 10}, zun::Vector{1014, 758}, kCentre + zun::Vector{0, 300}}) {
+        ClickAt(empty);
+        EXPECT_EQ(App().GetInputSystem().GetObjectAt(empty).get(), &SceneObject());
+    }
+    Click("Key");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(pressed, 0);
 }
 
 TEST_F(QuestTest, TheDeveloperShortcutsWorkOnlyAtTheDebugAndTestCheatLevels) {

@@ -14,13 +14,10 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndIsNamed) {
         // Progress outside the segment is held at its ends.
         EXPECT_EQ(Ease(curve.easing, -0.5), 0) << curve.name;
         EXPECT_EQ(Ease(curve.easing, 1.5), 1) << curve.name;
-        EXPECT_EQ(ParseEasing(curve.name), curve.easing) << curve.name;
     }
     // Every curve of the enumeration has its name, once.
     EXPECT_EQ(AllEasings().size(), static_cast<std::size_t>(Easing::ElasticInOut) + 1);
     for (std::size_t i = 0; i < AllEasings().size(); ++i) EXPECT_EQ(AllEasings()[i].easing, static_cast<Easing>(i));
-    EXPECT_EQ(ParseEasing("Quadratic"), std::nullopt);
-    EXPECT_EQ(ParseEasing(""), std::nullopt);
 }
 
 TEST(Easing, PointsInsideTheSegment) {

@@ -282,11 +282,6 @@ TEST(Localization, TextsByKeyAndMissingKeysReportedOnce) {
     EXPECT_EQ(texts.Get("Sell"), "Sell");
     EXPECT_EQ(texts.Get("Sell"), "Sell");
     EXPECT_EQ(errors.lines, std::vector<std::string>{"Missing text key: Sell"});
-
-    package.Write("Texts/Shop", R"(<Model Buy="Buy now" Sell="Sell"/>)");
-    texts.Reload();
-    EXPECT_EQ(texts.Get("Buy"), "Buy now");
-    EXPECT_TRUE(texts.Has("Sell"));
 }
 
 }  // namespace

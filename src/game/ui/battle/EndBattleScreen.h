@@ -38,7 +38,7 @@ public:
     static constexpr double kEnterTime = 1;
     static constexpr double kRewardIconSize = 180;
     static constexpr const char* kEnterAnimation = "EnterAnimation";
-    static constexpr const char* kChestPulse = "ChestPulse";
+    static constexpr const char* kChestPulse = "ClickAnimation";
 
     // Adds the chest's sparkle.
     void Init(zun::Object& object) override;

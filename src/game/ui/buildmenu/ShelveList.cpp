@@ -116,8 +116,7 @@ zun::ObjectPtr ShelveList::CreateCard(const ShelveEntry& entry, int position) {
         if (zun::ObjectPtr face = card->GetChild("Card")) MakeTappable(*face, entry, price, check);
     } else {
         if (zun::ObjectPtr face = card->GetChild("Card")) face->SetColor(kUnusableTint);
-        SetText(card->GetChild("TextContainer->Duration"),
-                power_enough ? toolbox::L("ShelveLimitReached") : toolbox::L("ShelveNotEnoughPower"));
+        SetText(card->GetChild("TextContainer->Duration"), power_enough ? kLimitReachedReason : kNotEnoughPowerReason);
     }
 
     if (zun::ObjectPtr remove = zun::CreateObject(kRemoveIcon)) {

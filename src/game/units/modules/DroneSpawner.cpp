@@ -226,16 +226,25 @@ void Component_DroneSpawner::StartStraightLeg(const UnitObject& drone, const Uni
     leg->Call([weak, body, weak_target, order] {
         auto held = std::dynamic_pointer_cast<Component_DroneSpawner>(weak.lock());
         zun::Object* object = held ? held->GetObject() : nullptr;
-        if (!object) return;
+        UnitObject aimed = weak_target.lock();
+        if (!object || !aimed) return;
         zun::WeakObject weak_drone = body->GetPtr();
+        // Whether the leg has brought the drone near enough is judged where the leg ends, not after the pause.
+        Followed followed{aimed, {}};
+        const bool reached = IsReached(body->GetPtr(), followed);
         // The pause between two legs is an action of the spawner's object.
-        object->AddAction(kLegPause, [weak, weak_drone, weak_target, order] {
+        object->AddAction(kLegPause, [weak, weak_drone, weak_target, order, reached] {
             auto spawner = std::dynamic_pointer_cast<Component_DroneSpawner>(weak.lock());
             UnitObject flying = weak_drone.lock();
-            UnitObject aimed = weak_target.lock();
-            if (!spawner || !flying || !aimed) return;
+            UnitObject target_now = weak_target.lock();
+            if (!spawner || !flying || !target_now) return;
             if (spawner->orders_[flying->GetId()] != order) return;
-            spawner->Move(flying, aimed, order);
+            RemoveMovements(*flying);
+            if (reached) {
+                spawner->StartSwarm(flying, target_now);
+            } else {
+                spawner->StartStraightLeg(flying, target_now, order);
+            }
         });
     });
 }

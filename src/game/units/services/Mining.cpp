@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "game/common/LocalNotifications.h"
 #include "toolbox/Helpers.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Debug.h"
-#include "zun/platform/PhoneServices.h"
-#include "zun/scene/Application.h"
 
 namespace game {
 
@@ -19,14 +18,8 @@ void Service_Mining::Start(double time) {
     // Counted from now, whatever the start time: the time a full extractor needs from empty.
     const double seconds = std::abs(GetCapacity() / speed);
     notification_id_ = std::to_string(toolbox::GetTimeInSeconds());
-    if (zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices()) {
-        phone->ScheduleNotification(zun::Notification{
-            .id = *notification_id_,
-            .title = toolbox::L("ResourseStorageIsFullHeader"),
-            .body = toolbox::L("ResourseStorageIsFullDescription"),
-            .due_time = static_cast<double>(toolbox::GetLocalTimeInSeconds()) + seconds,
-        });
-    }
+    ScheduleLocalNotification(toolbox::L("ResourseStorageIsFullHeader"), toolbox::L("ResourseStorageIsFullDescription"),
+                              *notification_id_, static_cast<double>(toolbox::GetLocalTimeInSeconds()) + seconds);
 }
 
 void Service_Mining::Stop(double time) {
@@ -34,9 +27,7 @@ void Service_Mining::Stop(double time) {
 }
 
 MinedAmount Service_Mining::Collect() {
-    if (notification_id_)
-        if (zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices())
-            phone->UnscheduleNotification(*notification_id_);
+    if (notification_id_) UnscheduleLocalNotification(*notification_id_);
     return extractor_.Collect ? extractor_.Collect() : MinedAmount{};
 }
 

@@ -76,12 +76,6 @@ void SetRenderHandlers(zun::Object& object, bool down, const std::function<void(
 
 }  // namespace
 
-std::optional<UnitCategory> FindTerrainKind(std::string_view script_name) {
-    for (const auto& [name, category] : kTerrainKinds)
-        if (name == script_name) return category;
-    return std::nullopt;
-}
-
 void Component_ObjectTerrain::Init(zun::Object& object) {
     Script::Init(object);
     self_ = object.GetPtr();

@@ -53,7 +53,4 @@ private:
     UnitCategory category_;
 };
 
-// The category of a registered kind's script name; nothing for a name that is no terrain kind.
-std::optional<UnitCategory> FindTerrainKind(std::string_view script_name);
-
 }  // namespace game

@@ -1,13 +1,12 @@
 #include "game/world/components/TimedServices.h"
 
+#include "game/common/LocalNotifications.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "toolbox/Helpers.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
-#include "zun/platform/PhoneServices.h"
-#include "zun/scene/Application.h"
 
 namespace game {
 
@@ -35,19 +34,12 @@ ProcessNotification::ProcessNotification(std::string header_key, std::string des
 
 void ProcessNotification::Schedule(double seconds_from_now) {
     id_ = std::to_string(toolbox::GetTimeInSeconds());
-    zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices();
-    if (!phone) return;
-    phone->ScheduleNotification(zun::Notification{
-        .id = *id_,
-        .title = toolbox::L(header_key_),
-        .body = toolbox::L(description_key_),
-        .due_time = static_cast<double>(toolbox::GetLocalTimeInSeconds()) + seconds_from_now,
-    });
+    ScheduleLocalNotification(toolbox::L(header_key_), toolbox::L(description_key_), *id_,
+                              static_cast<double>(toolbox::GetLocalTimeInSeconds()) + seconds_from_now);
 }
 
 void ProcessNotification::Cancel() {
-    if (!id_) return;
-    if (zun::PhoneServices* phone = zun::GetApplication().FindPhoneServices()) phone->UnscheduleNotification(*id_);
+    if (id_) UnscheduleLocalNotification(*id_);
 }
 
 void TimedProcess::Run(const ProcessStart& start, double duration, bool fresh,

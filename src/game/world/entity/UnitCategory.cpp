@@ -19,12 +19,6 @@ constexpr std::array<std::pair<UnitCategory, std::string_view>, 7> kCategoryName
 
 }  // namespace
 
-std::string_view GetCategoryName(UnitCategory category) {
-    for (const auto& [value, name] : kCategoryNames)
-        if (value == category) return name;
-    return {};
-}
-
 std::optional<UnitCategory> FindCategory(std::string_view name) {
     for (const auto& [value, category_name] : kCategoryNames)
         if (category_name == name) return value;

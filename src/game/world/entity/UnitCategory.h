@@ -10,8 +10,6 @@ namespace game {
 
 enum class UnitCategory { Island, Bridge, Building, Hovercraft, Troops, Obstacle, Resource };
 
-// The category's name as data and logs write it ("Island", ...).
-std::string_view GetCategoryName(UnitCategory category);
 // Nothing for a name that is no category.
 std::optional<UnitCategory> FindCategory(std::string_view name);
 

@@ -42,15 +42,6 @@ UnitScheme ReadSavedDesign(const zun::DataStorage& saved) {
     return scheme;
 }
 
-std::optional<UnitScheme> ReadUnitSchemeFromData(const zun::DataStorage& record) {
-    if (!record.HasValue("PlatformName")) return std::nullopt;
-    UnitScheme scheme = ReadSavedDesign(record);
-    scheme.level = static_cast<int>(record.GetInt("Level", 1));
-    if (record.HasValue("I") && record.HasValue("J"))
-        scheme.cell_index = zun::CellIndex{static_cast<int>(record.GetInt("I")), static_cast<int>(record.GetInt("J"))};
-    return scheme;
-}
-
 std::optional<UnitScheme> GetUnitScheme(const Unit& unit) {
     std::shared_ptr<IPlatform> platform = unit.GetPlatform();
     if (!platform) return std::nullopt;

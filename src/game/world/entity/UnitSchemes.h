@@ -23,8 +23,6 @@ namespace game {
 // A new saved record: "I", "J", "PlatformName", "Level" and, when the scheme names a module, "Modules" (each with
 // "MountPointIndex" and "ModuleName"). The scheme must have its cell.
 zun::DataPtr CreateUnitDataByScheme(const UnitScheme& scheme);
-// The scheme of a saved record ("PlatformName", "Level", "Modules"); nothing for a record without a platform.
-std::optional<UnitScheme> ReadUnitSchemeFromData(const zun::DataStorage& record);
 // The platform (if named) and the modules of a saved design, with no level and no cell: the designs that services
 // keep inside a unit's record (a previous scheme, a troop or defender design).
 UnitScheme ReadSavedDesign(const zun::DataStorage& saved);

@@ -4,6 +4,7 @@
 
 #include "kits/match3/KitSupplements.h"
 #include "toolbox/Bind.h"
+#include "toolbox/Helpers.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/animation/FrameAnimation.h"
 #include "zun/animation/KeyChanger.h"
@@ -19,6 +20,8 @@ ZUN_SCRIPT(Match3Demo)
 namespace {
 
 constexpr int kRows = 5;
+// Seconds without a match before the board shows the next one.
+constexpr double kMoveHintAfter = 10;
 constexpr int kColumns = 6;
 const char* const kChips[] = {"OrbGold", "Red", "Blue", "Green"};
 
@@ -87,6 +90,9 @@ void Match3Demo::SetUpBoard() {
     mechanism->O = handler_->O;
     runner_ = std::make_unique<BoardRunner>(board, level, handler_);
     runner_->Load();
+    // The level's own set-up: what it is called, and what winning it brings.
+    handler_->ShowTitle(toolbox::L("MATCH3_DEMO_TITLE"), 0.5);
+    handler_->SetPrize("Kits/Match3/Items/Ring", toolbox::L("MATCH3_DEMO_PRIZE"));
     for (const char* name : {"Key", "Cup", "Ring", "Chest", "Lamp", "Picture"}) {
         zun::ObjectPtr item = board->GetNamedObject(name);
         if (!item) continue;
@@ -102,11 +108,44 @@ void Match3Demo::SetUpBoard() {
             std::string heard;
             for (const std::string& sound : GetPlayedSounds()) heard += " " + sound;
             zun::Log(fmt::format("Match-3 demo: {} clicked,{} {} left", item->GetName(),
-                                 heard.empty() ? "" : heard + ",",
-                                 handler->fot ? handler->fot->NumberOfObjectsLeft() : 0));
+                                 heard.empty() ? "" : heard + ",", handler->fot ? handler->GetNObjectsToFind() : 0));
         });
     }
-    object_->AddComponent<zun::CustomUpdate>("BoardUpdate", [this](double dt) { runner_->Update(dt); });
+    object_->AddComponent<zun::CustomUpdate>("BoardUpdate", [this](double dt) {
+        runner_->Update(dt);
+        UpdateMoveHint(dt);
+    });
+}
+
+std::vector<CellCoord> Match3Demo::NextMatch() const {
+    // The red chips of a row that has them, rows 1 and 3 in turn, with the vampire and gold chips among them.
+    const int row = 1 + 2 * (matches_ % 2);
+    std::vector<CellCoord> cells;
+    for (int j = 0; j < kColumns; ++j) {
+        CellPtr cell = runner_->GetBoard().GetCell({row, j});
+        if (cell && (cell->chip == "Red" || cell->chip == "OrbVampire" || cell->chip == "OrbGold"))
+            cells.push_back({row, j});
+    }
+    return cells;
+}
+
+void Match3Demo::UpdateMoveHint(double dt) {
+    if (handler_->left_only_find_objects_condition) return;
+    quiet_time_ += dt;
+    if (quiet_time_ < kMoveHintAfter) return;
+    quiet_time_ = 0;
+    for (const CellCoord& coord : NextMatch()) {
+        CellPtr cell = runner_->GetBoard().GetCell(coord);
+        if (!cell || !cell->chip_object) continue;
+        auto pulse = cell->chip_object->AddComponent<zun::KeyChanger>("MoveHint");
+        for (int beat = 0; beat < 2; ++beat) {
+            pulse->SetKey({.time = beat * 0.5, .scale = zun::Vector{1, 1}});
+            pulse->SetKey({.time = beat * 0.5 + 0.25, .scale = zun::Vector{1.2, 1.2}});
+        }
+        pulse->SetKey({.time = 1, .scale = zun::Vector{1, 1}});
+    }
+    handler_->OnHint();
+    zun::Log("Match-3 demo: a move is hinted");
 }
 
 void Match3Demo::SetUpButtons() {
@@ -119,16 +158,14 @@ void Match3Demo::SetUpButtons() {
             sphere->SetOnMouseUp([action](const zun::PointerEvent&) { action(); });
     };
     on("Match", [this] {
-        // The red chips of a row that has them, rows 1 and 3 in turn, with the vampire and gold chips among them.
-        const int row = 1 + 2 * (matches_++ % 2);
-        std::vector<CellCoord> cells;
-        for (int j = 0; j < kColumns; ++j) {
-            CellPtr cell = runner_->GetBoard().GetCell({row, j});
-            if (cell && (cell->chip == "Red" || cell->chip == "OrbVampire" || cell->chip == "OrbGold"))
-                cells.push_back({row, j});
-        }
+        const std::vector<CellCoord> cells = NextMatch();
+        ++matches_;
+        quiet_time_ = 0;
+        const bool finding_before = handler_->left_only_find_objects_condition;
         runner_->RunMatch(Match{cells});
         zun::Log("Match-3 demo: match run");
+        // The hidden-object phase has begun: the level offers its help once.
+        if (!finding_before && handler_->left_only_find_objects_condition) handler_->ShowHelp();
     });
     on("VLine", [this] {
         std::vector<CellCoord> column;
@@ -151,7 +188,9 @@ void Match3Demo::SetUpButtons() {
     });
     onpath("Area->Spheres->Hint", [this] {
         if (!handler_->objects_finding_enabled) return;
-        handler_->Hint({90, 700});
+        // The trail starts from the sphere, wherever it has slid to.
+        zun::ObjectPtr sphere = object_->GetChild("Area->Spheres->Hint");
+        handler_->Hint(runner_->GetBoard().ToLevel(sphere->GetGlobalPosition()));
         zun::Log("Match-3 demo: hint");
     });
     onpath("Area->Spheres->Skip", [this] {
@@ -167,12 +206,6 @@ bool Match3Demo::OnInputEvent(const zun::InputEvent& event) {
 
 void Match3Demo::OnDestroy() {
     if (runner_) runner_->Destroy();
-}
-
-zun::ObjectPtr OpenMatch3Demo(zun::Object& parent) {
-    zun::ObjectPtr demo = zun::CreateObject(Match3Demo::kModelPath);
-    if (demo) demo->AttachTo(parent);
-    return demo;
 }
 
 }  // namespace kits::match3

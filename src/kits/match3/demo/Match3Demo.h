@@ -1,11 +1,12 @@
 // The match-3 kit's demo level ("Kits/Match3/Demo"; the developer scene "Test/Match3" opens it too): a board of six by
 // five cells over a hidden-object room, with a collect-chips condition and a find-objects condition. Its buttons hand
 // the stand-in board a match of red chips, fly both line orbs and press the hint and skip spheres, so that the
-// handler's effects and its hidden-object phase can be played and looked at. The developer console opens it through
-// OpenMatch3Demo.
+// handler's effects and its hidden-object phase can be played and looked at. The developer console's Load opens it by
+// its model path.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "kits/match3/Board.h"
 #include "kits/match3/BoardEventHandler.h"
@@ -39,13 +40,16 @@ public:
 private:
     void SetUpBoard();
     void SetUpButtons();
+    // The cells of the match that the Match button runs next.
+    std::vector<CellCoord> NextMatch() const;
+    // After a quiet while in the match phase the board shows the player the next match, as the native board hints a
+    // move.
+    void UpdateMoveHint(double dt);
 
     std::unique_ptr<BoardRunner> runner_;
     std::shared_ptr<DemoBoardHandler> handler_;
     int matches_ = 0;
+    double quiet_time_ = 0;
 };
-
-// Opens the demo level on `parent`: what the developer console's Load calls. Nothing when the model cannot be made.
-zun::ObjectPtr OpenMatch3Demo(zun::Object& parent);
 
 }  // namespace kits::match3

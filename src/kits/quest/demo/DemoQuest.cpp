@@ -2,9 +2,12 @@
 
 #include "kits/quest/ObjectState.h"
 #include "kits/quest/demo/DemoInventory.h"
+#include "zun/animation/KeyChanger.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Audio.h"
+#include "zun/scene/Rectangle.h"
+#include "zun/scene/Sprite.h"
 #include "zun/scene/Text.h"
 
 namespace kits {
@@ -13,6 +16,15 @@ ZUN_SCRIPT(DemoQuest)
 ZUN_SCRIPT(GardenScene)
 ZUN_SCRIPT(ShedScene)
 ZUN_SCRIPT(QuestDemo)
+
+namespace {
+
+const char* const kToolFoundSound = "Sounds/Quest_ToolFound.ogg";
+const char* const kToolAppliedSound = "Sounds/Quest_ToolApplied.ogg";
+// The frame that rings a spot the hint shows.
+const char* const kHintRingPicture = "Kits/Quest/Inventory/Picked";
+
+}  // namespace
 
 // ---- The quest
 
@@ -27,10 +39,14 @@ DemoInventory* DemoQuest::GetInventoryScript() const {
 }
 
 void DemoQuest::HintRequest() {
-    zun::Log("Quest: hint requested");
+    // The hint rings every spot of the scene that takes a click now.
+    auto* scene = dynamic_cast<DemoScene*>(GetSceneScript());
+    const int shown = scene ? scene->RingClickableSpots() : 0;
+    zun::Log("Quest: hint requested, " + std::to_string(shown) + " spots shown");
 }
 
 void DemoQuest::PlayAudio(const std::string& path, zun::Object& parent) {
+    zun::Log("Quest: sound " + path);
     zun::ObjectPtr sound = zun::Object::Create("Sound");
     MarkUnsaved(*sound);
     auto audio = sound->AddComponent<zun::Audio>("", path);
@@ -109,6 +125,37 @@ bool DemoScene::OnInputEvent(const zun::InputEvent& event) {
     return QuestScene::OnInputEvent(event);
 }
 
+int DemoScene::RingClickableSpots() {
+    // The rings are never saved and go by themselves.
+    int shown = 0;
+    for (const zun::ObjectPtr& trigger : GetTriggers()) {
+        std::optional<zun::Rect> bounds = trigger->GetBoundsWithChildren();
+        // A bare hit area over a picture rings that area.
+        if (auto* area = trigger->GetComponent<zun::Rectangle>(); !bounds && area) bounds = area->GetRect();
+        if (!trigger->IsShown() || !trigger->IsInputEnabled() || !bounds) continue;
+        zun::ObjectPtr ring = zun::Object::Create("HintRing");
+        MarkUnsaved(*ring);
+        auto sprite = ring->AddComponent<zun::Sprite>("", kHintRingPicture);
+        sprite->SetSize(zun::Vector{bounds->w, bounds->h} + zun::Vector{24, 24});
+        sprite->SetPivot(zun::Vector{0.5, 0.5});
+        ring->SetPosition(bounds->Center());
+        ring->InputSwitch().Set(false);
+        auto pulse = ring->AddComponent<zun::KeyChanger>("HintPulse");
+        for (int beat = 0; beat < 2; ++beat) {
+            pulse->SetKey({.time = beat * 0.6, .alpha = 0.0});
+            pulse->SetKey({.time = beat * 0.6 + 0.3, .alpha = 1.0});
+        }
+        pulse->SetKey({.time = 1.2, .alpha = 0.0});
+        ring->AttachTo(*trigger);
+        zun::WeakObject weak = ring;
+        ring->AddAction(1.2, [weak] {
+            if (zun::ObjectPtr done = weak.lock()) done->Detach();
+        });
+        ++shown;
+    }
+    return shown;
+}
+
 void DemoScene::FindTool(const std::string& name, Callback on_find_info_close, bool show_find_info,
                          const std::optional<std::string>&) {
     AddTool(name);
@@ -129,7 +176,7 @@ void GardenScene::Init(zun::Object& object) {
     // What the player has done is gone from the saved scene: each of its objects is set up only while it is there.
     if (zun::ObjectPtr key = object.GetChild("Key"))
         SetToolFinding(
-            "Key", *key, [key] { key->Detach(); }, {}, true, cursors.tool_finding);
+            "Key", *key, [key] { key->Detach(); }, {}, true, cursors.tool_finding, kToolFoundSound);
     zun::ObjectPtr zoom = object.GetChild("ChestZoom");
     zun::ObjectPtr chest = object.GetChild("Chest");
     if (zoom) {
@@ -144,7 +191,7 @@ void GardenScene::Init(zun::Object& object) {
                     if (zun::ObjectPtr open = chest->GetChild("Open")) open->RenderSwitch().Set(true);
                     zun::Log("Garden: the chest is open");
                 },
-                {}, {}, cursors.tool_applying);
+                {}, {}, cursors.tool_applying, kToolAppliedSound);
     }
     SetSceneLink(ShedScene::kModelPath, object.GetChild("Gate").get());
 }

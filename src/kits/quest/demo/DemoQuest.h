@@ -40,6 +40,8 @@ private:
 class DemoScene : public QuestScene {
 public:
     bool OnInputEvent(const zun::InputEvent& event) override;
+    // Rings every spot that takes a click now, for a moment; returns how many.
+    int RingClickableSpots();
     void FindTool(const std::string& name, Callback on_find_info_close, bool show_find_info,
                   const std::optional<std::string>& audio_path) override;
 };

@@ -120,6 +120,26 @@ TEST_F(DronesAndHealerTest, AShotHandsOnTheFirstLiveTargetOfADroneToTheDronesAft
     EXPECT_GT(distance(drones[2], fought), 250);
 }
 
+TEST_F(DronesAndHealerTest, WhereALegEndsDecidesBetweenTheSwarmAndAnotherLegAfterThePause) {
+    UnitObject spawner = PlaceSpawner({40, 40}, "Enemy");
+    UnitObject drone = Place("Drone", {40, 44}, "Enemy");
+    UnitObject target = Place("Minion", {50, 50}, "Player");
+    Weapon<Component_DroneSpawner>(spawner)->StartMovement(drone, target);
+    ASSERT_NE(drone->GetComponentByName(Component_DroneSpawner::kStraightMovement), nullptr);
+    // The target keeps up with the drone, so the leg ends beside it; then it drives off before the pause is over.
+    zun::Vector last = GetUnit(drone)->GetPosition();
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        GetUnit(target)->SetPosition(GetUnit(drone)->GetPosition());
+        Frames(1, kFrameTime);
+        if (GetUnit(drone)->GetPosition() == last) break;
+        last = GetUnit(drone)->GetPosition();
+    }
+    GetUnit(target)->SetPosition(GetUnit(target)->GetPosition() + zun::Vector{600, 0});
+    Seconds(0.6);
+    EXPECT_NE(drone->GetComponentByName(Component_DroneSpawner::kSwarmMovement), nullptr);
+    EXPECT_EQ(drone->GetComponentByName(Component_DroneSpawner::kStraightMovement), nullptr);
+}
+
 TEST_F(DronesAndHealerTest, AHealLandsWhenTheBeamGoesOnADamagedLivingUnitOfTheHealersSideOnly) {
     UnitObject healer = Place("Tracked", {40, 40}, "Player", {{1, "Healer"}});
     const zun::DataPtr record = LevelRecord("ModuleLevels", "Healer", 1);

@@ -51,8 +51,6 @@ TEST_F(TerrainTest, EachKindSetsItsCategoryAndItsPartInTheNoLandingArea) {
         ASSERT_TRUE(component && component->size() == 1);
         EXPECT_EQ((*component)[0]->GetGridLayer(), "Ground->Back");
     }
-    EXPECT_EQ(FindTerrainKind("Component_GrassIsland1"), UnitCategory::Island);
-    EXPECT_EQ(FindTerrainKind("Component_Tracked"), std::nullopt);
 }
 
 TEST_F(TerrainTest, DraggingReportsTheDropAndFadesOnlyInTheEditor) {

@@ -32,12 +32,10 @@ TEST(UnitSchemeTest, ASchemeBecomesASavedRecordAndBackWithModulesOnlyWhenItNames
     EXPECT_EQ(modules[0]->GetInt("MountPointIndex"), 2);
     EXPECT_EQ(modules[0]->Get("ModuleName"), "Laser");
 
-    std::optional<UnitScheme> read = ReadUnitSchemeFromData(*record);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->platform, "Tracked");
-    EXPECT_EQ(read->level, 1);
-    EXPECT_EQ(read->modules, (MountedNames{{2, "Laser"}}));
-    EXPECT_EQ(read->cell_index, (zun::CellIndex{-1, 3}));
+    EXPECT_EQ(record->Get("PlatformName"), "Tracked");
+    EXPECT_EQ(record->GetInt("Level"), 1);
+    EXPECT_EQ(record->GetInt("I"), -1);
+    EXPECT_EQ(record->GetInt("J"), 3);
 }
 
 TEST(UnitSchemeTest, EqualityIgnoresLevelsAndTheDifferenceReadsTheFirstFourMountPoints) {
