@@ -19,6 +19,7 @@
 #include "zun/scene/Application.h"
 #include "zun/scene/Button.h"
 #include "zun/scene/Object.h"
+#include "zun/scene/Rectangle.h"
 #include "zun/scene/Sprite.h"
 #include "zun/scene/Text.h"
 
@@ -171,10 +172,52 @@ TEST_F(DriverTest, AQuitEndsTheRunButTheMonkeyStartsAgain) {
     EXPECT_NE(monkey.out.find("it starts again"), std::string::npos) << monkey.out;
 }
 
+// A veil over the whole test scene that takes every tap; with a way out, a close button on it that takes it away.
+Hook Veiled(bool with_way_out) {
+    return [with_way_out](app::Host& host) {
+        zun::Object& scene = *host.GetApplication().GetGame().GetChild("Scene");
+        zun::ObjectPtr veil = zun::Object::Create("Veil");
+        veil->AddComponent<zun::Rectangle>("", zun::Rect{0, 0, 2048, 1536}, zun::Color{0.5, 0, 0, 0});
+        veil->SetOnMouseUp([](const zun::PointerEvent&) {});
+        veil->AttachTo(scene);
+        if (!with_way_out) return;
+        zun::ObjectPtr close = zun::Object::Create("CloseButton");
+        close->AddComponent<zun::Rectangle>("", zun::Rect{100, 100, 80, 80}, zun::Color{1, 1, 0, 0});
+        zun::Object* raw = veil.get();
+        close->SetOnMouseUp([raw](const zun::PointerEvent&) { raw->Detach(); });
+        close->AttachTo(*veil);
+    };
+}
+
+TEST_F(DriverTest, DeadEndsFailTheRun) {
+    // Nothing takes a tap for a minute of monkey moves.
+    Hook nothing_takes_input = [](app::Host& host) {
+        host.GetApplication().GetGame().GetChild("Scene")->InputSwitch().Set(false);
+    };
+    Played stuck = Play("monkey 1000\n", nothing_takes_input);
+    EXPECT_EQ(stuck.status, 1);
+    EXPECT_NE(
+        stuck.err.find("scenario.play:1: failed: monkey 1000\n  dead end: nothing shown has taken a tap for 60 s"),
+        std::string::npos)
+        << stuck.err;
+    EXPECT_EQ(Play("monkey 200\n").status, 0);
+    // The way home takes the way out on screen, and fails where there is none.
+    Played home = Play("way-home Scene->Button 5\nexpect-no Veil\n", Veiled(true));
+    EXPECT_EQ(home.status, 0) << home.err;
+    EXPECT_NE(home.out.find("way-home: CloseButton"), std::string::npos) << home.out;
+    Played walled = Play("way-home Scene->Button 5\n", Veiled(false));
+    EXPECT_EQ(walled.status, 1);
+    EXPECT_NE(walled.err.find("dead end: Scene->Button is not back after 5 s of the ways out a player has (none was "
+                              "shown)"),
+              std::string::npos)
+        << walled.err;
+    EXPECT_NE(walled.err.find("On screen:"), std::string::npos);
+}
+
 TEST_F(DriverTest, TheWallClockStartsFixedAndMovesWithGameTime) {
     double seen_at_start = 0;
     bool debug = false;
-    Played played = Play("wait 1\nclock 3600\nwait 0.5\n", [&](app::Host& host) {
+    Played played = Play("wait 1\nclock 3700\nclock -100\nwait 0.5\n", [&](app::Host& host) {
         seen_at_start = host.GetApplication().GetClock().UnixTime();
         debug = zun::IsDebugMode();
     });

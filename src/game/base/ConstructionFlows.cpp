@@ -147,7 +147,9 @@ namespace {
 void PanToNewUnit(Base& base, const UnitObject& unit) {
     Camera* camera = base.GetCamera();
     Unit* placed = GetUnit(unit);
-    if (!camera || !placed) return;
+    // A camera held by a pan or a screen (a unit screen's zoom, begun while the gem window of this building opened)
+    // keeps its course: a pan that took over would drop that one's end, and its screen would never open.
+    if (!camera || !placed || !camera->GetEnabled()) return;
     zun::Object& camera_object = *camera->GetObject();
     const zun::Scale scale = camera_object.GetScale();
     const zun::Vector target = (placed->GetGlobalPosition() - camera_object.GetPosition()) / scale.x;

@@ -319,9 +319,9 @@ void DisplayUnitDesignMenu(Base& base, const UnitObject& unit, DesignConfigurati
         [weak, weak_unit, on_confirm = configuration.on_confirm](const UnitScheme& scheme, bool is_instant) {
             Base* found = BaseOf(weak);
             if (!found) return;
+            // The screen's close has handed the HUD back already; the confirm may come later, from a gem window,
+            // when another screen may have opened meanwhile, and a second hide would show the HUD over it.
             if (on_confirm) on_confirm(*found, scheme, is_instant);
-            if (found->Hooks().OnFullScreenMenuHide) found->Hooks().OnFullScreenMenuHide({});
-            SetAnalyticsScreen(*found, kHomeBaseScreen);
         });
     design->SetOnClose(WithBase(weak, [](Base& found) {
         if (found.Hooks().OnFullScreenMenuHide) found.Hooks().OnFullScreenMenuHide({});
@@ -459,9 +459,9 @@ void DisplayUnitUpgradeMenu(Base& base, const UnitObject& unit) {
                 if (decision.declined) decision.declined();
                 return;
             }
+            // No hide here: the menu's close has handed the HUD back (see the design screen's confirm).
             OnUpgradeDecision(*base_now, target, decision);
             PlayAudio(kConstructionSound);
-            if (base_now->Hooks().OnFullScreenMenuHide) base_now->Hooks().OnFullScreenMenuHide({});
         };
         menu->DisplayMenu(held, on_confirm, HideHook(weak), GiveInputBack(weak));
     });

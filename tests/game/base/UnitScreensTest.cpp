@@ -1,6 +1,7 @@
 // The unit screens on a real base, opened as the units' menus open them: the close button after a pan that took the
 // zoom-out's place, the drag watch of the module cards, and the payments that the screens settle themselves (a price
-// of no gems, gems paid for a shortage of an upgrade that does not start).
+// of no gems, gems paid for a shortage of an upgrade that does not start), and the HUD left as the close left it when
+// the gem window confirms later.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -268,6 +269,43 @@ TEST_F(UnitScreensTest, GemsPaidForAShortageGoBackWhenTheSecondProcessIsNotPaid)
     ASSERT_NE(upgrading, nullptr);
     EXPECT_FALSE(upgrading->IsInProgress());
     EXPECT_DOUBLE_EQ(Changed("BlueLiquid"), 0);
+}
+
+TEST_F(UnitScreensTest, AConfirmFromTheGemWindowLeavesTheHudAsTheCloseLeftIt) {
+    MakeWindowedBase(kBase);
+    int hides = 0;
+    base->Hooks().OnFullScreenMenuHide = [&hides](std::function<void()>) { ++hides; };
+    unit_screens::DisplayUnitUpgradeMenu(*base, Tower());
+    Frames(kZoomFrames);
+    zun::ObjectPtr instant = Screen(unit_screens::kUnitUpgradeMenuName)
+                                 ->GetChild(
+                                     "WorldSpaceUI->Container->PlatformDetailsContainer->"
+                                     "InstantUpgradeContainer->InstantUpgradeButton");
+    ASSERT_TRUE(instant);
+    TapAt(Middle(*instant));
+    // The menu has closed and handed the HUD back; the gem window asks.
+    EXPECT_EQ(hides, 1);
+    ASSERT_EQ(OpenWindows().size(), 1u);
+    Frames(40);
+    ASSERT_TRUE(OpenWindows()[0]->GetChild("GemsButton"));
+    // Meanwhile another screen may have taken the HUD away: the confirm must not hand it back over that screen.
+    TapAt(Middle(*OpenWindows()[0]->GetChild("GemsButton")));
+    Frames(5);
+    EXPECT_LT(Changed("Gem"), 0);
+    EXPECT_EQ(hides, 1);
+}
+
+TEST_F(UnitScreensTest, ABuildingPlacedWhileAScreenZoomsInLeavesTheZoomToIt) {
+    MakeWindowedBase(kBase);
+    unit_screens::DisplayUnitUpgradeMenu(*base, Tower());
+    Frames(5);
+    // A building bought meanwhile (its gem window confirmed while the zoom runs) is not flown to: the flight would
+    // take the zoom's place, and the screen would never open over the hidden HUD.
+    UnitScheme scheme;
+    scheme.platform = "StorageBlue";
+    ASSERT_TRUE(construction::CreateUnitFromBuildMenu(*base, scheme));
+    Frames(kZoomFrames);
+    EXPECT_TRUE(Screen(unit_screens::kUnitUpgradeMenuName)->IsRendered());
 }
 
 TEST_F(UnitScreensTest, AnUpgradeOfNoTimeGoesAheadAtOnceWithoutAGemWindow) {

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -9,12 +10,15 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
 #include "app/host/Host.h"
+#include "game/common/InputGate.h"
+#include "game/tutorial/TutorialTracker.h"
 #include "playtest/driver/ServerGate.h"
 #include "playtest/driver/ShownObjects.h"
 #include "toolbox/console/Console.h"
@@ -49,6 +53,38 @@ constexpr double kMonkeyAimed = 0.8;
 constexpr double kMonkeyDrags = 0.2;
 constexpr double kMonkeyDragReach = 300;
 constexpr int kMonkeyMostFrames = 20;
+// Targets the monkey tries each move before it looks no further; when none takes a tap for this long, all are tried
+// before it calls the place a dead end.
+constexpr int kMonkeyTargetTries = 6;
+constexpr double kMonkeyStuckSeconds = 60;
+// `way-home`: how long it may take by default, and the pause after each of its taps, for windows to open and close.
+constexpr double kDefaultWayHomeSeconds = 120;
+constexpr double kWayOutPause = 1;
+// The tutorial's arrow: what it points at is the way on.
+constexpr const char* kTutorialArrow = "ArrowPointer";
+// The ways out that a player sees, in the order a player takes them: the screens' last buttons first (the victory
+// screen's return, a notice's OK, a yes-or-no's "No"), then what closes a window or a menu, leaves a screen or a
+// battle, the veil of the home screen's tour (one page a tap), the victory's chest (the return comes once it is open),
+// and last the backgrounds that close what they lie under.
+constexpr const char* kWaysOut[] = {
+    "ReturnButton",
+    "OkButton",
+    "RefuseButton",
+    "CloseButton",
+    "CloseMenuButton",
+    "ExitButton",
+    "CancelButton",
+    "HomeButton",
+    "ExitBattleButton",
+    "FinalTutorialBG",
+    "EndBattleScreen->Chest",
+    "ChestRewardWindow->Chest",
+    "BuildMenu->Background",
+    "ChestRewardWindow->Background",
+    "Fade",
+};
+// How far one drag of `way-home` scrolls a row towards an arrow that has gone out of sight.
+constexpr double kWayHomeScrollReach = 600;
 
 // What fails a command; the driver reports it with the line.
 class CommandFailed : public std::runtime_error {
@@ -83,6 +119,17 @@ std::string Indented(const std::string& text) {
         start = end + 1;
     }
     return out;
+}
+
+// What holds the input gate, for a dead end's report: the running tutorial and its step.
+std::string DescribeInputGate() {
+    game::InputHandler* gate = game::GetInputHandler();
+    const auto* relay =
+        gate ? dynamic_cast<const game::tutorial::TutorialInputRelay*>(gate->GetInputRelay().get()) : nullptr;
+    if (!relay || !relay->GetTracker()) return "; the input gate is open";
+    const game::tutorial::TutorialTracker& tracker = *relay->GetTracker();
+    return fmt::format("; the input gate holds the tutorial \"{}\" at step {}{}", tracker.GetName(),
+                       tracker.GetCurrentIndex(), tracker.IsComplete() ? " (complete)" : "");
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -130,6 +177,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
         {"tree", "|w", &Driver::Tree},
         {"shot", "w", &Driver::Shot},
         {"monkey", "n", &Driver::Monkey},
+        {"way-home", "w|n", &Driver::WayHome},
         {"stats", "", &Driver::Stats},
         {"console", "t", &Driver::RunConsole},
         {"server", "w|n", &Driver::SetServerState},
@@ -669,15 +717,19 @@ void Driver::Monkey(const ScenarioLine& line) {
     } leave{in_monkey_};
     Vector screen = zun::Application::GetScreenOriginalSize();
     zun::Random& random = monkey_random_;
+    std::uint64_t answered_at = frames_;  // the last frame where something shown took a tap
     for (std::int64_t move = 0; move < static_cast<std::int64_t>(count); ++move) {
-        std::optional<Vector> point;
-        if (random.Real() < kMonkeyAimed) {
-            std::vector<ObjectPtr> tappable = ListTappable(Root());
-            if (!tappable.empty()) {
-                ObjectPtr target = tappable[static_cast<std::size_t>(random.Int(0, std::ssize(tappable) - 1))];
-                point = FindTapPoint(Root(), *target, &random);
-            }
+        std::optional<Vector> aimed = FindAnyTapPoint(kMonkeyTargetTries);
+        if (!aimed && static_cast<double>(frames_ - answered_at) * kFrameTime > kMonkeyStuckSeconds)
+            aimed = FindAnyTapPoint(std::numeric_limits<int>::max());
+        if (aimed) {
+            answered_at = frames_;
+        } else if (static_cast<double>(frames_ - answered_at) * kFrameTime > kMonkeyStuckSeconds) {
+            throw CommandFailed(fmt::format("dead end: nothing shown has taken a tap for {} s{}",
+                                            zun::FormatNumber(kMonkeyStuckSeconds), DescribeInputGate()));
         }
+        std::optional<Vector> point;
+        if (random.Real() < kMonkeyAimed) point = aimed;
         if (!point) point = Vector{random.Real(0, screen.x), random.Real(0, screen.y)};
         if (random.Real() < kMonkeyDrags) {
             Drag(*point,
@@ -687,6 +739,88 @@ void Driver::Monkey(const ScenarioLine& line) {
         }
         Frames(random.Int(1, kMonkeyMostFrames));
     }
+}
+
+std::optional<Vector> Driver::FindAnyTapPoint(int tries) {
+    zun::Random& random = monkey_random_;
+    std::vector<ObjectPtr> tappable = ListTappable(Root());
+    if (tappable.empty()) return std::nullopt;
+    std::size_t start = static_cast<std::size_t>(random.Int(0, std::ssize(tappable) - 1));
+    std::size_t count = std::min(tappable.size(), static_cast<std::size_t>(tries));
+    // A few random points on each first; a covered object costs a whole grid of hits, so the first target alone is
+    // searched through, unless every one is asked for.
+    for (std::size_t i = 0; i < count; ++i) {
+        zun::Object& target = *tappable[(start + i) % tappable.size()];
+        if (std::optional<Vector> point = FindTapPoint(Root(), target, &random, false)) return point;
+    }
+    bool all = count == tappable.size();
+    for (std::size_t i = 0; i < (all ? count : 1); ++i)
+        if (std::optional<Vector> point = FindTapPoint(Root(), *tappable[(start + i) % tappable.size()])) return point;
+    return std::nullopt;
+}
+
+void Driver::WayHome(const ScenarioLine& line) {
+    const std::string& path = line.words[1];
+    double seconds = line.words.size() > 2 ? Number(line, 2) : kDefaultWayHomeSeconds;
+    std::uint64_t deadline = frames_ + static_cast<std::uint64_t>(FramesFor(seconds));
+    std::vector<std::string> taken;
+    auto tap_on = [&](const ObjectPtr& object, const std::string& name) {
+        std::optional<Vector> point = FindTapPoint(Root(), *object, &monkey_random_);
+        if (!point) return false;
+        if (taken.empty() || taken.back() != name) taken.push_back(name);
+        Tap(*point);
+        Frames(FramesFor(kWayOutPause));
+        return true;
+    };
+    while (frames_ < deadline) {
+        // A tutorial leads on by its arrow; home counts once none is shown.
+        bool led = false;
+        for (const ObjectPtr& object : ListShown(Root())) {
+            if (object->GetName() != kTutorialArrow) continue;
+            ObjectPtr pointed = object->GetParent() ? object->GetParent()->GetPtr() : nullptr;
+            if (!pointed) continue;
+            if (tap_on(pointed, pointed->GetName() + "->" + kTutorialArrow)) {
+                led = true;
+                break;
+            }
+            // Scrolled out of sight in its row: the row is dragged back towards the screen's middle. (Covered, the
+            // arrow waits for the ways out below.)
+            Vector screen = zun::Application::GetScreenOriginalSize();
+            Vector at = object->GetGlobalPosition();
+            if (at.x >= 0 && at.y >= 0 && at.x < screen.x && at.y < screen.y) continue;
+            for (zun::Object* row = pointed->GetParent(); row; row = row->GetParent()) {
+                std::optional<Vector> from = FindTapPoint(Root(), *row, &monkey_random_);
+                if (!from) continue;
+                Vector by = screen * 0.5 - at;
+                by = {std::clamp(by.x, -kWayHomeScrollReach, kWayHomeScrollReach),
+                      std::clamp(by.y, -kWayHomeScrollReach, kWayHomeScrollReach)};
+                if (taken.empty() || taken.back() != "scroll") taken.push_back("scroll");
+                Drag(*from, by);
+                Frames(FramesFor(kWayOutPause));
+                led = true;
+                break;
+            }
+            if (led) break;
+        }
+        if (led) continue;
+        if (ObjectPtr home = FindShown(Root(), path); home && FindTapPoint(Root(), *home)) {
+            if (!taken.empty()) out_ << "way-home: " << fmt::format("{}", fmt::join(taken, ", ")) << "\n";
+            return;
+        }
+        bool tapped = false;
+        for (const char* name : kWaysOut) {
+            ObjectPtr way = FindShown(Root(), name);
+            if (way && way->IsInputEnabled() && tap_on(way, name)) {
+                tapped = true;
+                break;
+            }
+        }
+        if (!tapped) Frames(FramesFor(kWayOutPause));
+    }
+    throw CommandFailed(fmt::format(
+        "dead end: {} is not back after {} s of the ways out a player has{}{}", path, zun::FormatNumber(seconds),
+        taken.empty() ? std::string(" (none was shown)") : fmt::format("; taken: {}", fmt::join(taken, ", ")),
+        DescribeInputGate()));
 }
 
 void Driver::Stats(const ScenarioLine&) {

@@ -108,6 +108,9 @@ private:
     void Tree(const ScenarioLine& line);
     void Shot(const ScenarioLine& line);
     void Monkey(const ScenarioLine& line);
+    // A point where one of the shown things that take input (up to `tries` of them, from a random one on) takes a tap.
+    std::optional<zun::Vector> FindAnyTapPoint(int tries);
+    void WayHome(const ScenarioLine& line);
     void Stats(const ScenarioLine& line);
 
     void OnLog(bool error, std::string_view line);

@@ -119,7 +119,7 @@ bool TapReaches(Object& root, const Object& object, Vector point) {
     return target && (target.get() == &object || object.IsAncestorOf(*target));
 }
 
-std::optional<Vector> FindTapPoint(Object& root, Object& object, zun::Random* random) {
+std::optional<Vector> FindTapPoint(Object& root, Object& object, zun::Random* random, bool thorough) {
     std::optional<zun::Rect> box = object.GetBoundsWithChildren();
     if (!box) return std::nullopt;
     zun::Affine transform = object.GetGlobalTransform();
@@ -132,6 +132,7 @@ std::optional<Vector> FindTapPoint(Object& root, Object& object, zun::Random* ra
             Vector local{box->x + random->Real() * box->w, box->y + random->Real() * box->h};
             if (reaches(local)) return transform.Apply(local);
         }
+        if (!thorough) return std::nullopt;
     }
     for (int grid : kTapGrids) {
         std::vector<Vector> points;

@@ -36,8 +36,9 @@ std::string PrintTree(zun::Object& root, bool include_root);
 bool TapReaches(zun::Object& root, const zun::Object& object, zun::Vector point);
 
 // A point on the design screen where `object` or a part of it is the topmost hit, nearest the middle of its box;
-// nothing when there is none. With `random`, a random such point.
-std::optional<zun::Vector> FindTapPoint(zun::Object& root, zun::Object& object, zun::Random* random = nullptr);
+// nothing when there is none. With `random`, a random such point; then, unless `thorough`, a few random tries only.
+std::optional<zun::Vector> FindTapPoint(zun::Object& root, zun::Object& object, zun::Random* random = nullptr,
+                                        bool thorough = true);
 
 // Shown objects that take a tap: input on, with a pointer handler or a button.
 std::vector<std::shared_ptr<zun::Object>> ListTappable(zun::Object& root);

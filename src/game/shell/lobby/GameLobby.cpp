@@ -750,6 +750,10 @@ void GameLobby::DisplayDailyRewardMenuIfRewardExists() {
     std::weak_ptr<int> alive = alive_;
     zun::WeakObject weak_base = base;
     zun::WeakObject weak_menu = menu_object;
+    // The reward may come over a screen that has the HUD away already (the build menu, opened during the zoom-in):
+    // its close gives the HUD back only if it took it.
+    zun::ObjectPtr controls = base->GetChild("HomeControllers");
+    const bool hud_was_shown = !controls || controls->RenderSwitch().Get();
     menu->Setup({
         .GetDayNumber = [progress] { return static_cast<int>(progress->GetProgress().size()); },
         .GetRewardByDays =
@@ -769,10 +773,10 @@ void GameLobby::DisplayDailyRewardMenuIfRewardExists() {
                 if (value) value->SetBy(reward->amount);
             },
         .OnClose =
-            [this, alive, weak_base, weak_menu] {
+            [this, alive, weak_base, weak_menu, hud_was_shown] {
                 if (zun::ObjectPtr held = weak_menu.lock()) held->Detach();
                 zun::ObjectPtr held_base = weak_base.lock();
-                if (!alive.expired() && held_base) SetHUDEnabled(true, *held_base);
+                if (!alive.expired() && held_base && hud_was_shown) SetHUDEnabled(true, *held_base);
             },
         .OnShare =
             [this, alive] {

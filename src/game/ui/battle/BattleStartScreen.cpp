@@ -101,6 +101,9 @@ void BattleStartScreen::HideMenu() {
 
 void BattleStartScreen::ShowAppearAnimation() {
     if (object_->GetComponentByName(kAppearAnimation)) return;
+    // A screen already up keeps its search: a second one would be left without its fly-in, and the first one's end
+    // would no longer count, which leaves the screen up with Cancel off for good.
+    if (state_ == State::Searching || state_ == State::Found) return;
     // A search still waiting on the server belongs to the screen as it was: its answers are dropped from now on.
     ++search_;
     state_ = State::Opening;

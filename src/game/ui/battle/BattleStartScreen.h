@@ -68,7 +68,7 @@ public:
         on_opponent_found_ = std::move(callback);
     }
 
-    // Opens the screen and then searches; nothing while an open or a close still plays.
+    // Opens the screen and then searches; nothing while an open or a close still plays, or while the screen is up.
     void DisplayMenu();
     // Closes the screen; nothing while an open or a close still plays.
     void HideMenu();

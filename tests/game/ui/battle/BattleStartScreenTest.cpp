@@ -1,5 +1,6 @@
 // The matchmaking screen over its shipped model, with a server whose answers the test hands back one by one: a whole
-// search, Cancel at each stage, a second search while the first still waits, and connection errors at each request.
+// search, Cancel at each stage, a second search while the first still waits, an open while the screen is up, and
+// connection errors at each request.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -153,6 +154,25 @@ TEST_F(BattleStartScreenTest, ASearchOpenedAgainDropsTheAnswersOfTheOneBefore) {
     Answer(Score("Commander", "100"));
     Wait(2.6);
     EXPECT_EQ(found_, std::vector<std::string>{kEnemyUid});
+}
+
+TEST_F(BattleStartScreenTest, OpeningAgainWhileUpKeepsTheSearchGoing) {
+    // While searching, and while the boxes fly in: the first search still hands its opponent over and closes.
+    Open();
+    screen_->DisplayMenu();
+    Wait(0.6);
+    ASSERT_EQ(sent_.size(), 1u);
+    Answer(Text(kEnemyUid));
+    Answer(Score("Commander", "100"));
+    Wait(1);
+    screen_->DisplayMenu();
+    Wait(0.6);
+    EXPECT_EQ(screen_->GetState(), BattleStartScreen::State::Found);
+    Wait(1.5);
+    EXPECT_EQ(found_, std::vector<std::string>{kEnemyUid});
+    Wait(1);
+    EXPECT_EQ(hides_, 1);
+    ExpectReset();
 }
 
 // Which request fails: 0 the match, 1 the player's own score, 2 the opponent's score.
