@@ -95,6 +95,40 @@ TEST(ShapeBake, NamedMenusSheetsAndFrames) {
     EXPECT_STREQ(state.child("SpriteAnimation").attribute("FPS").value(), "8");
 }
 
+// A turning shape in motion: every direction gets its frames, framed alike, and its state child a texture animation
+// of them that stands still until the game runs it (or runs from the start with `running`).
+TEST(ShapeBake, ShapesInMotionGiveEachDirectionItsFrames) {
+    ThreadPool pool(2);
+    const std::string rotor = "directions 16\nmotion 3 20\nbox 1 0.1 0.05 at 0 0 0.5 turn 60*frame material dark\n";
+    Baked still = BakeShape(rotor, "Units/Rotor", pool);
+    ASSERT_EQ(still.pictures.size(), 48u);
+    EXPECT_EQ(still.pictures[0].path, "Units/Rotor/0");
+    EXPECT_EQ(still.pictures[1].path, "Units/Rotor/0/1");
+    EXPECT_EQ(still.pictures[2].path, "Units/Rotor/0/2");
+    for (int f = 1; f < 3; ++f) {
+        EXPECT_EQ(still.pictures[f].image.width, still.pictures[0].image.width);
+        EXPECT_EQ(still.pictures[f].hot_spot, still.pictures[0].hot_spot);
+        EXPECT_NE(still.pictures[f].image.pixels, still.pictures[0].image.pixels);
+    }
+    pugi::xml_document model;
+    ASSERT_TRUE(model.load_string(still.files[0].bytes.c_str()));
+    pugi::xml_node states = model.child("Model").child("Object").child("Object");
+    pugi::xml_node animation = states.find_child_by_attribute("Object", "Name", "5").child("TextureAnimation");
+    EXPECT_STREQ(animation.attribute("Enabled").value(), "false");
+    EXPECT_STREQ(animation.attribute("FPS").value(), "20");
+    std::vector<std::string> frames;
+    for (pugi::xml_node item : animation.child("Frames").children("Item"))
+        frames.push_back(item.attribute("Texture").value());
+    EXPECT_EQ(frames, (std::vector<std::string>{"Units/Rotor/5", "Units/Rotor/5/1", "Units/Rotor/5/2"}));
+
+    Baked running =
+        BakeShape("directions 16\nmotion 2 running\nbox 1 0.1 0.05 at 0 0 0.5 turn 90*frame\n", "Units/Rotor", pool);
+    ASSERT_TRUE(model.load_string(running.files[0].bytes.c_str()));
+    states = model.child("Model").child("Object").child("Object");
+    EXPECT_STREQ(states.child("Object").child("TextureAnimation").attribute("Enabled").value(), "true");
+    EXPECT_THROW(BakeShape("directions 16\nmotion 1\nbox 1 1 1\n", "Units/Rotor", pool), std::runtime_error);
+}
+
 // Modules read their states' angles as screen angles: each is the angle that its picture is drawn at.
 TEST(ShapeBake, ScreenAnglesAreThoseThePicturesAreDrawnAt) {
     ThreadPool pool(2);

@@ -164,6 +164,16 @@ std::string SpritesXml(const std::vector<Sheet>& sheets, const std::vector<std::
     return out.str();
 }
 
+// A later frame of a unit in motion, "<picture>/1" and on beside its first: the contact sheet shows each unit once.
+bool IsMotionFrame(const std::string& path, const std::map<std::string, const Picture*>& pictures) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return false;
+    const std::string last = path.substr(slash + 1);
+    if (last == "0" || !std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return pictures.contains(path.substr(0, slash));
+}
+
 }  // namespace
 
 BakeReport Bake(const BakeOptions& options) {
@@ -258,7 +268,8 @@ BakeReport Bake(const BakeOptions& options) {
             pool.Submit([&, i] { WritePng(staging / sheet_files[i], sheets[i].image); });
         pool.Submit([&] {
             std::vector<const Picture*> all;
-            for (const auto& [path, picture] : by_path) all.push_back(picture);
+            for (const auto& [path, picture] : by_path)
+                if (!IsMotionFrame(path, by_path)) all.push_back(picture);
             std::sort(all.begin(), all.end(), [](auto a, auto b) { return NaturalLess(a->path, b->path); });
             Image scene = ComposeScene(preview, by_path, files);
             if (scene.width > 0) WritePng(staging / "Preview.png", scene);

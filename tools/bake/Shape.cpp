@@ -503,7 +503,8 @@ private:
             bool opens = w.back() == "{";
             std::size_t end = opens ? w.size() - 1 : w.size();
             if (word == "directions" || word == "levels" || word == "variant" || word == "footprint" ||
-                word == "menu" || word == "states" || word == "sheet" || word == "frames" || word == "angles") {
+                word == "menu" || word == "states" || word == "sheet" || word == "frames" || word == "angles" ||
+                word == "motion") {
                 continue;  // read by ReadShapeSettings
             }
             if (word == "menuname") {
@@ -773,6 +774,20 @@ ShapeSettings ReadShapeSettings(const std::string& text) {
         } else if (word == "frames") {
             if (!(words >> settings.frames) || settings.frames < 1) fail("frames COUNT [FPS]");
             words >> settings.fps;
+        } else if (word == "motion") {
+            if (!(words >> settings.motion_frames) || settings.motion_frames < 2) fail("motion COUNT [FPS] [running]");
+            std::string rest;
+            while (words >> rest) {
+                if (rest == "running") {
+                    settings.motion_running = true;
+                } else {
+                    try {
+                        settings.motion_fps = std::stoi(rest);
+                    } catch (const std::exception&) {
+                        fail("motion COUNT [FPS] [running]");
+                    }
+                }
+            }
         }
     }
     return settings;

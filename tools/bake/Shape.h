@@ -103,6 +103,12 @@ struct ShapeSettings {
     std::string sheet;           // the folder whose sheets carry the pictures; empty: the shape's own path
     int frames = 0;              // an animation of this many frames, with `frame` = 0, 1, ...; 0: none
     int fps = 12;
+    // A turning shape in motion (wheels, tracks, rotors): this many pictures of each direction, with `frame` = 0, 1,
+    // ...; each state child plays them with a texture animation that the game runs while the unit moves, or always
+    // with `running`. 0: none.
+    int motion_frames = 0;
+    int motion_fps = 12;
+    bool motion_running = false;
 };
 
 class Shape {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <sstream>
 
 #include <fmt/core.h>
@@ -54,6 +55,7 @@ struct State {
     glm::ivec2 hot_spot;
     std::vector<glm::vec2> mounts;
     std::map<std::string, glm::vec2> points;
+    std::vector<std::string> motion;  // the pictures of a shape in motion, the state's own first; empty: none
 };
 
 std::string ModelXml(const ShapeSettings& settings, const std::vector<State>& states, const std::string& menu,
@@ -87,9 +89,17 @@ std::string ModelXml(const ShapeSettings& settings, const std::vector<State>& st
         indent += "  ";
     }
     for (const State& state : states) {
-        xml += fmt::format("{}<Object Name=\"{}\"{} Anchor=\"{} {}\"><Sprite Path=\"{}\" HotSpot=\"0 0\"/></Object>\n",
-                           indent, state.direction, settings.directions == 1 ? "" : " Visible=\"false\"",
-                           state.hot_spot.x, state.hot_spot.y, state.picture);
+        xml += fmt::format("{}<Object Name=\"{}\"{} Anchor=\"{} {}\"><Sprite Path=\"{}\" HotSpot=\"0 0\"/>", indent,
+                           state.direction, settings.directions == 1 ? "" : " Visible=\"false\"", state.hot_spot.x,
+                           state.hot_spot.y, state.picture);
+        if (!state.motion.empty()) {
+            // Still until the unit moves, unless the shape runs all the time.
+            xml += fmt::format("<TextureAnimation FPS=\"{}\" Cyclic=\"true\" Enabled=\"{}\"><Frames _array=\"true\">",
+                               settings.motion_fps, settings.motion_running ? "true" : "false");
+            for (const std::string& picture : state.motion) xml += fmt::format("<Item Texture=\"{}\"/>", picture);
+            xml += "</Frames></TextureAnimation>";
+        }
+        xml += "</Object>\n";
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         indent.resize(indent.size() - 2);
@@ -184,11 +194,22 @@ Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& po
                 continue;
             }
             Shape shape = BuildShape(text, variant, level);
+            // A shape in motion: its later frames, all framed like the first so that they share its hot spot.
+            std::vector<Shape> motion;
+            std::optional<Bounds> motion_frame;
+            if (settings.motion_frames > 1 && settings.directions > 1) {
+                motion_frame = shape.GetBounds();
+                for (int f = 1; f < settings.motion_frames; ++f) {
+                    motion.push_back(BuildShape(text, variant, level, f));
+                    motion_frame->Add(motion.back().GetBounds());
+                }
+            }
             std::vector<State> states;
             for (int direction = 0; direction < settings.directions; ++direction) {
                 ShapeView view;
                 if (settings.directions > 1) view.rotation = DirectionRotation(direction);
                 view.pivot = PivotOf(shape, settings, view.rotation);
+                view.frame = motion_frame;
                 RenderedShape rendered = RenderShape(shape, view, pool);
                 State state{direction,
                             settings.directions > 1 ? fmt::format("{}/{}", base, direction) : base,
@@ -205,6 +226,14 @@ Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& po
                 }
                 baked.pictures.push_back(
                     {state.picture, group, std::move(rendered.image), {rendered.hot_spot.x, rendered.hot_spot.y}});
+                if (!motion.empty()) state.motion.push_back(state.picture);
+                for (std::size_t f = 0; f < motion.size(); ++f) {
+                    RenderedShape moved = RenderShape(motion[f], view, pool);
+                    std::string picture = fmt::format("{}/{}", state.picture, f + 1);
+                    baked.pictures.push_back(
+                        {picture, group, std::move(moved.image), {moved.hot_spot.x, moved.hot_spot.y}});
+                    state.motion.push_back(std::move(picture));
+                }
                 states.push_back(std::move(state));
             }
             std::string menu;

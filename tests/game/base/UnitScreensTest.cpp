@@ -18,12 +18,15 @@
 #include "game/ui/unit/UnitInfoMenu.h"
 #include "game/ui/unit/UnitUpgradeMenu.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/Rotation.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "toolbox/Value.h"
+#include "zun/animation/FrameAnimation.h"
 #include "zun/input/InputEvent.h"
 #include "zun/input/InputSystem.h"
 #include "zun/render/SpriteLibrary.h"
+#include "zun/scene/Sprite.h"
 #include "zun/scene/Text.h"
 
 namespace game::testing {
@@ -106,6 +109,25 @@ protected:
     toolbox::Value blue{3000};
     std::vector<zun::ObjectPtr> windows;
 };
+
+// The design screen's carousel shows a tank by its large picture: taking off the rolling of its tracks leaves the
+// picture in place.
+TEST_F(UnitScreensTest, ALargeViewOfARollingPlatformKeepsItsPicture) {
+    Base& made = MakeWindowedBase(kBase);
+    ui::UnitDesign* screen = OpenTowerDesign();
+    ASSERT_NE(screen, nullptr);
+    for (const char* name : {"Tracked", "Quadrocopter"}) {
+        SCOPED_TRACE(name);
+        UnitObject unit = made.GetUnitFactory()->CreatePlatformWithModules(UnitScheme{.platform = name});
+        zun::ObjectPtr state = GetUnit(unit)->GetPlatform()->GetService<Service_Rotation>()->GetState();
+        ASSERT_TRUE(state->GetComponentByType(zun::FrameAnimation::kTextureTypeName));
+        screen->ApplyHiResToUnit(*unit);
+        EXPECT_FALSE(state->GetComponentByType(zun::FrameAnimation::kTextureTypeName));
+        ASSERT_NE(state->GetComponent<zun::Sprite>(), nullptr);
+        EXPECT_EQ(state->GetComponent<zun::Sprite>()->GetPath(),
+                  std::string("UI/Common/HighResolutionComponents/Platforms/") + name + "/_1");
+    }
+}
 
 TEST_F(UnitScreensTest, TheCloseButtonTakesInputAtEveryOpeningAlsoAfterAPanTookTheZoomOutsPlace) {
     Base& made = MakeWindowedBase(kBase);

@@ -8,7 +8,10 @@
 #include "game/units/BuildingFixture.h"
 #include "game/units/platforms/TroopPlatforms.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/Rotation.h"
+#include "zun/animation/FrameAnimation.h"
 #include "zun/animation/Timeline.h"
+#include "zun/scene/Sprite.h"
 
 namespace game::testing {
 namespace {
@@ -46,6 +49,34 @@ TEST_F(TroopPlatformsTest, EachPlatformIsATroopOfItsKind) {
         EXPECT_EQ(costs.costs.at('%'), 100);
         EXPECT_EQ(costs.costs.at('='), 1);
         EXPECT_EQ(platform->GetService<Service_TargetAcquirer>() != nullptr, std::string(troop.platform) == "Drone");
+        unit->Detach();
+    }
+}
+
+// Tracks roll while the unit drives and stand when it stops; the quadrocopter's rotors spin all the time.
+TEST_F(TroopPlatformsTest, TracksRollWhileTheUnitMovesAndRotorsAlwaysSpin) {
+    for (const auto& [name, always] : {std::pair{"Tracked", false}, {"Heavy", false}, {"Quadrocopter", true}}) {
+        SCOPED_TRACE(name);
+        UnitObject unit = MakeBuilding(name, 1);
+        auto platform = PlatformOf(unit);
+        zun::ObjectPtr shown = platform->GetService<Service_Rotation>()->GetState();
+        ASSERT_TRUE(shown);
+        auto* motion = shown->GetComponent<zun::FrameAnimation>();
+        ASSERT_NE(motion, nullptr);
+        ASSERT_EQ(motion->GetFrames().size(), 3u);
+        const std::string still = shown->GetComponent<zun::Sprite>()->GetPath();
+        auto played = [&] {
+            Frames(10);
+            return shown->GetComponent<zun::Sprite>()->GetPath() != still;
+        };
+        EXPECT_EQ(played(), always);
+        platform->GetService<Service_PathMoving>()->SetWheelsAnimationEnabled(true);
+        EXPECT_TRUE(played());
+        platform->GetService<Service_PathMoving>()->SetWheelsAnimationEnabled(false);
+        const std::string stopped = shown->GetComponent<zun::Sprite>()->GetPath();
+        Frames(10);
+        EXPECT_EQ(shown->GetComponent<zun::Sprite>()->GetPath() != stopped, always);
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
         unit->Detach();
     }
 }

@@ -36,11 +36,12 @@ void PutPicture(zun::Object& state, const std::string& path) {
     state.AddComponent<zun::Sprite>("", path);
 }
 
+// The animation itself, not the first component that shares its name: a state's sprite and its animation are both
+// often unnamed.
 void RemoveAnimation(zun::Object& state) {
     for (const char* type : {kTextureAnimationType, kSpriteAnimationType}) {
         while (zun::Component* animation = state.GetComponentByType(type)) {
-            const std::string name = animation->GetName();
-            state.RemoveComponent(name);
+            animation->Remove();
             if (state.GetComponentByType(type) == animation) break;
         }
     }
