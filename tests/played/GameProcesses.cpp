@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -26,6 +27,19 @@ fs::path ProgramFolder() {
 fs::path SourceFolder() {
     // The tests run from the source folder.
     return fs::current_path();
+}
+
+fs::path MakeScratchFolder(const std::string& prefix) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+void RemoveScratchFolder(const fs::path& folder, bool failed) {
+    std::error_code ignored;
+    if (!failed)
+        fs::remove_all(folder, ignored);
+    else
+        std::printf("kept for a look: %s\n", folder.c_str());
 }
 
 Process::Process(std::vector<std::string> arguments, const fs::path& folder, const fs::path& log) {

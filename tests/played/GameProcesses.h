@@ -19,6 +19,11 @@ namespace playtest::testing {
 std::filesystem::path ProgramFolder();
 std::filesystem::path SourceFolder();
 
+// A fresh folder under the system's temporary one, named after `prefix`; empty when none could be made.
+std::filesystem::path MakeScratchFolder(const std::string& prefix);
+// Removes the folder, or keeps it for a look after a failure and says where it is.
+void RemoveScratchFolder(const std::filesystem::path& folder, bool failed);
+
 // One child process; killed with SIGKILL at the latest when the object goes.
 class Process {
 public:

@@ -38,21 +38,14 @@ struct Round {
 class KilledGameTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "killed-game-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        folder_ = pattern;
+        folder_ = MakeScratchFolder("killed-game");
+        ASSERT_FALSE(folder_.empty());
         unsigned seed = std::random_device{}();
         if (const char* given = std::getenv("KILL_SEED")) seed = static_cast<unsigned>(std::stoul(given));
         std::printf("kill seed %u (KILL_SEED=%u repeats the kill moments)\n", seed, seed);
         random_.seed(seed);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!HasFailure())
-            fs::remove_all(folder_, ignored);
-        else
-            std::printf("kept for a look: %s\n", folder_.c_str());
-    }
+    void TearDown() override { RemoveScratchFolder(folder_, HasFailure()); }
 
     // Plays the scenario and kills the game after a random number of answers and a random fraction of a frame more.
     Round PlayAndKill(const fs::path& scenario, const fs::path& profile, const fs::path& journal,

@@ -33,9 +33,8 @@ bool WaitFor(const std::function<bool()>& condition, double seconds) {
 }
 
 TEST(ServerDeathTest, RetryWindowThenNothingAcknowledgedLost) {
-    std::string pattern = (fs::temp_directory_path() / "server-death-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    fs::path folder = pattern;
+    fs::path folder = MakeScratchFolder("server-death");
+    ASSERT_FALSE(folder.empty());
     std::mt19937 random(std::random_device{}());
     fs::path scenario = SourceFolder() / "tests/played/scenarios/server_dies.play";
 
@@ -106,8 +105,7 @@ TEST(ServerDeathTest, RetryWindowThenNothingAcknowledgedLost) {
         }
         EXPECT_TRUE(FindDuplicateUnits(loaded.models[Saved::Base]).empty());
     }
-    std::error_code ignored;
-    if (!::testing::Test::HasFailure()) fs::remove_all(folder, ignored);
+    RemoveScratchFolder(folder, ::testing::Test::HasFailure());
 }
 
 }  // namespace

@@ -41,17 +41,10 @@ double LiquidTotal(const std::string& attributes) {
 class TwoPlayersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "two-players-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        folder_ = pattern;
+        folder_ = MakeScratchFolder("two-players");
+        ASSERT_FALSE(folder_.empty());
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!HasFailure())
-            fs::remove_all(folder_, ignored);
-        else
-            std::printf("kept for a look: %s\n", folder_.c_str());
-    }
+    void TearDown() override { RemoveScratchFolder(folder_, HasFailure()); }
 
     // A data folder whose new players start as the saved veteran does: the starting holdings and base, and every
     // tutorial behind them. It has no built-in opponent, so that matchmaking finds the other player.

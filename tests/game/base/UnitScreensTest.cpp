@@ -87,6 +87,18 @@ protected:
     static zun::Vector Middle(const zun::Object& object) { return object.GetGlobalPosition(); }
     zun::ObjectPtr Screen(const char* name) const { return base_object->GetChild(std::string("BaseUI->") + name); }
     UnitObject Tower() { return UnitsNamed("Tower").at(0); }
+    // Opens the tower's upgrade screen and taps its instant upgrade; false when the button is missing.
+    bool TapTowersInstantUpgrade() {
+        unit_screens::DisplayUnitUpgradeMenu(*base, Tower());
+        Frames(kZoomFrames);
+        zun::ObjectPtr instant = Screen(unit_screens::kUnitUpgradeMenuName)
+                                     ->GetChild(
+                                         "WorldSpaceUI->Container->PlatformDetailsContainer->"
+                                         "InstantUpgradeContainer->InstantUpgradeButton");
+        if (!instant) return false;
+        TapAt(Middle(*instant));
+        return true;
+    }
     ui::UnitDesign* OpenTowerDesign() {
         unit_screens::DisplayBuildingDesign(*base, Tower());
         Frames(kZoomFrames);
@@ -297,14 +309,7 @@ TEST_F(UnitScreensTest, AConfirmFromTheGemWindowLeavesTheHudAsTheCloseLeftIt) {
     MakeWindowedBase(kBase);
     int hides = 0;
     base->Hooks().OnFullScreenMenuHide = [&hides](std::function<void()>) { ++hides; };
-    unit_screens::DisplayUnitUpgradeMenu(*base, Tower());
-    Frames(kZoomFrames);
-    zun::ObjectPtr instant = Screen(unit_screens::kUnitUpgradeMenuName)
-                                 ->GetChild(
-                                     "WorldSpaceUI->Container->PlatformDetailsContainer->"
-                                     "InstantUpgradeContainer->InstantUpgradeButton");
-    ASSERT_TRUE(instant);
-    TapAt(Middle(*instant));
+    ASSERT_TRUE(TapTowersInstantUpgrade());
     // The menu has closed and handed the HUD back; the gem window asks.
     EXPECT_EQ(hides, 1);
     ASSERT_EQ(OpenWindows().size(), 1u);
@@ -344,14 +349,7 @@ TEST_F(UnitScreensTest, AnUpgradeOfNoTimeGoesAheadAtOnceWithoutAGemWindow) {
                   R"(UpgradingDuration="0">)");
     WriteModel("Units/PlatformLevelData", table);
     MakeWindowedBase(kBase);
-    unit_screens::DisplayUnitUpgradeMenu(*base, Tower());
-    Frames(kZoomFrames);
-    zun::ObjectPtr instant = Screen(unit_screens::kUnitUpgradeMenuName)
-                                 ->GetChild(
-                                     "WorldSpaceUI->Container->PlatformDetailsContainer->"
-                                     "InstantUpgradeContainer->InstantUpgradeButton");
-    ASSERT_TRUE(instant);
-    TapAt(Middle(*instant));
+    ASSERT_TRUE(TapTowersInstantUpgrade());
     Frames(5);
     EXPECT_TRUE(OpenWindows().empty());
     EXPECT_EQ(GetUnit(Tower())->GetPlatform()->GetLevel(), 2);
