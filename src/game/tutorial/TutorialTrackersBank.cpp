@@ -479,12 +479,22 @@ std::shared_ptr<TutorialTracker> TutorialTrackersBank::LabConstruction() {
     auto finish = FinishTutorial(weak_tracker, {first, second, third}, "LabConstruction", "LabBuilt");
     auto end_now = EndTutorialNow(weak_tracker, finish);
 
+    // A build menu already open when the tutorial begins hides its button: the army tab stands for it then, or the
+    // player could neither close the menu nor go on.
+    auto menu_open = [lobby] {
+        zun::ObjectPtr menu = Find(lobby, kBuildMenu);
+        return menu && menu->IsShown();
+    };
     tracker->AddStep(std::make_shared<TutorialStep>(
-        [weak_tracker, lobby, first] {
+        [weak_tracker, lobby, first, menu_open] {
             if (auto held = weak_tracker.lock()) InstallRelay(held);
-            if (zun::ObjectPtr button = Find(lobby, kBuildMenuButton)) AttachArrow(*button, *first);
+            zun::ObjectPtr target = Find(lobby, menu_open() ? kArmyTab : kBuildMenuButton);
+            if (target) AttachArrow(*target, *first);
         },
-        [](const InputQuery& query) { return Named(query, "BuildMenuButton"); }, [first] { first->Clear(); }));
+        [menu_open](const InputQuery& query) {
+            return Named(query, "BuildMenuButton") || (menu_open() && Named(query, "Army"));
+        },
+        [first] { first->Clear(); }));
 
     tracker->AddStep(std::make_shared<TutorialStep>(
         [lobby, second] {

@@ -170,6 +170,22 @@ TEST_F(TutorialTrackersBankTest, AStepWhoseTargetCannotTakeTheTapEndsTheTutorial
     }
 }
 
+TEST_F(TutorialTrackersBankTest, TheLabTutorialBegunOverAnOpenBuildMenuLeadsOnFromItsArmyTab) {
+    zun::ObjectPtr button = Path(kBuildButton);
+    zun::ObjectPtr army = Path("ScreenContainer->HomeBase->BaseUI->BuildMenu->Army");
+    zun::ObjectPtr background = Path("ScreenContainer->HomeBase->BaseUI->BuildMenu->Background");
+    auto tracker = Start("LabConstruction");
+    Frames(1);
+    // The menu covers its button: the arrow is on the army tab, which takes the tap, as the button would.
+    EXPECT_EQ(button->GetChild(ArrowPointer::kObjectName), nullptr);
+    EXPECT_NE(army->GetChild(ArrowPointer::kObjectName), nullptr);
+    EXPECT_FALSE(Gate(background));
+    const auto first = tracker->GetCurrentStep();
+    EXPECT_TRUE(Gate(army));
+    Frames(1);
+    EXPECT_NE(tracker->GetCurrentStep(), first) << "the tap on the tab went on to the next step";
+}
+
 TEST_F(TutorialTrackersBankTest, TheIslandButtonsStepHoldsTheFieldFromItsEntryAndTheRollCannotBeLeft) {
     std::vector<bool> field;
     access_.set_base_field_input = [&field](zun::Object&, bool allowed) { field.push_back(allowed); };
