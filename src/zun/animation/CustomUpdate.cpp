@@ -11,10 +11,12 @@ ZUN_COMPONENT(CustomUpdate, CustomUpdate::kTypeName)
 CustomUpdate::CustomUpdate(Function function) : function_(std::move(function)) {}
 
 void CustomUpdate::Set(Function function) {
+    ++version_;
     function_ = std::move(function);
 }
 
 void CustomUpdate::Clear() {
+    ++version_;
     function_ = nullptr;
 }
 
@@ -42,9 +44,14 @@ void CustomUpdate::Update(double dt) {
     double since_call = since_call_;
     since_call_ = 0;
     if (!function_) return;
-    // The function may replace or clear itself, or remove this component: call a copy.
-    Function function = function_;
+    // The function may replace or clear itself, or remove this component (which is kept until the frame ends): it
+    // is moved out for the call, not copied, since a copy allocates for most captures, and put back unless it was
+    // replaced or cleared meanwhile.
+    const std::uint64_t version = version_;
+    Function function = std::move(function_);
+    function_ = nullptr;
     function(since_call);
+    if (version_ == version) function_ = std::move(function);
 }
 
 std::shared_ptr<CustomUpdate> CustomUpdate::FromData(Object& /*object*/, const DataStorage& data) {

@@ -3,6 +3,7 @@
 // on a tie it runs before a delayed action. It has an enable switch and a speed factor.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,8 @@ protected:
 
 private:
     Function function_;
+    // Counts the changes of the function, so that the one being called is not put back over a newer one.
+    std::uint64_t version_ = 0;
     std::optional<double> period_;
     // Time towards the next period, and time since the function was last called (both after the speed factor).
     double carried_ = 0;

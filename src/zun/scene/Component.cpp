@@ -12,6 +12,12 @@ namespace zun {
 
 Component::~Component() = default;
 
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (object_ && !removed_ && WantsUpdate()) object_->AddUpdaters(enabled ? 1 : -1);
+}
+
 void Component::Remove() {
     if (removed_) return;
     removed_ = true;
@@ -23,7 +29,7 @@ void Component::Remove() {
     std::erase(object->components_, self);
     if (WantsUpdate()) {
         std::erase(object->updating_, this);
-        object->AddUpdaters(-1);
+        if (enabled_) object->AddUpdaters(-1);
     }
     GuardedCall([this] { return "OnRemoved of " + std::string(GetTypeName()); }, [this] { OnRemoved(); });
     object_ = nullptr;

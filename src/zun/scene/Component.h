@@ -30,7 +30,9 @@ public:
     Object* GetObject() const { return object_; }
 
     bool IsEnabled() const { return enabled_; }
-    virtual void SetEnabled(bool enabled) { enabled_ = enabled; }
+    // A disabled component that wants the frame's update is not counted among its object's updaters, so that the
+    // update walk can skip a subtree whose updates are all switched off.
+    virtual void SetEnabled(bool enabled);
 
     // Takes it off its object. It does nothing more; it is freed when the frame ends.
     void Remove();

@@ -433,7 +433,7 @@ void Object::AddComponentPtr(const ComponentPtr& component, std::string name) {
     components_.push_back(component);
     if (component->WantsUpdate()) {
         updating_.push_back(component.get());
-        AddUpdaters(1);
+        if (component->enabled_) AddUpdaters(1);
     }
     GuardedCall([&] { return "OnAdded of " + std::string(component->GetTypeName()) + " on " + Describe(*this); },
                 [&] { component->OnAdded(); });

@@ -249,8 +249,9 @@ private:
     // What the frame's update walk reads of every object it passes comes first, in one cache line.
     Object* parent_ = nullptr;
     std::vector<ObjectPtr> children_;
-    // Components that want the frame's update, on this object and all below it: the update walk skips a subtree
-    // that has none (most sprites, tiles and shadows), and an object's own list when it has none of them.
+    // Enabled components that want the frame's update, on this object and all below it: the update walk skips a
+    // subtree that has none (most sprites, tiles and shadows, idle turrets), and an object's own list when it has
+    // none of them.
     std::size_t updaters_ = 0;
     // On the scene with the update switch on through every ancestor: what the frame's update walk visits. Kept up
     // to date by the tree and switch operations, so that the walk reads it at once.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,24 @@ TEST_F(CustomUpdateTest, AModelGivesTheRate) {
     EXPECT_EQ(calls, 1);
     Steps(1);
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(CustomUpdateTest, AFunctionThatReplacesOrClearsItselfKeepsTheChangeAndOneThatDoesNotStays) {
+    ObjectPtr object = Attached();
+    std::vector<std::string> calls;
+    auto update = object->AddComponent<CustomUpdate>("");
+    // Its captures hold a weak handle, as the game's do, so that the function lives outside the small buffer.
+    auto held = std::make_shared<int>(0);
+    update->Set([&, weak = std::weak_ptr<int>(held), raw = update.get()](double) {
+        calls.push_back("first " + std::to_string(++*weak.lock()));
+        if (*held < 2) return;
+        raw->Set([&, raw](double) {
+            calls.push_back("second");
+            raw->Clear();
+        });
+    });
+    Steps(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "first 2", "second"}));
 }
 
 }  // namespace

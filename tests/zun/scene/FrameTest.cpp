@@ -79,6 +79,40 @@ TEST_F(FrameTest, SubtreesThatGainOrCarryUpdatingComponentsAreWalkedAgain) {
     EXPECT_EQ(trace.calls, (std::vector<std::string>{"quiet", "inner"}));
 }
 
+TEST_F(FrameTest, SwitchingUpdatesOffAndOnKeepsTheSubtreeCountRight) {
+    // A switched-off update is not counted, so that the walk may skip its subtree; switching, and removing one
+    // that is off, must leave the count of the others as it was.
+    Trace trace;
+    ObjectPtr top = Attached("top");
+    ObjectPtr below = Attached("below", top.get());
+    std::shared_ptr<Probe> first = trace.On(*below);
+    std::shared_ptr<Probe> second = trace.On(*below);
+    first->SetEnabled(false);
+    first->SetEnabled(false);
+    second->SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(trace.calls.empty());
+    second->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"below"}));
+    first->Remove();
+    trace.calls.clear();
+    Frames(1);
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"below"}));
+    // One switched off before it is added counts once switched on, also after a move to another parent.
+    auto late = std::make_shared<Probe>([&](Probe&, double) { trace.calls.push_back("late"); });
+    late->SetEnabled(false);
+    below->AddComponentPtr(late, "");
+    second->Remove();
+    below->AttachTo(*Attached("other"));
+    trace.calls.clear();
+    Frames(1);
+    EXPECT_TRUE(trace.calls.empty());
+    late->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"late"}));
+}
+
 TEST_F(FrameTest, FrameTimeIsClampedAboveZeroAndAtMostATenth) {
     std::vector<double> seen;
     ObjectPtr object = Attached("object");

@@ -62,8 +62,10 @@ zun::ObjectPtr Service_Rotation::GetState() const {
 
 void Service_Rotation::SetTargetAngle(std::optional<double> target, std::optional<double> change) {
     zun::Assert(speed_ > 0, "turning needs a speed above 0");
+    const bool was_turning = target_.has_value();
     target_ = target ? std::optional<double>(zun::NormalizeAngle(*target)) : std::nullopt;
     target_change_ = change;
+    if (target_.has_value() != was_turning && callbacks_.OnTurningChange) callbacks_.OnTurningChange(!was_turning);
 }
 
 void Service_Rotation::Update(double dt) {
@@ -80,6 +82,7 @@ void Service_Rotation::Update(double dt) {
         const double target = *target_;
         target_.reset();
         target_change_.reset();
+        if (callbacks_.OnTurningChange) callbacks_.OnTurningChange(false);
         SetAngle(target);
         return;
     }
@@ -155,6 +158,9 @@ std::shared_ptr<Service_Rotation> AddIsometricObjectRotationService(
     }
     auto angle_state = std::make_shared<AngleState>(std::move(switches));
     const bool leans = states.size() > kLeaningStatesAbove;
+    // The turning update runs only while a turn is under way; most turrets and platforms stand still most frames.
+    std::shared_ptr<zun::CustomUpdate> update = object.AddComponent<zun::CustomUpdate>("Rotation");
+    update->SetEnabled(false);
 
     auto service = std::make_shared<Service_Rotation>(
         speed, Service_Rotation::Callbacks{
@@ -173,9 +179,13 @@ std::shared_ptr<Service_Rotation> AddIsometricObjectRotationService(
                            }
                            if (on_angle_change) on_angle_change(previous, delta);
                        },
+                   .OnTurningChange =
+                       [weak = std::weak_ptr<zun::CustomUpdate>(update)](bool turning) {
+                           if (auto held = weak.lock()) held->SetEnabled(turning);
+                       },
                });
     // The service may leave its component while the object still updates: the update holds it weakly.
-    object.AddComponent<zun::CustomUpdate>("Rotation", [weak = std::weak_ptr<Service_Rotation>(service)](double dt) {
+    update->Set([weak = std::weak_ptr<Service_Rotation>(service)](double dt) {
         if (auto held = weak.lock()) held->Update(dt);
     });
     component.AddService(service);

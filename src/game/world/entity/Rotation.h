@@ -31,6 +31,8 @@ public:
         std::function<zun::ObjectPtr()> GetState;
         // After every change; movement is true only for the path-moving system's steps.
         std::function<void(double previous, double angle, bool movement)> OnAngleChange;
+        // When a turn starts or ends: the frame's update is needed only while turning.
+        std::function<void(bool turning)> OnTurningChange;
     };
 
     // Speed in radians per second, at least 0.
