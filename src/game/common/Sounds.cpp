@@ -1,6 +1,7 @@
 #include "game/common/Sounds.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +28,7 @@ std::string FreeSoundName(const zun::Object& parent, const std::string& path) {
             if (rest.size() > 9 || rest.front() == '0' ||
                 !std::ranges::all_of(rest, [](char c) { return c >= '0' && c <= '9'; }))
                 continue;
-            count = std::stoul(std::string(rest));
+            std::from_chars(rest.data(), rest.data() + rest.size(), count);
         }
         if (count >= taken.size()) taken.resize(count + 1, false);
         taken[count] = true;

@@ -63,7 +63,16 @@ Scene::Scene() : impl_(std::make_unique<Impl>()) {
 
 Scene::~Scene() {
     phase_ = Phase::Idle;
+    // A pending action may hold, through its captures, the handle that holds it: its function goes first, so that
+    // such a loop does not outlive the scene.
+    std::vector<std::function<void()>> dropped;
+    for (const auto& state : impl_->actions) {
+        state->pending = false;
+        dropped.push_back(std::move(state->action));
+        state->action = nullptr;
+    }
     impl_->actions.clear();
+    dropped.clear();
     impl_->hooks.clear();
     input_.reset();
     root_.reset();

@@ -116,5 +116,23 @@ TEST_F(ActionTest, AnUpdateWithAPeriodRunsBeforeADelayedActionOnATie) {
                                                "before update"}));
 }
 
+TEST_F(ActionTest, AnActionPendingWhenTheSceneEndsLetsGoOfWhatItHolds) {
+    // A step that keeps the handle of its own pending retry, and whose retry holds the step: a loop that only the
+    // end of the scene can break.
+    struct Step {
+        ActionHandle pending;
+    };
+    auto step = std::make_shared<Step>();
+    std::weak_ptr<Step> watched = step;
+    ObjectPtr object = Attached("object");
+    step->pending = object->AddAction(5, [step] { step->pending = {}; });
+    step.reset();
+    Frames(2);
+    EXPECT_FALSE(watched.expired());
+    DropApplication();
+    object.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 }  // namespace
 }  // namespace zun
