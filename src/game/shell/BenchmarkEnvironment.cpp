@@ -12,6 +12,7 @@
 #include "game/world/entity/Unit.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/core/Log.h"
+#include "zun/render/Renderer.h"
 #include "zun/render/SpriteLibrary.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Text.h"
@@ -141,8 +142,11 @@ void BenchmarkEnvironment::StartBenchmark(const zun::ObjectPtr& enemy_base) {
         camera->SetPosition(kCameraPosition);
     }
     // The effects of the fight (shots, explosions, wrecks) are on the GPU before the first of them.
-    if (zun::SpriteLibrary* sprites = zun::GetApplication().FindSprites())
+    if (zun::SpriteLibrary* sprites = zun::GetApplication().FindSprites()) {
         for (const std::string& picture : sprites->ListFolder(kEffectsFolder)) PrepareSheetOf(picture);
+        if (zun::Renderer* renderer = zun::GetApplication().GetRenderer())
+            for (int sheet : sprites->ListSheets(kAnimationsFolder)) renderer->PrepareSheet(sheet);
+    }
     if (zun::ObjectPtr controls = enemy_base->GetChild("BattleControllers")) controls->SetVisible(false);
     // Nobody lands squads here: the battle panel's buttons go with the controls.
     if (zun::ObjectPtr panel = enemy_base->GetChild(std::string(Base::kBaseUI) + "->" + ui::kBattlePanelName))

@@ -26,8 +26,9 @@ public:
     static constexpr int kUnitsPerSquad = 7;
     // The squads' units stand this many cells apart along j.
     static constexpr int kCellStep = 2;
-    // The pictures of the fight's effects.
+    // The pictures of the fight's effects: shots and wrecks, and the explosions', flames' and smoke's frames.
     static constexpr const char* kEffectsFolder = "Units/_Components/Common";
+    static constexpr const char* kAnimationsFolder = "Effects";
 
     // Sets the benchmark mode: a battle does not end for want of attackers.
     BenchmarkEnvironment();

@@ -49,8 +49,10 @@ public:
         "Base/Flare",
         "UI/EndBattleScreen"};
     // The folders whose sheets go onto the GPU while loading where there is one (and only there: without a GPU their
-    // pixels would stay in memory): the large unit pictures that the unit screens show.
-    static constexpr std::array<std::string_view, 1> kPreparedSheetFolders = {"UI/Common/HighResolutionComponents"};
+    // pixels would stay in memory): the large unit pictures that the unit screens show, and the frames of the
+    // battles' explosions, flames and smoke, whose upload would otherwise stall the frame of the first blast.
+    static constexpr std::array<std::string_view, 2> kPreparedSheetFolders = {"UI/Common/HighResolutionComponents",
+                                                                              "Effects"};
 
     // Installs the server's policies and the analytics adapter.
     DefaultEnvironment();
