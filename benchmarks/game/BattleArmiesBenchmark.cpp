@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/base/Base.h"
+#include "game/base/DemoBaseSetup.h"
 #include "game/battle/BattleMode.h"
 #include "game/battle/BattleOwners.h"
 #include "game/common/ReusablesMap.h"
@@ -113,26 +114,9 @@ private:
     zun::ObjectPtr MakeBase(const char* name, const std::vector<zun::DataPtr>& records, const char* holdings) {
         zun::ObjectPtr object = Base::CreateFromTemplate(name, records);
         object->AttachTo(app_->GetGame());
-        zun::ModelManager& models = app_->GetModelManager();
-        zun::DataPtr attributes = models.GetModel(holdings)->GetData()->Clone();
-        Base::Of(*object)->Setup(BaseSetup{
-            .attributes = OwnerAttributes{
-                .Get = [attributes](std::string_view element) { return attributes->GetData(element); },
-                .Set = [attributes](std::string_view element,
-                                    const zun::DataPtr& value) { attributes->SetData(element, value); },
-            },
-            .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
-            .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-            .abilities = models.GetModel("Units/AbilityData")->GetData()->GetData("Abilities"),
-            .GetElementFromSavedState = ReadModelArray,
-            .IsBaseStateSavingEnabled = [] { return false; },
-            .server = BaseServerChannel{
-                .RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
-                                          BaseServerChannel::OnAnswer) {},
-                .HandleConnectionError = [](int) { return true; },
-                .EncodeBase64 = [](std::string_view text) { return std::string(text); },
-            },
-        });
+        zun::DataPtr attributes = app_->GetModelManager().GetModel(holdings)->GetData()->Clone();
+        Base::Of(*object)->Setup(
+            MakeDemoBaseSetup([attributes](std::string_view element) { return attributes->GetData(element); }, false));
         return object;
     }
 

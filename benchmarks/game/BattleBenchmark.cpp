@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/base/Base.h"
+#include "game/base/DemoBaseSetup.h"
 #include "game/battle/BattleMode.h"
 #include "game/battle/BattleOwners.h"
 #include "game/battle/System_Battle.h"
@@ -31,26 +32,9 @@ zun::ObjectPtr MakeBase(zun::Application& app, const std::vector<zun::DataPtr>& 
                         const zun::DataPtr& attributes, bool home) {
     zun::ObjectPtr object = Base::CreateFromTemplate(name, records);
     object->AttachTo(app.GetGame());
-    zun::ModelManager& models = app.GetModelManager();
-    Base::Of(*object)->Setup(BaseSetup{
-        .attributes = OwnerAttributes{
-            .Get = [attributes](std::string_view holding) { return attributes->GetData(holding); },
-            .Set = [attributes](std::string_view holding,
-                                const zun::DataPtr& element) { attributes->SetData(holding, element); },
-        },
-        .platform_levels = models.GetModel("Units/PlatformLevelData")->GetData()->GetData("PlatformLevels"),
-        .module_levels = models.GetModel("Units/ModuleLevelData")->GetData()->GetData("ModuleLevels"),
-        .abilities = models.GetModel("Units/AbilityData")->GetData(),
-        .GetElementFromSavedState = ReadModelArray,
-        .SaveElementState = {},
-        .IsBaseStateSavingEnabled = [home] { return home; },
-        .server = BaseServerChannel{
-            .RequestServerAction = [](const std::string&, const BaseServerChannel::Fields&,
-                                      BaseServerChannel::OnAnswer) {},
-            .HandleConnectionError = [](int) { return true; },
-            .EncodeBase64 = [](std::string_view text) { return std::string(text); },
-        },
-    });
+    // The demo bases' set-up, over this run's own copy of the holdings.
+    Base::Of(*object)->Setup(
+        MakeDemoBaseSetup([attributes](std::string_view holding) { return attributes->GetData(holding); }, home));
     return object;
 }
 
