@@ -46,7 +46,8 @@ void CustomUpdate::Update(double dt) {
     if (!function_) return;
     // The function may replace or clear itself, or remove this component (which is kept until the frame ends): it
     // is moved out for the call, not copied, since a copy allocates for most captures, and put back unless it was
-    // replaced or cleared meanwhile.
+    // replaced or cleared meanwhile. The component is held for the call, which may let go of its last holder.
+    const std::shared_ptr<Component> keep = shared_from_this();
     const std::uint64_t version = version_;
     Function function = std::move(function_);
     function_ = nullptr;
