@@ -49,9 +49,16 @@ public:
         "Base/Flare",
         "UI/EndBattleScreen"};
     // The folders whose sheets go onto the GPU while loading where there is one (and only there: without a GPU their
-    // pixels would stay in memory): the large unit pictures that the unit screens show, and the frames of the
-    // battles' explosions, flames and smoke, whose upload would otherwise stall the frame of the first blast.
-    static constexpr std::array<std::string_view, 2> kPreparedSheetFolders = {"UI/Common/HighResolutionComponents",
+    // pixels would stay in memory): the large unit pictures that the unit screens show, the platforms and modules,
+    // the battle's screens and the frames of its explosions, flames and smoke. Each of them would otherwise stall
+    // the frame that first shows one of its pictures (a new unit, the first blast) by decoding and uploading it.
+    static constexpr std::array<std::string_view, 8> kPreparedSheetFolders = {"UI/Common/HighResolutionComponents",
+                                                                              "Units/_Components/Platforms",
+                                                                              "Units/_Components/Modules",
+                                                                              "UI/Battle",
+                                                                              "UI/Tutorial",
+                                                                              "Common/Sprites",
+                                                                              "Base",
                                                                               "Effects"};
 
     // Installs the server's policies and the analytics adapter.
