@@ -7,6 +7,7 @@
 
 #include "game/world/entity/Rotation.h"
 #include "game/world/entity/UnitFixture.h"
+#include "zun/animation/CustomUpdate.h"
 
 namespace game::testing {
 namespace {
@@ -122,6 +123,42 @@ TEST_F(IsometricRotationTest, TheFactoryShowsOneStateAndOnlyManyDirectionsLeanWh
         EXPECT_FALSE(object->GetChild("States->0")->RenderSwitch().Get());
         EXPECT_TRUE(object->GetChild("States->1")->RenderSwitch().Get());
     }
+}
+
+TEST_F(IsometricRotationTest, TheTurningUpdateRunsOnlyWhileATurnIsUnderWay) {
+    zun::ObjectPtr object = Attached("Turret");
+    for (int k = 0; k < 4; ++k) zun::Object::Create(std::to_string(k))->AttachTo(*object);
+    std::vector<RotationStateRecord> records;
+    for (int k = 0; k < 4; ++k) records.push_back({.angle = k * kPi / 2, .child_path = std::to_string(k)});
+    struct Holder : IComponent {
+        Holder() : IComponent("Holder") {}
+        void SetOnMouseDownImpl(std::function<void()>) override {}
+        void SetOnMouseUpImpl(std::function<void()>) override {}
+    } holder;
+    // The report of the step that lands on a quarter turn starts the way back, once.
+    std::shared_ptr<Service_Rotation> rotation;
+    bool turned_back = false;
+    rotation = AddIsometricObjectRotationService(holder, *object, kPi, records, [&](double, double) {
+        if (!rotation || turned_back || std::abs(rotation->GetAngle() - kPi / 2) > 1e-9) return;
+        turned_back = true;
+        rotation->RotateBy(-kPi / 2);
+    });
+    auto* update = object->GetComponent<zun::CustomUpdate>("Rotation");
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(update->IsEnabled()) << "standing still";
+    rotation->RotateTo(kPi / 2);
+    EXPECT_TRUE(update->IsEnabled());
+    Frames(35);  // a quarter turn takes half a second
+    EXPECT_TRUE(turned_back);
+    EXPECT_TRUE(update->IsEnabled()) << "the turn started by the last step's report goes on";
+    Frames(40);
+    EXPECT_NEAR(rotation->GetAngle(), 0, 1e-9);
+    EXPECT_FALSE(rotation->IsRotating());
+    EXPECT_FALSE(update->IsEnabled()) << "the turns have ended";
+    rotation->RotateTo(kPi);
+    Frames(70);
+    EXPECT_NEAR(rotation->GetAngle(), kPi, 1e-9);
+    EXPECT_FALSE(update->IsEnabled());
 }
 
 }  // namespace
