@@ -121,6 +121,10 @@ bool Host::InstallWindow() {
         window_ = zun::Window::Open({.hidden = settings_.hidden_window});
         zun::PinLoadedLibraries();
         application_->SetRenderer(zun::MakeGlRenderer(application_->GetSprites()));
+        // A picture sheet first needed in play (an island of a new kind) is decoded beside the game, which goes on
+        // without its pictures for those few frames rather than stopping for them. A hidden window draws whole
+        // frames: what it draws is read back.
+        application_->GetRenderer()->SetSheetStreaming(!settings_.hidden_window);
         zun::Window* window = window_.get();
         application_->SetVideoModeChanger([window](const zun::Application::VideoMode& mode) {
             if (mode.desktop_work_area) window->FitToDesktopWorkArea(mode.vsync);

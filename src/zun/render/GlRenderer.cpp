@@ -287,7 +287,8 @@ public:
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }
 
-    void PrepareSheet(int sheet) override { SheetTexture(sheet); }
+    void PrepareSheet(int sheet) override { SheetTexture(sheet, true); }
+    void SetSheetStreaming(bool streaming) override { streaming_ = streaming; }
 
     void PushClip(Rect screen_rect) override {
         Flush();
@@ -335,9 +336,14 @@ private:
         return texture;
     }
 
-    GLuint SheetTexture(int sheet) {
+    // Nothing while a streamed sheet is still being decoded, unless `wait`.
+    GLuint SheetTexture(int sheet, bool wait = false) {
         if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheet_textures_.size()) return 0;
         GLuint& texture = sheet_textures_[sheet];
+        if (!texture && streaming_ && !wait && !sprites_.IsSheetDecoded(sheet)) {
+            sprites_.StartDecoding(sheet);
+            return 0;
+        }
         if (!texture) {
             const auto& pixels = sprites_.GetSheetPixels(sheet);
             Vector size = sprites_.GetSheetSize(sheet);
@@ -477,6 +483,7 @@ private:
     GLuint index_buffer_ = 0;
     GLuint white_texture_ = 0;
     std::vector<GLuint> sheet_textures_;
+    bool streaming_ = false;
     std::vector<GLuint> extra_textures_;
     std::vector<Vertex> vertices_;          // the quads of the batch, in the order they came
     std::vector<std::uint32_t> quad_runs_;  // the run of each

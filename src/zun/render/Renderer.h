@@ -68,6 +68,10 @@ public:
 
     // Makes a sheet's texture now (loading screens do), so that its first drawing decodes and uploads nothing.
     virtual void PrepareSheet(int /*sheet*/) {}
+    // With streaming on, a sheet first needed by a frame is decoded on another thread and its pictures are left out
+    // until it is there, a few frames later, instead of the frame waiting for it. Off, the frame waits (as for a
+    // screenshot, which must be whole).
+    virtual void SetSheetStreaming(bool /*streaming*/) {}
 
     // Clipping to a screen-space rectangle, nested.
     virtual void PushClip(Rect screen_rect) = 0;

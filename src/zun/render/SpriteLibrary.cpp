@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <pugixml.hpp>
 #include <sstream>
@@ -40,28 +42,49 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }  // namespace
 
 struct SpriteLibrary::Impl {
+    struct Decoded {
+        std::vector<std::uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        std::string error;
+    };
     struct Sheet {
         std::string file;  // relative to the assets folder
         std::string folder;
         Vector size;
         std::unique_ptr<SheetMask> mask;
         std::optional<std::vector<std::uint8_t>> pixels;
+        // A decoding under way on another thread.
+        std::future<Decoded> pending;
     };
     std::string folder;
     std::vector<Sheet> sheets;
     std::map<std::string, SpriteFrame, std::less<>> frames;
 
-    std::vector<std::uint8_t> Decode(int sheet) const {
-        std::string error;
-        int width, height;
-        auto pixels = DecodePng((std::filesystem::path(folder) / sheets[sheet].file).string(), width, height, &error);
-        if (pixels.empty()) {
-            LogError("Sprites: cannot read the sheet " + sheets[sheet].file + ": " + error);
-        } else if (Vector(width, height) != sheets[sheet].size) {
+    // Touches nothing shared: it may run on another thread.
+    static Decoded DecodeFile(const std::string& path) {
+        Decoded decoded;
+        decoded.pixels = DecodePng(path, decoded.width, decoded.height, &decoded.error);
+        return decoded;
+    }
+    std::string PathOf(int sheet) const { return (std::filesystem::path(folder) / sheets[sheet].file).string(); }
+    // The pixels, or nothing and an error for a file that cannot be read or is not of its listed size.
+    std::vector<std::uint8_t> Checked(int sheet, Decoded decoded) const {
+        if (decoded.pixels.empty()) {
+            LogError("Sprites: cannot read the sheet " + sheets[sheet].file + ": " + decoded.error);
+        } else if (Vector(decoded.width, decoded.height) != sheets[sheet].size) {
             LogError("Sprites: the sheet " + sheets[sheet].file + " is not of the size that Sprites.xml gives");
-            pixels.clear();
+            decoded.pixels.clear();
         }
-        return pixels;
+        return std::move(decoded.pixels);
+    }
+    // The sheet's pixels, from a decoding under way if there is one, and its tap mask from them.
+    void Load(int sheet) {
+        Sheet& entry = sheets.at(sheet);
+        if (entry.pixels) return;
+        entry.pixels = Checked(sheet, entry.pending.valid() ? entry.pending.get() : DecodeFile(PathOf(sheet)));
+        // The tap mask from the same pixels: a first tap on the sheet's pictures then decodes nothing.
+        entry.mask->Make(*entry.pixels);
     }
 };
 
@@ -93,7 +116,11 @@ SpriteLibrary::SpriteLibrary(std::string assets_folder) : impl_(std::make_unique
         entry.mask->width = static_cast<int>(entry.size.x);
         entry.mask->height = static_cast<int>(entry.size.y);
         Impl* impl = impl_.get();
-        entry.mask->load = [impl, sheet] { return impl->Decode(sheet); };
+        // A tap before the first drawing: the mask is made from the pixels as they are loaded.
+        entry.mask->load = [impl, sheet] {
+            impl->Load(sheet);
+            return std::vector<std::uint8_t>{};
+        };
         for (pugi::xml_node item : sheet_node.child("Sprites").children("Item")) {
             SpriteFrame frame;
             frame.path = item.attribute("Path").value();
@@ -155,13 +182,23 @@ Vector SpriteLibrary::GetSheetSize(int sheet) const {
 }
 
 const std::vector<std::uint8_t>& SpriteLibrary::GetSheetPixels(int sheet) const {
-    auto& entry = impl_->sheets.at(sheet);
-    if (!entry.pixels) {
-        entry.pixels = impl_->Decode(sheet);
-        // The tap mask from the same pixels: a first tap on the sheet's pictures then decodes nothing.
-        entry.mask->Make(*entry.pixels);
-    }
-    return *entry.pixels;
+    impl_->Load(sheet);
+    return *impl_->sheets[sheet].pixels;
+}
+
+bool SpriteLibrary::IsSheetDecoded(int sheet) const {
+    Impl::Sheet& entry = impl_->sheets.at(sheet);
+    if (entry.pixels) return true;
+    if (!entry.pending.valid()) return false;
+    if (entry.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    impl_->Load(sheet);
+    return true;
+}
+
+void SpriteLibrary::StartDecoding(int sheet) const {
+    Impl::Sheet& entry = impl_->sheets.at(sheet);
+    if (entry.pixels || entry.pending.valid()) return;
+    entry.pending = std::async(std::launch::async, &Impl::DecodeFile, impl_->PathOf(sheet));
 }
 
 void SpriteLibrary::ReleaseSheetPixels(int sheet) const {

@@ -47,8 +47,11 @@ public:
     std::vector<int> ListSheets(std::string_view folder) const;
     const std::string& GetSheetFile(int sheet) const;
     Vector GetSheetSize(int sheet) const;
-    // RGBA pixels of a sheet, straight alpha (loaded on demand).
+    // RGBA pixels of a sheet, straight alpha (loaded on demand, waiting for a decoding under way).
     const std::vector<std::uint8_t>& GetSheetPixels(int sheet) const;
+    // Decodes a sheet on another thread, so that a frame need not wait for it; whether its pixels are there now.
+    void StartDecoding(int sheet) const;
+    bool IsSheetDecoded(int sheet) const;
     // Drops a sheet's pixels once they are on the GPU; the alpha masks stay.
     void ReleaseSheetPixels(int sheet) const;
 

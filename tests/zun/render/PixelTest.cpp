@@ -1,5 +1,7 @@
 // What the GL renderer and the drawing components put on screen, read back from an offscreen window.
+#include <chrono>
 #include <numbers>
+#include <thread>
 
 #include "RenderFixture.h"
 #include "zun/render/DrawContext.h"
@@ -199,6 +201,21 @@ TEST_F(RenderPixels, ScreenshotIsWritten) {
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     EXPECT_EQ(pixels, pixels_);
+}
+
+TEST_F(RenderPixels, AStreamedSheetIsLeftOutUntilItIsDecoded) {
+    ObjectPtr object = Add({400, 400});
+    object->AddComponent<Sprite>("", "Test/Red");
+    object->SetScale(10);
+    renderer_->SetSheetStreaming(true);
+    DrawFrame();
+    EXPECT_TRUE(Near(At({400, 400}), kBackground)) << "the frame goes on without the sheet";
+    // The decoding runs beside: a later frame has it (the bound only keeps a broken decoding from hanging).
+    for (int frame = 0; frame < 2000 && Near(At({400, 400}), kBackground); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        DrawFrame();
+    }
+    EXPECT_TRUE(Near(At({400, 400}), kRed));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The picture library read from Sprites.xml and its sheet: frames, folders in frame order and the CPU alpha masks.
+#include <thread>
+
 #include "RenderFixture.h"
 #include "zun/core/Log.h"
 
@@ -40,6 +42,28 @@ TEST(SpriteLibraryTest, MissingIndexGivesAnEmptyLibraryAndAnError) {
     EXPECT_EQ(sprites.GetSheetCount(), 0u);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Sprites.xml"), std::string::npos);
+}
+
+TEST(SpriteLibraryTest, ASheetDecodedOnAnotherThreadGivesTheSamePixelsAndMask) {
+    TestSheet sheet;
+    SpriteLibrary direct(sheet.GetFolder());
+    const std::vector<std::uint8_t> expected = direct.GetSheetPixels(0);
+    // Waited for by a tap, by a frame, or collected once there: each meets the same pixels, decoded once.
+    for (int way = 0; way < 3; ++way) {
+        SpriteLibrary sprites(sheet.GetFolder());
+        EXPECT_FALSE(sprites.IsSheetDecoded(0));
+        sprites.StartDecoding(0);
+        sprites.StartDecoding(0);
+        if (way == 0) {
+            EXPECT_TRUE(sprites.Find("Test/Half")->IsOpaqueAt({2, 2}));
+            EXPECT_FALSE(sprites.Find("Test/Half")->IsOpaqueAt({12, 2}));
+        } else if (way == 2) {
+            while (!sprites.IsSheetDecoded(0)) std::this_thread::yield();
+        }
+        EXPECT_EQ(sprites.GetSheetPixels(0), expected) << way;
+        EXPECT_TRUE(sprites.IsSheetDecoded(0));
+        EXPECT_FALSE(sprites.Find("Test/Half")->IsOpaqueAt({12, 2})) << way;
+    }
 }
 
 }  // namespace

@@ -407,6 +407,8 @@ void Driver::StartGame() {
         });
     }
     if (!host_->Open()) throw CommandFailed(fmt::format("the game cannot start: {}", host_->GetError()));
+    // Drawn as the game in its window draws (screenshots excepted): sheets first needed in play are streamed.
+    if (zun::Renderer* renderer = host_->GetApplication().GetRenderer()) renderer->SetSheetStreaming(true);
     if (!zun::IsDebugMode()) throw CommandFailed("the game runs without the debug mode");
     if (on_started_) on_started_(*host_);
     ThrowOnErrors();
@@ -694,7 +696,10 @@ void Driver::Shot(const ScenarioLine& line) {
     zun::Renderer* renderer = Game().GetRenderer();
     if (!renderer) throw CommandFailed("the game has no renderer to draw with");
     auto start = std::chrono::steady_clock::now();
+    // A screenshot is whole: its frame waits for every sheet that it shows.
+    renderer->SetSheetStreaming(false);
     host_->Draw();
+    renderer->SetSheetStreaming(true);
     std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     stats_.AddDrawing(took.count(), renderer->GetDrawCalls());
     ThrowOnErrors();
