@@ -358,8 +358,12 @@ void BuildMenu::MakeTappable(zun::Object& card, const BuildCardEntry& entry, con
     });
 }
 
-void BuildMenu::Buy(const UnitScheme& scheme, const BuildCostList& price, const BuildResourceCheck& check) {
+void BuildMenu::Buy(const UnitScheme& scheme, const BuildCostList& price, const BuildResourceCheck& shown) {
     zun::ObjectPtr keep = object_->GetPtr();
+    // The card's check is as old as the card: a purchase paid since (a gem window's, confirmed while the menu was
+    // open) may have spent what it counted on, and spending by it would take a holding below zero.
+    const BuildResourceCheck check =
+        callbacks_.CheckIfEnoughResources ? callbacks_.CheckIfEnoughResources(price) : shown;
     CloseMenu();
     const std::string name = scheme.platform.value_or("");
     const std::optional<GridSize> size =

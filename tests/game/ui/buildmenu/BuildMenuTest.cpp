@@ -247,6 +247,17 @@ TEST_F(BuildMenuTest, NoSpaceChargesNothingAndAShortageGoesThroughTheGemOffer) {
     EXPECT_EQ(orders_[0].charged, (BuildCostList{{"Gem", 3}, {"BlueLiquid", 40}}));
 }
 
+TEST_F(BuildMenuTest, ATapChecksTheHoldingsOfItsMomentNotThoseTheCardWasShownWith) {
+    // Shown while the stock was enough; spent elsewhere before the tap (a gem window's purchase confirmed meanwhile).
+    blue_ = 30;
+    Tap(*Card("ExtractorBlue"));
+    EXPECT_TRUE(spent_.empty()) << "nothing is spent past what is there";
+    EXPECT_EQ(offered_gems_, 3);
+    ASSERT_TRUE(gem_confirm_);
+    gem_confirm_();
+    EXPECT_EQ(spent_, (std::vector<BuildCostList>{{{"BlueLiquid", 30}}}));
+}
+
 TEST_F(BuildMenuTest, TheDeveloperEditButtonBuysNothingAndAnOpeningDuringTheFadeAddsNoSecondFade) {
     zun::ObjectPtr edit = Card("ExtractorBlue")->GetChild("ButtonEdit");
     ASSERT_TRUE(edit) << "debug mode shows the edit button";
