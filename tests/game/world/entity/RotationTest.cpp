@@ -82,6 +82,13 @@ TEST(AngleStateTest, TheNearestStateIsOnAndASwitchRunsOffBeforeOn) {
 
 class IsometricRotationTest : public UnitTest {};
 
+// The component that the factory hands the service to.
+struct ServiceHolder : IComponent {
+    ServiceHolder() : IComponent("Holder") {}
+    void SetOnMouseDownImpl(std::function<void()>) override {}
+    void SetOnMouseUpImpl(std::function<void()>) override {}
+};
+
 TEST_F(IsometricRotationTest, TheFactoryShowsOneStateAndOnlyManyDirectionsLeanWhileDriving) {
     for (int count : {8, 16}) {
         zun::ObjectPtr object = zun::Object::Create("Platform");
@@ -96,11 +103,7 @@ TEST_F(IsometricRotationTest, TheFactoryShowsOneStateAndOnlyManyDirectionsLeanWh
                                .child_path = "States->" + std::to_string(k),
                                .callback = [&callbacks] { ++callbacks; }});
         }
-        struct Holder : IComponent {
-            Holder() : IComponent("Holder") {}
-            void SetOnMouseDownImpl(std::function<void()>) override {}
-            void SetOnMouseUpImpl(std::function<void()>) override {}
-        } holder;
+        ServiceHolder holder;
         std::vector<double> deltas;
         auto rotation = AddIsometricObjectRotationService(holder, *object, 1, records,
                                                           [&](double, double delta) { deltas.push_back(delta); });
@@ -130,11 +133,7 @@ TEST_F(IsometricRotationTest, TheTurningUpdateRunsOnlyWhileATurnIsUnderWay) {
     for (int k = 0; k < 4; ++k) zun::Object::Create(std::to_string(k))->AttachTo(*object);
     std::vector<RotationStateRecord> records;
     for (int k = 0; k < 4; ++k) records.push_back({.angle = k * kPi / 2, .child_path = std::to_string(k)});
-    struct Holder : IComponent {
-        Holder() : IComponent("Holder") {}
-        void SetOnMouseDownImpl(std::function<void()>) override {}
-        void SetOnMouseUpImpl(std::function<void()>) override {}
-    } holder;
+    ServiceHolder holder;
     // The report of the step that lands on a quarter turn starts the way back, once.
     std::shared_ptr<Service_Rotation> rotation;
     bool turned_back = false;
