@@ -22,6 +22,7 @@
 #include "game/units/services/combat/Shooting.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/Unit.h"
+#include "zun/audio/SoundManager.h"
 #include "zun/data/DataStorage.h"
 #include "zun/data/Model.h"
 #include "zun/scene/Application.h"
@@ -72,6 +73,10 @@ public:
         settings.audio = false;
         settings.seed = 3;
         app_ = std::make_unique<zun::Application>(settings);
+        // Silent, as the host's sound is without a device: sounds still end when their length has played.
+        zun::ModelManager& models = app_->GetModelManager();
+        app_->SetSoundManager(std::make_unique<zun::SoundManager>(
+            [&models](std::string_view path) { return models.FindFile(path); }, false));
         CreateReusablePools();
         home_ = MakeBase(Base::kHomeBaseName, Records(kHome), "PlayerAttributes");
         field_ = MakeBase(Base::kEnemyBaseName, Records(kField), "EnemyAttributes");
@@ -92,7 +97,11 @@ public:
         app_.reset();
     }
 
-    void Frame() { app_->GetScene().Frame(kFrame, nullptr); }
+    // A frame as the host runs it: the scene, then the sounds.
+    void Frame() {
+        app_->GetScene().Frame(kFrame, nullptr);
+        app_->GetSoundManager().Update(kFrame);
+    }
 
     // Of the armies' units, those standing and those with a target.
     std::pair<int, int> CountFighting() const {

@@ -19,6 +19,7 @@
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/Grid.h"
 #include "zun/Fixture.h"
+#include "zun/audio/SoundManager.h"
 #include "zun/data/Model.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Scene.h"
@@ -46,6 +47,14 @@ std::vector<zun::DataPtr> Records(const std::string& items) {
 void BattleFrame(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
     zun::Application app(zun::testing::ShippedContentSettings(3));
+    // Silent, as the host's sound is without a device: sounds still end when their length has played.
+    zun::ModelManager& models = app.GetModelManager();
+    app.SetSoundManager(
+        std::make_unique<zun::SoundManager>([&models](std::string_view path) { return models.FindFile(path); }, false));
+    const auto frame = [&app] {
+        app.GetScene().Frame(kFrame, nullptr);
+        app.GetSoundManager().Update(kFrame);
+    };
     zun::DataPtr attributes = app.GetModelManager().GetModel("PlayerAttributes")->GetData()->Clone();
     zun::ObjectPtr home = MakeBase(app, Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
         <Item PlatformName="Hovercraft" Level="1" CurrentUnitsQuantity="6" I="56" J="48"><ProductionUnitScheme PlatformName="Minion"><Modules><Item MountPointIndex="1" ModuleName="YellowGun"/></Modules></ProductionUnitScheme></Item>)"),
@@ -76,7 +85,7 @@ void BattleFrame(benchmark::State& state) {
     std::vector<double> frames;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        app.GetScene().Frame(kFrame, nullptr);
+        frame();
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(frames.begin(), frames.end());

@@ -106,11 +106,17 @@ void Audio::Start() {
     pending_start_ = false;
     finished_ = false;
     SoundManager* sounds = FindManager();
-    if (!sounds || path_.empty()) return;
-    SoundOptions options = options_;
-    options.paused = !IsObjectActive();
-    sound_ = sounds->Play(path_, options);
-    if (!sound_) return;
+    if (sounds && !path_.empty()) {
+        SoundOptions options = options_;
+        options.paused = !IsObjectActive();
+        sound_ = sounds->Play(path_, options);
+    }
+    if (!sound_) {
+        // A one-shot that cannot play (no sound manager, no file) is over at once: it finishes in its next update,
+        // so that whoever waits for its end, or removes it then, is not kept waiting for good.
+        finished_ = !options_.cyclic;
+        return;
+    }
     // The manager ends sounds between frames; the handler runs in this component's next update, in the frame's order.
     std::weak_ptr<Component> weak = weak_from_this();
     sounds->SetOnFinish(*sound_, [weak] {

@@ -1,7 +1,7 @@
 // A sound on a scene object ("Zun::Components::Audio"): an explosion's bang, a menu's tune. It starts with its object
 // (once the object is on the scene and updates), pauses while its object does not update and goes on from there when
 // it does again, and stops when it is removed or its object dies. A one-shot runs its finish handler once it has
-// played to the end; a cyclic one plays until stopped.
+// played to the end, or in its first update when it cannot play at all; a cyclic one plays until stopped.
 #pragma once
 
 #include <functional>

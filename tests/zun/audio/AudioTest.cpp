@@ -50,7 +50,7 @@ protected:
     void Play(double seconds) {
         for (int frame = 0; frame < std::lround(seconds * 60); ++frame) {
             application_->GetScene().Frame(1.0 / 60, nullptr);
-            sounds_->Update(1.0 / 60);
+            if (SoundManager* sounds = application_->FindSoundManager()) sounds->Update(1.0 / 60);
         }
     }
 
@@ -110,6 +110,30 @@ TEST_F(AudioTest, ReadsItsModelAndStopsWithItsObject) {
     object.reset();
     Play(0.1);
     EXPECT_EQ(sounds_->CountPlaying(), 0u);
+}
+
+// A one-shot that cannot play is over in its first update, so that a sound removed at its end is not kept for good;
+// a cyclic one waits to be stopped.
+TEST_F(AudioTest, AOneShotThatCannotPlayFinishesAtOnce) {
+    for (const bool with_manager : {true, false}) {
+        SCOPED_TRACE(with_manager ? "missing file" : "no sound manager");
+        if (!with_manager) application_->SetSoundManager(std::unique_ptr<SoundManager>());
+        ObjectPtr object = Object::Create("Bang");
+        object->AttachTo(application_->GetGame());
+        auto missing = object->AddComponent<Audio>("", with_manager ? "Sounds/none.wav" : "Sounds/click.wav");
+        auto looped = object->AddComponent<Audio>("", "Sounds/none.wav", SoundOptions{.cyclic = true});
+        int finished = 0;
+        missing->SetOnFinish([&] {
+            ++finished;
+            missing->Remove();
+        });
+        looped->SetOnFinish([&] { ++finished; });
+        Play(0.1);
+        EXPECT_EQ(finished, 1);
+        EXPECT_TRUE(missing->IsRemoved());
+        EXPECT_FALSE(looped->IsRemoved());
+        object->Detach();
+    }
 }
 
 }  // namespace
