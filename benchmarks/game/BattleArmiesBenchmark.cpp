@@ -1,9 +1,13 @@
-// A battle's frame without drawing, unit against unit: two armies of the same size face each other on a field of six
+// A battle's frame without drawing, unit against unit: two armies of the same size face each other on a field of
 // islands (BattleBenchmark.cpp has the player's troops against a defended base), on the game's own data, with the
 // battlefield's systems, targets, paths, shots and pools all at work. A battle of 100 fighting units should update in
-// at most 1 ms a frame on average and 4 ms at the 99th percentile, and one of 400 in at most six times as much. The
-// units are made too tough to fall, so that every one of them fights for the whole measurement; the first seconds, in
-// which every unit gets its first task, are played before measuring.
+// at most 1 ms a frame on average and 4 ms at the 99th percentile, and one of 400 in at most six times as much.
+//
+// The armies keep their depth and grow in width: ranks of 22 units for every hundred, on a field as much wider, so
+// that a larger battle is more units fighting, not the same front with a queue behind it that cannot reach the enemy.
+// (The same 22-wide front of 400 units is timed too, as "BattleArmiesDeepFrame".) The units are made too tough to
+// fall, so that every one of them fights for the whole measurement; the first seconds, in which every unit gets its
+// first task, are played before measuring.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,16 +42,19 @@ constexpr int kWarmUpFrames = 4 * 60;
 constexpr int kMeasuredFrames = 10 * 60;
 constexpr double kToughness = 1e9;
 
-// Six islands edge to edge, three along i and two along j: 84 by 48 cells of land.
-constexpr const char* kField = R"(<Model><Units _array="data">
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="14" J="17"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="42" J="17"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="70" J="17"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="14" J="41"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="42" J="41"/>
-    <Item ModelPath="Units/TerrainObjects/GrassIsland2" I="70" J="41"/>
-    <Item PlatformName="HQ" Level="3" I="6" J="28"/>
-  </Units></Model>)";
+// Islands edge to edge, three along i and `columns` along j: 84 cells by 24 per column of land, the enemy's HQ at
+// one end.
+std::string Field(int columns) {
+    std::string items;
+    for (int column = 0; column < columns; ++column) {
+        for (const int i : {14, 42, 70}) {
+            items += "<Item ModelPath=\"Units/TerrainObjects/GrassIsland2\" I=\"" + std::to_string(i) + "\" J=\"" +
+                     std::to_string(17 + 24 * column) + "\"/>";
+        }
+    }
+    items += "<Item PlatformName=\"HQ\" Level=\"3\" I=\"6\" J=\"28\"/>";
+    return "<Model><Units _array=\"data\">" + items + "</Units></Model>";
+}
 
 constexpr const char* kHome = R"(<Model><Units _array="data">
     <Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
@@ -58,15 +65,16 @@ std::filesystem::path ProgramFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
-std::vector<zun::DataPtr> Records(const char* xml) {
+std::vector<zun::DataPtr> Records(const std::string& xml) {
     zun::DataPtr data = zun::DataStorage::FromXml(xml);
     return data ? data->GetDataArray("Units") : std::vector<zun::DataPtr>{};
 }
 
-// The game over its shipped content, a home base and the battlefield in battle mode, with `units` fighting units.
+// The game over its shipped content, a home base and the battlefield in battle mode, with `units` fighting units in
+// ranks `files` wide.
 class Battle {
 public:
-    explicit Battle(int units) {
+    Battle(int units, int files) {
         zun::Application::Settings settings;
         settings.data_folder = (ProgramFolder() / "data").string();
         settings.assets_folder = (ProgramFolder() / "assets").string();
@@ -79,10 +87,11 @@ public:
             [&models](std::string_view path) { return models.FindFile(path); }, false));
         CreateReusablePools();
         home_ = MakeBase(Base::kHomeBaseName, Records(kHome), "PlayerAttributes");
-        field_ = MakeBase(Base::kEnemyBaseName, Records(kField), "EnemyAttributes");
+        // Files two cells apart from j = 8: a column of islands holds twelve.
+        field_ = MakeBase(Base::kEnemyBaseName, Records(Field((files + 2 + 11) / 12)), "EnemyAttributes");
         Base& field = *Base::Of(*field_);
         field.SetupBattleMode(*home_, {}, [] {});
-        PlaceArmies(field, units);
+        PlaceArmies(field, units, files);
         field.GetBattleMode()->StartBattle();
         for (int k = 0; k < kWarmUpFrames; ++k) Frame();
     }
@@ -130,16 +139,15 @@ private:
     }
 
     // Half a side each, in ranks two cells apart, the fronts some eight cells from each other in the field's middle.
-    void PlaceArmies(Base& field, int units) {
+    void PlaceArmies(Base& field, int units, int files) {
         const UnitScheme gunners{.platform = std::string("Jeep"), .modules = {{1, "YellowGun"}, {2, "YellowGun"}}};
         const UnitScheme missiles{.platform = std::string("Wheeled"),
                                   .modules = {{1, "PurpleGun"}, {2, "AimedMissileLauncher"}}};
-        constexpr int kRank = 22;
         for (int k = 0; k < units; ++k) {
             const bool player = k % 2 == 0;
             const int place = k / 2;
-            const int rank = place / kRank;
-            const int file = place % kRank;
+            const int rank = place / files;
+            const int file = place % files;
             const CellIndex cell{player ? 47 + 2 * rank : 37 - 2 * rank, 8 + 2 * file};
             UnitObject unit = field.CreatePlatformWithModulesInCellIndex(place % 2 == 0 ? gunners : missiles, cell,
                                                                          [](const std::string&) { return 1; });
@@ -164,9 +172,9 @@ private:
 double hundred_units_mean_sum_ms = 0;
 int hundred_units_runs = 0;
 
-void BattleArmiesFrame(benchmark::State& state) {
-    const int units = static_cast<int>(state.range(0));
-    Battle battle(units);
+// One measurement: `files` ranks wide, or 22 for every hundred units.
+void MeasureArmies(benchmark::State& state, int units, int files) {
+    Battle battle(units, files);
     std::vector<double> times;
     times.reserve(kMeasuredFrames);
     for (auto _ : state) {
@@ -194,12 +202,26 @@ void BattleArmiesFrame(benchmark::State& state) {
         state.counters["ratio_to_100"] = mean / (hundred_units_mean_sum_ms / hundred_units_runs);
 }
 
+constexpr int kFilesPerHundred = 22;
+
+void BattleArmiesFrame(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    MeasureArmies(state, units, (units * kFilesPerHundred + 99) / 100);
+}
+
+// 400 units on the 100-unit battle's front: most ranks stand behind others, out of reach, and look for a way round.
+void BattleArmiesDeepFrame(benchmark::State& state) {
+    MeasureArmies(state, static_cast<int>(state.range(0)), kFilesPerHundred);
+}
+
 BENCHMARK(BattleArmiesFrame)
     ->Arg(100)
     ->Arg(400)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BattleArmiesDeepFrame)->Arg(400)->Iterations(kMeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace game

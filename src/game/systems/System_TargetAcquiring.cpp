@@ -201,6 +201,10 @@ System_TargetAcquiring::Found System_TargetAcquiring::GetNearestUnitByPath(
     std::vector<Unit*> units;
     for (const UnitObject& target : targets) units.push_back(GetUnit(target));
     const std::vector<std::shared_ptr<Service_Shooting>> weapons = searcher->GetServices<Service_Shooting>();
+    // Reach tests are distance tests (CanReach of Damage.h): none passes beyond its policy's greatest range.
+    double max_reach = 0;
+    for (const auto& weapon : weapons)
+        if (weapon->GetRangePolicy()) max_reach = std::max(max_reach, weapon->GetRangePolicy()->GetMaxRange());
     const PathSearcher search{
         .costs = CellCostsOf(*searcher),
         .can_move = searcher->GetService<Service_PathMoving>() != nullptr,
@@ -210,6 +214,7 @@ System_TargetAcquiring::Found System_TargetAcquiring::GetNearestUnitByPath(
                     if (weapon->GetRangePolicy() && weapon->GetRangePolicy()->CanReach(target, from)) return true;
                 return false;
             },
+        .max_reach = max_reach,
     };
     std::optional<UnitByPath> by_path = grid->GetNearestUnitByPath(units, *searcher, search);
     if (!by_path || !by_path->unit) return {};

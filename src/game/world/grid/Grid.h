@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ struct PathSearcher {
     bool can_move = false;
     // Some weapon of the searcher reaches the target's position from that position.
     std::function<bool(zun::Vector target, zun::Vector from)> CanShootFrom;
+    // No weapon reaches further than this: the search for cells to shoot from goes no further from a target.
+    double max_reach = std::numeric_limits<double>::infinity();
 };
 
 // A target chosen by path, and the path to it.
@@ -188,8 +191,10 @@ public:
     void TrimToApproachPath(int cell_size, zun::GridPath& path, const zun::Object& object) const;
     // The units owning the cell's elements, each once.
     std::vector<Unit*> GetCellUnits(int cell_size, CellIndex cell) const;
-    // A widening wedge of cells from `to` towards `from`, breadth first; neither end is in it.
-    std::vector<CellIndex> GetCellsThatPassWave(CellIndex from, CellIndex to, int cell_size) const;
+    // A widening wedge of cells from `to` towards `from`, breadth first; neither end is in it. With `max_steps` it
+    // ends after that many steps from `to`, each of which takes it one cell further along its direction.
+    std::vector<CellIndex> GetCellsThatPassWave(CellIndex from, CellIndex to, int cell_size,
+                                                std::optional<int> max_steps = std::nullopt) const;
     // Of the wave, the cells the searcher can enter and from which one of its weapons reaches `to`.
     std::vector<CellIndex> GetCellsFromWhichShotIsPossible(const PathSearcher& search, CellIndex from, CellIndex to,
                                                            int cell_size) const;
@@ -226,6 +231,8 @@ private:
     zun::Object* GetElementObject(const Unit& unit) const;
     // The unit that owns an object below the grid: its nearest ancestor with a unit script, short of the grid object.
     Unit* FindOwnerUnit(const zun::Object& object) const;
+    // The steps of the wave from `to` towards `from` within which a cell can lie `reach` or nearer to `to`.
+    std::optional<int> GetWaveStepsWithin(CellIndex from, CellIndex to, int cell_size, double reach) const;
 
     zun::Object* object_ = nullptr;
     std::shared_ptr<zun::SpatialGrid> grid_component_;

@@ -2,6 +2,7 @@
 // where the searcher cannot go, the nearest target by path, and approach paths that stop in front of an object.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -20,7 +21,8 @@ zun::GridPath Grid::GetPathByCondition(int cell_size, CellIndex from, const std:
     return grid_component_->GetPath(cell_size, from, std::nullopt, costs, condition);
 }
 
-std::vector<CellIndex> Grid::GetCellsThatPassWave(CellIndex from, CellIndex to, int cell_size) const {
+std::vector<CellIndex> Grid::GetCellsThatPassWave(CellIndex from, CellIndex to, int cell_size,
+                                                  std::optional<int> max_steps) const {
     CellIndex d = from - to;
     CellIndex direction;
     if (std::abs(d.i) > std::abs(d.j)) {
@@ -46,7 +48,7 @@ std::vector<CellIndex> Grid::GetCellsThatPassWave(CellIndex from, CellIndex to, 
 
     std::vector<CellIndex> result;
     std::vector<CellIndex> frontier{to};
-    while (!frontier.empty()) {
+    for (int steps = 0; !frontier.empty() && (!max_steps || steps < *max_steps); ++steps) {
         std::vector<CellIndex> next;
         for (CellIndex cell : frontier) {
             for (CellIndex step : kept) {
@@ -63,14 +65,37 @@ std::vector<CellIndex> Grid::GetCellsThatPassWave(CellIndex from, CellIndex to, 
     return result;
 }
 
+// How many steps of the wave from `to` towards `from` can hold a cell within `reach` of `to`. Positions are linear in
+// the indices, and each step goes one cell further along the wave's direction, so after n steps every cell lies at
+// least n times the distance between the line through `to` across that direction and its neighbour line.
+std::optional<int> Grid::GetWaveStepsWithin(CellIndex from, CellIndex to, int cell_size, double reach) const {
+    if (!std::isfinite(reach)) return std::nullopt;
+    const zun::Vector origin = grid_component_->GetPositionByIndex(cell_size, {0, 0});
+    const zun::Vector along_i = grid_component_->GetPositionByIndex(cell_size, {1, 0}) - origin;
+    const zun::Vector along_j = grid_component_->GetPositionByIndex(cell_size, {0, 1}) - origin;
+    const CellIndex d = from - to;
+    // The wave's direction is along i when |d.i| > |d.j|, else along j (GetCellsThatPassWave).
+    const zun::Vector across = std::abs(d.i) > std::abs(d.j) ? along_j : along_i;
+    const double area = std::abs(along_i.x * along_j.y - along_i.y * along_j.x);
+    const double across_length = std::hypot(across.x, across.y);
+    if (area <= 0 || across_length <= 0) return std::nullopt;
+    const double per_step = area / across_length;
+    // One step more than the bound, against rounding.
+    return static_cast<int>(std::min(std::floor(std::max(reach, 0.0) / per_step) + 1, 1e6));
+}
+
 std::vector<CellIndex> Grid::GetCellsFromWhichShotIsPossible(const PathSearcher& search, CellIndex from, CellIndex to,
                                                              int cell_size) const {
     std::vector<CellIndex> cells;
     if (!search.CanShootFrom) return cells;
     zun::Vector target = grid_component_->GetPositionByIndex(cell_size, to);
-    for (CellIndex cell : GetCellsThatPassWave(from, to, cell_size)) {
+    // Beyond the searcher's reach no cell of the wave can do: the wave stops there, the same cells found.
+    const std::optional<int> steps = GetWaveStepsWithin(from, to, cell_size, search.max_reach);
+    for (CellIndex cell : GetCellsThatPassWave(from, to, cell_size, steps)) {
+        // The reach is the cheaper test of the two.
+        if (!search.CanShootFrom(target, grid_component_->GetPositionByIndex(cell_size, cell))) continue;
         if (search.costs.impassable && IsExistStateInCell(cell, *search.costs.impassable, cell_size)) continue;
-        if (search.CanShootFrom(target, grid_component_->GetPositionByIndex(cell_size, cell))) cells.push_back(cell);
+        cells.push_back(cell);
     }
     return cells;
 }

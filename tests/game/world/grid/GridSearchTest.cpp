@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/world/entity/Damage.h"
 #include "game/world/grid/GridFixture.h"
 
 namespace game::testing {
@@ -97,6 +98,42 @@ TEST_F(GridTest, WaveConeWidensFromTheTargetTowardsTheSearcher) {
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(own.back().j, 0);
     for (CellIndex cell : own) EXPECT_LT(cell.j, 3);
+}
+
+// The search for cells to shoot from stops its wave at the searcher's greatest reach: the cells are those of the
+// whole wave, in its order, whatever the direction, the resolution and the reach (one with a least range too).
+TEST_F(GridTest, CellsToShootFromAreTheSameWithTheWaveCutAtTheReach) {
+    grid->SetRangeEnabled({{0, 0}, {159, 159}}, true);
+    AddElement({60, 60}, {4, 4}, {"#"});
+    struct Case {
+        CellIndex from;
+        CellIndex to;
+        int cell_size;
+        double min_range;
+        double max_range;
+    };
+    const Case cases[] = {
+        {{100, 70}, {50, 62}, 1, 0, 200}, {{20, 64}, {70, 58}, 1, 0, 350}, {{60, 140}, {64, 58}, 1, 100, 300},
+        {{61, 10}, {62, 59}, 1, 0, 120},  {{40, 40}, {40, 40}, 1, 0, 150}, {{70, 20}, {20, 30}, 2, 0, 400},
+        {{10, 10}, {12, 11}, 1, 0, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.from.i << "," << c.from.j << " to " << c.to.i << "," << c.to.j
+                                          << " at " << c.cell_size << ", reach " << c.max_range);
+        PathSearcher search{.costs = {.impassable = states::kTerrain},
+                            .can_move = true,
+                            .CanShootFrom = [&c](zun::Vector target, zun::Vector from) {
+                                return CanReach(target, from, c.min_range, c.max_range);
+                            }};
+        const std::vector<CellIndex> whole = grid->GetCellsFromWhichShotIsPossible(search, c.from, c.to, c.cell_size);
+        search.max_reach = c.max_range;
+        EXPECT_EQ(grid->GetCellsFromWhichShotIsPossible(search, c.from, c.to, c.cell_size), whole);
+        EXPECT_FALSE(whole.empty());
+    }
+    // The cut wave itself ends after its steps: three steps from (50, 62) towards higher i reach i = 53.
+    const std::vector<CellIndex> cut = grid->GetCellsThatPassWave({100, 62}, {50, 62}, 1, 3);
+    EXPECT_EQ(cut.size(), 3u + 5u + 7u);
+    for (CellIndex cell : cut) EXPECT_LE(cell.i, 53);
 }
 
 TEST_F(GridTest, PathsKeepToLandUnlessTheyFlyAndApproachStopsInFrontOfTheObject) {

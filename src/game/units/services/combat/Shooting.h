@@ -33,7 +33,8 @@ class RangePolicy {
 public:
     using ReachTest = std::function<bool(zun::Vector position, zun::Vector from, double min_range, double max_range)>;
 
-    // All four are required (asserted); weapons pass the common reach test `CanReach`.
+    // All four are required (asserted); weapons pass the common reach test `CanReach`. A reach test passes nothing
+    // further than `max_range`: target searches look for cells to shoot from no further out.
     RangePolicy(double min_range, double max_range, std::function<zun::Vector()> get_owner_position,
                 ReachTest can_reach);
 
