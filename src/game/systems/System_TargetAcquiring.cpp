@@ -49,6 +49,14 @@ std::shared_ptr<RangePolicy> PickRangePolicy(const Unit& unit, Better better) {
     return chosen;
 }
 
+// The units' positions, a unit left out at the origin.
+std::vector<zun::Vector> PositionsOf(const std::vector<Unit*>& units) {
+    std::vector<zun::Vector> positions;
+    positions.reserve(units.size());
+    for (Unit* unit : units) positions.push_back(unit ? unit->GetPosition() : zun::Vector{});
+    return positions;
+}
+
 }  // namespace
 
 System_TargetAcquiring::System_TargetAcquiring(Callbacks callbacks)
@@ -68,9 +76,12 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
         const std::vector<TargetPredicate> filters = FiltersOf(*searcher);
         const std::vector<UnitObject> potential = PotentialTargets();
         // Each target's unit once, for both passes below.
+        // Each target's unit and position once, for both passes below, in walks of their own: they are the misses
+        // of the search, and one after the other they overlap.
         std::vector<Unit*> units;
         units.reserve(potential.size());
         for (const UnitObject& object : potential) units.push_back(GetUnit(object));
+        const std::vector<zun::Vector> positions = PositionsOf(units);
         const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
         const auto is_candidate = [&](const UnitObject& object, const Unit& target) {
             return std::ranges::any_of(filters,
@@ -86,7 +97,7 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
                 const UnitObject& object = potential[k];
                 Unit* target = units[k];
                 if (!target || target == searcher) continue;
-                const zun::Vector aim = target->GetPosition();
+                const zun::Vector aim = positions[k];
                 if (!policy->CanReach(aim, position)) continue;
                 const double distance = (aim - position).LengthSquared();
                 if (found.target && distance >= best) continue;
@@ -117,10 +128,16 @@ void System_TargetAcquiring::LookingForFilterCheckedTarget(const game::LookingFo
         const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
         double best = 0;
         // The distance first: the filter and the acquirers are asked only of a target nearer than the best so far.
-        for (const UnitObject& object : PotentialTargets()) {
-            Unit* target = GetUnit(object);
+        const std::vector<UnitObject> potential = PotentialTargets();
+        std::vector<Unit*> units;
+        units.reserve(potential.size());
+        for (const UnitObject& object : potential) units.push_back(GetUnit(object));
+        const std::vector<zun::Vector> positions = PositionsOf(units);
+        for (std::size_t k = 0; k < potential.size(); ++k) {
+            const UnitObject& object = potential[k];
+            Unit* target = units[k];
             if (!target || target == searcher) continue;
-            const double distance = (target->GetPosition() - position).LengthSquared();
+            const double distance = (positions[k] - position).LengthSquared();
             if (nearest && distance >= best) continue;
             if (!request.filter(object) || !AcquirersSeeTarget(acquirers, *target)) continue;
             nearest = object;
