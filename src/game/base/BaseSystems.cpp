@@ -90,7 +90,9 @@ System_TargetAcquiring& AddTargetAcquiringSystem(Base& base) {
     // The systems belong to the base, so their callbacks may hold it plainly.
     auto system = std::make_shared<System_TargetAcquiring>(System_TargetAcquiring::Callbacks{
         .GetUnitsByServices =
-            [held](const std::vector<std::string>& services) { return held->GetUnits().GetUnitsByServices(services); },
+            [held](const std::vector<std::string>& services) {
+                return held->GetUnits().GetSharedUnitsByServices(services);
+            },
         .GetGrid = [held] { return held->GetGridScript(); },
     });
     base.GetSystems().Add(system);

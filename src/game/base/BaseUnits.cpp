@@ -122,10 +122,14 @@ bool BaseUnits::IsListedUnder(std::string_view service, const UnitObject& unit) 
 }
 
 std::vector<UnitObject> BaseUnits::GetUnitsByServices(const std::vector<std::string>& services) const {
-    if (services.empty()) return {};
-    if (services.size() == 1) return GetUnitsByService(services.front());
+    if (services.size() <= 1) return services.empty() ? std::vector<UnitObject>{} : GetUnitsByService(services.front());
+    return *GetSharedUnitsByServices(services);
+}
+
+std::shared_ptr<const std::vector<UnitObject>> BaseUnits::GetSharedUnitsByServices(
+    const std::vector<std::string>& services) const {
     if (auto cached = joined_.find(services); cached != joined_.end()) return cached->second;
-    std::vector<UnitObject> result = GetUnitsByService(services.front());
+    std::vector<UnitObject> result = services.empty() ? std::vector<UnitObject>{} : GetUnitsByService(services.front());
     for (std::size_t k = 1; k < services.size(); ++k) {
         // Each further list once into a set: every target search asks this, and a search per list entry made it
         // cost the square of the units.
@@ -136,8 +140,9 @@ std::vector<UnitObject> BaseUnits::GetUnitsByServices(const std::vector<std::str
         }
         std::erase_if(result, [&listed](const UnitObject& unit) { return !listed.contains(unit.get()); });
     }
-    joined_.emplace(services, result);
-    return result;
+    auto shared = std::make_shared<const std::vector<UnitObject>>(std::move(result));
+    joined_.emplace(services, shared);
+    return shared;
 }
 
 std::vector<UnitObject> BaseUnits::GetUnitsByCategory(UnitCategory category) const {

@@ -75,6 +75,9 @@ public:
     bool IsListedUnder(std::string_view service, const UnitObject& unit) const;
     // The units of the first name's list that stand in every other; empty for no names.
     std::vector<UnitObject> GetUnitsByServices(const std::vector<std::string>& services) const;
+    // The same list, shared: it stays as it was when asked, a later change of the index making a new one.
+    std::shared_ptr<const std::vector<UnitObject>> GetSharedUnitsByServices(
+        const std::vector<std::string>& services) const;
     std::vector<UnitObject> GetUnitsByCategory(UnitCategory category) const;
 
     // ---- Walking and picking
@@ -110,7 +113,7 @@ private:
     Index index_;
     // The answers of GetUnitsByServices for several names, kept until the index next changes: every target search
     // asks the same question, many times a frame.
-    mutable std::map<std::vector<std::string>, std::vector<UnitObject>> joined_;
+    mutable std::map<std::vector<std::string>, std::shared_ptr<const std::vector<UnitObject>>> joined_;
     // Finish callbacks handed to units test it: a unit's timer may outlast the base's walk of its systems.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

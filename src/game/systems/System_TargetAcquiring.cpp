@@ -49,11 +49,11 @@ std::shared_ptr<RangePolicy> PickRangePolicy(const Unit& unit, Better better) {
     return chosen;
 }
 
-// The units' positions, a unit left out at the origin.
-std::vector<zun::Vector> PositionsOf(const std::vector<Unit*>& units) {
+// The units' positions (a unit's is its object's), an empty entry at the origin.
+std::vector<zun::Vector> PositionsOf(const std::vector<UnitObject>& units) {
     std::vector<zun::Vector> positions;
     positions.reserve(units.size());
-    for (Unit* unit : units) positions.push_back(unit ? unit->GetPosition() : zun::Vector{});
+    for (const UnitObject& unit : units) positions.push_back(unit ? unit->GetPosition() : zun::Vector{});
     return positions;
 }
 
@@ -74,14 +74,11 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
     Unit* searcher = GetUnit(request.searcher);
     if (searcher && callbacks_.GetUnitsByServices) {
         const std::vector<TargetPredicate> filters = FiltersOf(*searcher);
-        const std::vector<UnitObject> potential = PotentialTargets();
-        // Each target's unit once, for both passes below.
-        // Each target's unit and position once, for both passes below, in walks of their own: they are the misses
-        // of the search, and one after the other they overlap.
-        std::vector<Unit*> units;
-        units.reserve(potential.size());
-        for (const UnitObject& object : potential) units.push_back(GetUnit(object));
-        const std::vector<zun::Vector> positions = PositionsOf(units);
+        const UnitList potential_list = PotentialTargets();
+        const std::vector<UnitObject>& potential = *potential_list;
+        // The positions in a walk of their own: they are the misses of the search, and one after the other they
+        // overlap. A target's unit is looked up only when its distance could make it the choice.
+        const std::vector<zun::Vector> positions = PositionsOf(potential);
         const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
         const auto is_candidate = [&](const UnitObject& object, const Unit& target) {
             return std::ranges::any_of(filters,
@@ -95,13 +92,13 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
             double best = 0;
             for (std::size_t k = 0; k < potential.size(); ++k) {
                 const UnitObject& object = potential[k];
-                Unit* target = units[k];
-                if (!target || target == searcher) continue;
+                if (!object || object == request.searcher) continue;
                 const zun::Vector aim = positions[k];
                 if (!policy->CanReach(aim, position)) continue;
                 const double distance = (aim - position).LengthSquared();
                 if (found.target && distance >= best) continue;
-                if (!is_candidate(object, *target)) continue;
+                Unit* target = GetUnit(object);
+                if (!target || !is_candidate(object, *target)) continue;
                 found.target = object;
                 best = distance;
             }
@@ -109,7 +106,7 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
         if (!found.target) {
             std::vector<UnitObject> candidates;
             for (std::size_t k = 0; k < potential.size(); ++k) {
-                Unit* target = units[k];
+                Unit* target = GetUnit(potential[k]);
                 if (target && target != searcher && is_candidate(potential[k], *target))
                     candidates.push_back(potential[k]);
             }
@@ -128,18 +125,16 @@ void System_TargetAcquiring::LookingForFilterCheckedTarget(const game::LookingFo
         const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
         double best = 0;
         // The distance first: the filter and the acquirers are asked only of a target nearer than the best so far.
-        const std::vector<UnitObject> potential = PotentialTargets();
-        std::vector<Unit*> units;
-        units.reserve(potential.size());
-        for (const UnitObject& object : potential) units.push_back(GetUnit(object));
-        const std::vector<zun::Vector> positions = PositionsOf(units);
+        const UnitList potential_list = PotentialTargets();
+        const std::vector<UnitObject>& potential = *potential_list;
+        const std::vector<zun::Vector> positions = PositionsOf(potential);
         for (std::size_t k = 0; k < potential.size(); ++k) {
             const UnitObject& object = potential[k];
-            Unit* target = units[k];
-            if (!target || target == searcher) continue;
+            if (!object || object == request.searcher) continue;
             const double distance = (positions[k] - position).LengthSquared();
             if (nearest && distance >= best) continue;
-            if (!request.filter(object) || !AcquirersSeeTarget(acquirers, *target)) continue;
+            Unit* target = GetUnit(object);
+            if (!target || !request.filter(object) || !AcquirersSeeTarget(acquirers, *target)) continue;
             nearest = object;
             best = distance;
         }
@@ -155,8 +150,11 @@ void System_TargetAcquiring::PathNeedsTrimming(const game::PathNeedsTrimming& re
 
 // ---- Candidates
 
-std::vector<UnitObject> System_TargetAcquiring::PotentialTargets() const {
-    return callbacks_.GetUnitsByServices({std::string(Service_HP::kName), std::string(Service_Targetable::kName)});
+System_TargetAcquiring::UnitList System_TargetAcquiring::PotentialTargets() const {
+    static const std::vector<std::string> kServices{std::string(Service_HP::kName),
+                                                    std::string(Service_Targetable::kName)};
+    UnitList units = callbacks_.GetUnitsByServices ? callbacks_.GetUnitsByServices(kServices) : nullptr;
+    return units ? units : std::make_shared<const std::vector<UnitObject>>();
 }
 
 std::vector<UnitObject> System_TargetAcquiring::SeenTargets(
@@ -167,7 +165,8 @@ std::vector<UnitObject> System_TargetAcquiring::SeenTargets(
     if (!searcher || !callbacks_.GetUnitsByServices) return targets;
     // The searcher's acquirers are the same for every candidate.
     const auto acquirers = searcher->GetServices<Service_TargetAcquirer>();
-    for (const UnitObject& object : PotentialTargets()) {
+    const UnitList potential = PotentialTargets();
+    for (const UnitObject& object : *potential) {
         Unit* target = GetUnit(object);
         if (!target || target == searcher) continue;
         if (accept(object) && AcquirersSeeTarget(acquirers, *target)) targets.push_back(object);

@@ -32,11 +32,13 @@ class Unit;
 
 class System_TargetAcquiring : public ISystem {
 public:
+    using UnitList = std::shared_ptr<const std::vector<UnitObject>>;
     static constexpr std::string_view kName = "TargetAcquiring";
 
     struct Callbacks {
-        // The base's units that carry every named service, in the order of the base's list for the first name.
-        std::function<std::vector<UnitObject>(const std::vector<std::string>& services)> GetUnitsByServices;
+        // The base's units that carry every named service, in the order of the base's list for the first name. The
+        // list is shared and stays as it was when asked: every search walks it, without a copy of its own.
+        std::function<UnitList(const std::vector<std::string>& services)> GetUnitsByServices;
         std::function<Grid*()> GetGrid;
     };
 
@@ -72,7 +74,8 @@ private:
     void LookingForFilterCheckedTarget(const LookingForFilterCheckedTarget& request) const;
     void PathNeedsTrimming(const PathNeedsTrimming& request) const;
     // The base's units with hit points and a "Targetable", in the order of its hit-points list.
-    std::vector<UnitObject> PotentialTargets() const;
+    // Never null.
+    UnitList PotentialTargets() const;
     // The potential targets, other than the searcher, that `accept` lets through and its acquirers see.
     std::vector<UnitObject> SeenTargets(const UnitObject& searcher,
                                         const std::function<bool(const UnitObject&)>& accept) const;

@@ -58,8 +58,12 @@ protected:
             return found;
         };
         auto with_service = [with_services](std::string_view service) { return with_services({std::string(service)}); };
-        acquiring = std::make_shared<System_TargetAcquiring>(
-            System_TargetAcquiring::Callbacks{.GetUnitsByServices = with_services, .GetGrid = [this] { return grid; }});
+        acquiring = std::make_shared<System_TargetAcquiring>(System_TargetAcquiring::Callbacks{
+            .GetUnitsByServices =
+                [with_services](const std::vector<std::string>& services) {
+                    return std::make_shared<const std::vector<UnitObject>>(with_services(services));
+                },
+            .GetGrid = [this] { return grid; }});
         moving = std::make_shared<System_PathMoving>([this] { return grid; });
         systems.Add(acquiring);
         systems.Add(moving);

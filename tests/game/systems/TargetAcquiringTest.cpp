@@ -24,7 +24,7 @@ protected:
                         for (const std::string& name : services) all = all && GetUnit(unit)->GetService(name);
                         if (all) units.push_back(unit);
                     }
-                    return units;
+                    return std::make_shared<const std::vector<UnitObject>>(std::move(units));
                 },
             .GetGrid = [this] { return grid; },
         });
