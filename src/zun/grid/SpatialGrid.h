@@ -118,7 +118,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-class SpatialGridElement : public Component {
+class SpatialGridElement final : public Component {
 public:
     static constexpr std::string_view kTypeName = "Zun::Components::SpatialGridElement";
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "zun/data/Model.h"
@@ -158,7 +159,13 @@ public:
         for (const auto& component : components_) {
             if (component->IsRemoved()) continue;
             if (!name.empty() && component->GetName() != name) continue;
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            Component& held = *component;
+            // A final type has no derived ones: the exact type is all there is to test.
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(held) == typeid(T)) return static_cast<T*>(&held);
+            } else if (auto* typed = dynamic_cast<T*>(&held)) {
+                return typed;
+            }
         }
         return nullptr;
     }

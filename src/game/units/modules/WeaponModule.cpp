@@ -181,9 +181,10 @@ void WeaponModule::Disable() {
 }
 
 std::optional<TargetPredicate> WeaponModule::MakeTargetPredicate() {
-    std::weak_ptr<IComponent> weak = weak_from_this();
+    // Cast once: a target search asks this of every unit of the base.
+    std::weak_ptr<WeaponModule> weak = std::dynamic_pointer_cast<WeaponModule>(weak_from_this().lock());
     return [weak](const UnitObject& candidate) {
-        auto held = std::dynamic_pointer_cast<WeaponModule>(weak.lock());
+        auto held = weak.lock();
         return held && held->IsOtherOwner(candidate);
     };
 }

@@ -321,7 +321,7 @@ std::vector<std::shared_ptr<IComponent>> Unit::GetComponentsWithServices(const s
     return found;
 }
 
-const Unit::FoundServices& Unit::FindServices(std::string_view name) const {
+const Unit::FoundServices& Unit::FindServices(std::string_view name, const void* key) const {
     // Both counts only grow, so their sum changes with either.
     const std::uint64_t epoch =
         HardnamedMap<IService>::GetChangeCount() + HardnamedMultiMap<IComponent>::GetChangeCount() + 1;
@@ -329,9 +329,17 @@ const Unit::FoundServices& Unit::FindServices(std::string_view name) const {
         found_services_.clear();
         found_services_epoch_ = epoch;
     }
-    for (const FoundServices& found : found_services_)
-        if (found.name == name) return found;
-    FoundServices& found = found_services_.emplace_back(FoundServices{.name = std::string(name), .services = {}});
+    if (key) {
+        for (const FoundServices& found : found_services_)
+            if (found.key == key) return found;
+    }
+    for (FoundServices& found : found_services_) {
+        if (found.name != name) continue;
+        if (key) found.key = key;
+        return found;
+    }
+    FoundServices& found =
+        found_services_.emplace_back(FoundServices{.name = std::string(name), .services = {}, .key = key});
     components_.ForEachWithoutChange([&](IComponent& component) {
         if (auto service = component.GetServices().GetPtr(name)) found.services.push_back(service);
     });
@@ -339,13 +347,21 @@ const Unit::FoundServices& Unit::FindServices(std::string_view name) const {
 }
 
 std::shared_ptr<IService> Unit::GetService(std::string_view name) const {
+    return GetService(name, nullptr);
+}
+
+std::shared_ptr<IService> Unit::GetService(std::string_view name, const void* key) const {
     // Where several components hold one, the last one met wins.
-    const FoundServices& found = FindServices(name);
+    const FoundServices& found = FindServices(name, key);
     return found.services.empty() ? nullptr : found.services.back().lock();
 }
 
 std::vector<std::shared_ptr<IService>> Unit::GetServices(std::string_view name) const {
-    const FoundServices& found = FindServices(name);
+    return GetServices(name, nullptr);
+}
+
+std::vector<std::shared_ptr<IService>> Unit::GetServices(std::string_view name, const void* key) const {
+    const FoundServices& found = FindServices(name, key);
     std::vector<std::shared_ptr<IService>> services;
     services.reserve(found.services.size());
     for (const auto& service : found.services)

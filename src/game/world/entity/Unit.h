@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "game/world/entity/Entity.h"
@@ -82,13 +83,13 @@ public:
     std::vector<std::shared_ptr<IService>> GetServices(std::string_view name) const;
     template <class S>
     std::shared_ptr<S> GetService() const {
-        return std::dynamic_pointer_cast<S>(GetService(S::kName));
+        return CastService<S>(GetService(S::kName, &S::kName));
     }
     template <class S>
     std::vector<std::shared_ptr<S>> GetServices() const {
         std::vector<std::shared_ptr<S>> typed;
-        for (const auto& service : GetServices(S::kName))
-            if (auto cast = std::dynamic_pointer_cast<S>(service)) typed.push_back(std::move(cast));
+        for (auto& service : GetServices(S::kName, &S::kName))
+            if (auto cast = CastService<S>(std::move(service))) typed.push_back(std::move(cast));
         return typed;
     }
 
@@ -188,13 +189,29 @@ private:
     std::optional<std::array<zun::Vector, 3>> applied_layer_offsets_;
     std::map<std::string, std::shared_ptr<ShotQueue>, std::less<>> shot_queues_;
 
+    // The service as an S, or nothing. Target searches ask every unit for its services: the exact type is a quick
+    // test, a cast the general one.
+    template <class S>
+    static std::shared_ptr<S> CastService(std::shared_ptr<IService> service) {
+        if (!service) return nullptr;
+        IService& held = *service;
+        if (typeid(held) == typeid(S)) return std::static_pointer_cast<S>(std::move(service));
+        return std::dynamic_pointer_cast<S>(std::move(service));
+    }
+
     // Service lookups answered since the last change to any unit's components or any component's services: the
     // battle asks every unit for the same few services many times a frame.
     struct FoundServices {
         std::string name;
         std::vector<std::weak_ptr<IService>> services;
+        // The address of the service class's name constant once a typed lookup has asked for it: the next typed
+        // lookup compares that, not the name.
+        const void* key = nullptr;
     };
-    const FoundServices& FindServices(std::string_view name) const;
+    // `key`, when given, is the address of the service class's name constant.
+    const FoundServices& FindServices(std::string_view name, const void* key = nullptr) const;
+    std::shared_ptr<IService> GetService(std::string_view name, const void* key) const;
+    std::vector<std::shared_ptr<IService>> GetServices(std::string_view name, const void* key) const;
     mutable std::vector<FoundServices> found_services_;
     mutable std::uint64_t found_services_epoch_ = 0;
 };

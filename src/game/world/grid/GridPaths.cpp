@@ -41,10 +41,27 @@ std::vector<CellIndex> Grid::GetCellsThatPassWave(CellIndex from, CellIndex to, 
         }
     }
 
-    CellIndex size = grid_component_->GetSize(cell_size);
-    std::vector<char> marked(static_cast<std::size_t>(std::max(size.i, 0)) * std::max(size.j, 0), 0);
-    auto mark = [&](CellIndex cell) -> char& { return marked[static_cast<std::size_t>(cell.i) * size.j + cell.j]; };
-    if (IsCellExists(cell_size, to)) mark(to) = 1;
+    const CellIndex size = grid_component_->GetSize(cell_size);
+    const auto exists = [size](CellIndex cell) {
+        return cell.i >= 0 && cell.j >= 0 && cell.i < size.i && cell.j < size.j;
+    };
+    // The marks cover what the wave can reach: the grid, or the cells within `max_steps` of `to` on both axes (a
+    // search makes a wave for every target, and marks for the whole grid each time cost more than the wave).
+    CellIndex low{0, 0};
+    CellIndex high{size.i - 1, size.j - 1};
+    if (max_steps) {
+        const int reach = std::max(*max_steps, 0);
+        low = {std::max(low.i, to.i - reach), std::max(low.j, to.j - reach)};
+        high = {std::min(high.i, to.i + reach), std::min(high.j, to.j + reach)};
+    }
+    const int rows = std::max(high.i - low.i + 1, 0);
+    const int columns = std::max(high.j - low.j + 1, 0);
+    std::vector<char> marked(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0);
+    auto mark = [&](CellIndex cell) -> char& {
+        return marked[static_cast<std::size_t>(cell.i - low.i) * static_cast<std::size_t>(columns) +
+                      static_cast<std::size_t>(cell.j - low.j)];
+    };
+    if (exists(to)) mark(to) = 1;
 
     std::vector<CellIndex> result;
     std::vector<CellIndex> frontier{to};
@@ -54,7 +71,7 @@ std::vector<CellIndex> Grid::GetCellsThatPassWave(CellIndex from, CellIndex to, 
             for (CellIndex step : kept) {
                 CellIndex neighbour = cell + step;
                 if (neighbour == from) return result;
-                if (!IsCellExists(cell_size, neighbour) || mark(neighbour)) continue;
+                if (!exists(neighbour) || mark(neighbour)) continue;
                 mark(neighbour) = 1;
                 next.push_back(neighbour);
                 result.push_back(neighbour);
@@ -92,8 +109,10 @@ std::vector<CellIndex> Grid::GetCellsFromWhichShotIsPossible(const PathSearcher&
     // Beyond the searcher's reach no cell of the wave can do: the wave stops there, the same cells found.
     const std::optional<int> steps = GetWaveStepsWithin(from, to, cell_size, search.max_reach);
     for (CellIndex cell : GetCellsThatPassWave(from, to, cell_size, steps)) {
-        // The reach is the cheaper test of the two.
-        if (!search.CanShootFrom(target, grid_component_->GetPositionByIndex(cell_size, cell))) continue;
+        // The reach is the cheaper test of the two, and the greatest reach cheaper still.
+        const zun::Vector position = grid_component_->GetPositionByIndex(cell_size, cell);
+        if ((position - target).LengthSquared() > search.max_reach * search.max_reach) continue;
+        if (!search.CanShootFrom(target, position)) continue;
         if (search.costs.impassable && IsExistStateInCell(cell, *search.costs.impassable, cell_size)) continue;
         cells.push_back(cell);
     }
