@@ -27,6 +27,10 @@ void Component::Remove() {
     ComponentPtr self = shared_from_this();
     if (Scene* scene = Scene::Current()) scene->KeepUntilFrameEnd(self);
     std::erase(object->components_, self);
+    if (object->component_names_ && !name_.empty()) {
+        auto named = object->component_names_->find(name_);
+        if (named != object->component_names_->end() && named->second == this) object->component_names_->erase(named);
+    }
     if (WantsUpdate()) {
         std::erase(object->updating_, this);
         if (enabled_) object->AddUpdaters(-1);

@@ -428,6 +428,7 @@ void Object::AddComponentPtr(const ComponentPtr& component, std::string name) {
         if (Component* old = GetComponentByName(name)) old->Remove();
     component->name_ = std::move(name);
     component->object_ = this;
+    if (component_names_ && !component->name_.empty()) (*component_names_)[component->name_] = component.get();
     Scene* scene = Scene::Current();
     component->added_frame_ = scene ? scene->GetFrameNumber() : 0;
     components_.push_back(component);
@@ -439,10 +440,38 @@ void Object::AddComponentPtr(const ComponentPtr& component, std::string name) {
                 [&] { component->OnAdded(); });
 }
 
+const Object::ComponentNames* Object::FindComponentNames() const {
+    if (!component_names_ && components_.size() >= kIndexedComponents) {
+        component_names_ = std::make_unique<ComponentNames>();
+        for (const auto& component : components_)
+            if (!component->removed_ && !component->name_.empty())
+                component_names_->emplace(component->name_, component.get());
+    }
+    return component_names_.get();
+}
+
 Component* Object::GetComponentByName(std::string_view name) const {
+    if (const ComponentNames* names = name.empty() ? nullptr : FindComponentNames()) {
+        auto found = names->find(name);
+        return found == names->end() ? nullptr : found->second;
+    }
     for (const auto& component : components_)
         if (!component->removed_ && component->name_ == name) return component.get();
     return nullptr;
+}
+
+void Object::ForEachComponentWithNamePrefix(std::string_view prefix,
+                                            const std::function<void(Component&)>& action) const {
+    if (prefix.empty()) return;
+    std::vector<Component*> found;
+    if (const ComponentNames* names = FindComponentNames()) {
+        for (auto it = names->lower_bound(prefix); it != names->end() && it->first.starts_with(prefix); ++it)
+            found.push_back(it->second);
+    } else {
+        for (const auto& component : components_)
+            if (!component->removed_ && component->name_.starts_with(prefix)) found.push_back(component.get());
+    }
+    for (Component* component : found) action(*component);
 }
 
 Component* Object::GetComponentByType(std::string_view type_name, std::string_view name) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -179,6 +180,8 @@ public:
         return GetComponent<T>(name) != nullptr;
     }
     Component* GetComponentByName(std::string_view name) const;
+    // Each live component whose name begins with `prefix` (not empty), in no set order.
+    void ForEachComponentWithNamePrefix(std::string_view prefix, const std::function<void(Component&)>& action) const;
     // By type name as models write it ("Zun::Components::Timeline"), optionally with a name.
     Component* GetComponentByType(std::string_view type_name, std::string_view name = {}) const;
     // Removes the named component; nothing when absent.
@@ -274,6 +277,12 @@ private:
     std::uint64_t id_;
     std::shared_ptr<Script> script_;
     std::unique_ptr<Handlers> handlers_;
+    // Its live named components by name, made once it holds many: the game's root carries a battle's shot sounds,
+    // hundreds at once, and each new one is looked up by name.
+    static constexpr std::size_t kIndexedComponents = 64;
+    using ComponentNames = std::map<std::string, Component*, std::less<>>;
+    mutable std::unique_ptr<ComponentNames> component_names_;
+    const ComponentNames* FindComponentNames() const;
 
     Vector position_;
     Scale scale_{1, 1};

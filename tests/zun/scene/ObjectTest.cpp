@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "zun/Fixture.h"
 #include "zun/core/Debug.h"
@@ -275,6 +276,38 @@ TEST_F(ObjectTest, ComponentsAreFoundByTypeAndNameAndATakenNameIsReplaced) {
     object->RemoveComponents<testing::Probe>();
     EXPECT_FALSE(object->HasComponent<testing::Probe>());
     (void)unnamed_b;
+}
+
+// An object with many components finds them by name through an index: the answers are those of a few components,
+// through replacing, removing and adding again.
+TEST_F(ObjectTest, NamesAndPrefixesAreFoundAlikeAmongFewAndManyComponents) {
+    for (const int count : {5, 200}) {
+        SCOPED_TRACE(count);
+        ObjectPtr object = Attached("object");
+        std::vector<std::shared_ptr<testing::Probe>> probes;
+        for (int k = 0; k < count; ++k)
+            probes.push_back(object->AddComponent<testing::Probe>(fmt::format("Shot{}", k)));
+        object->AddComponent<testing::Probe>("");
+        object->AddComponent<testing::Probe>("Other");
+        EXPECT_EQ(object->GetComponentByName("Shot3"), probes[3].get());
+        EXPECT_EQ(object->GetComponentByName("Shot"), nullptr);
+
+        probes[2]->Remove();
+        EXPECT_EQ(object->GetComponentByName("Shot2"), nullptr);
+        auto again = object->AddComponent<testing::Probe>("Shot2");
+        EXPECT_EQ(object->GetComponentByName("Shot2"), again.get());
+        auto replacing = object->AddComponent<testing::Probe>("Shot4");
+        EXPECT_TRUE(probes[4]->IsRemoved());
+        EXPECT_EQ(object->GetComponentByName("Shot4"), replacing.get());
+
+        std::set<std::string> prefixed;
+        object->ForEachComponentWithNamePrefix(
+            "Shot", [&](Component& component) { EXPECT_TRUE(prefixed.insert(component.GetName()).second); });
+        EXPECT_EQ(prefixed.size(), static_cast<std::size_t>(count));
+        EXPECT_TRUE(prefixed.contains("Shot2"));
+        EXPECT_FALSE(prefixed.contains("Other"));
+        object->Detach();
+    }
 }
 
 TEST_F(ObjectTest, IdsDifferAndTheLiveCountFollowsObjects) {
