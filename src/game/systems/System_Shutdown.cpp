@@ -48,17 +48,31 @@ void System_Shutdown::ApplyShutdownEffect(const UnitObject& unit, double strengt
 }
 
 void System_Shutdown::Wearoff(double dt) {
+    // Nothing has been hit, stunned or changed since a pass that found nothing to wear off: most frames of a battle.
+    const auto changes = [] {
+        return Service_Shutdown::GetChangeCount() + HardnamedMap<IService>::GetChangeCount() +
+               HardnamedMultiMap<IComponent>::GetChangeCount();
+    };
+    const std::uint64_t before = changes();
+    if (all_clear_at_ == before) return;
+    all_clear_at_.reset();
+    bool all_clear = true;
     // A snapshot: lifting a stun enables services whose handlers may change the index.
     for (const UnitObject& unit : callbacks_.GetUnitsByService(Service_Shutdown::kName)) {
         if (!in_battle_) return;
         std::shared_ptr<Service_Shutdown> shutdown = ShutdownOf(unit);
-        if (!shutdown || shutdown->IsShutdownToggledOn()) continue;
-        shutdown->Wearoff(dt);
-        if (shutdown->IsShutdownActive() && shutdown->WearoffThresholdReached()) {
-            shutdown->SetShutdownActive(false);
-            SwitchEffect(unit, false);
+        if (!shutdown) continue;
+        if (!shutdown->IsShutdownToggledOn()) {
+            shutdown->Wearoff(dt);
+            if (shutdown->IsShutdownActive() && shutdown->WearoffThresholdReached()) {
+                shutdown->SetShutdownActive(false);
+                SwitchEffect(unit, false);
+            }
         }
+        if (shutdown->GetCurrent() > 0 || shutdown->IsShutdownActive()) all_clear = false;
     }
+    // Only a pass that changed nothing itself vouches for the next: a change during it may concern a unit passed.
+    if (all_clear && changes() == before) all_clear_at_ = before;
 }
 
 void System_Shutdown::ToggleShutdownEffect(const UnitObject& unit, bool active) {

@@ -7,7 +7,9 @@
 // threshold of 100 and wear-off of 20 a second, a stun that is not fed again lasts 5 s.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,9 @@ private:
     Callbacks callbacks_;
     // Between "BattleStart" and "BattleEnd"; a battle that ends in the middle of a pass ends the pass.
     bool in_battle_ = false;
+    // The sum of the change counts of meters, services and components at a pass that found every meter empty and no
+    // unit stunned, and changed nothing: while the sum stands, a pass would change nothing.
+    std::optional<std::uint64_t> all_clear_at_;
 };
 
 }  // namespace game

@@ -140,6 +140,27 @@ public:
     }
 };
 
+// Frames with nothing to wear off skip the pass; a meter or stun set afterwards, by a hit or straight on the service,
+// wears off all the same.
+TEST_F(ShutdownTest, AQuietBattleStillWearsOffWhatIsSetLater) {
+    Send(BattleStart{});
+    UpdateFrames(8, 0.25);
+    Meter().ChangeShutdownMeterBy(30);
+    UpdateFrames(1, 0.5);
+    EXPECT_EQ(Meter().GetCurrent(), 20);
+    UpdateFrames(8, 0.25);
+    EXPECT_EQ(Meter().GetCurrent(), 0);
+
+    Hit(100);
+    EXPECT_TRUE(IsDark());
+    UpdateFrames(20, 0.25);
+    EXPECT_TRUE(IsLit());
+    UpdateFrames(8, 0.25);
+    Meter().SetShutdownActive(true);
+    UpdateFrames(1, 0.25);
+    EXPECT_FALSE(Meter().IsShutdownActive());
+}
+
 TEST_F(ShutdownTest, ABattleThatEndsDuringAnUpdateStopsTheWearOff) {
     Send(BattleStart{});
     Hit(100);

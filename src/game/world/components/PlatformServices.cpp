@@ -41,13 +41,27 @@ void Service_HP::RemoveOnHPChangeHandler(std::string_view id) {
 }
 
 void Service_Shutdown::ChangeShutdownMeterBy(double delta) {
-    current_ = std::clamp(current_ + delta, 0.0, threshold_);
+    const double changed = std::clamp(current_ + delta, 0.0, threshold_);
+    if (changed == current_) return;
+    current_ = changed;
+    ++change_count_;
+}
+
+void Service_Shutdown::SetShutdownActive(bool active) {
+    is_active_ = active;
+    ++change_count_;
+}
+
+void Service_Shutdown::ToggleShutdownState(bool is_active) {
+    is_toggled_on_ = is_active;
+    ++change_count_;
 }
 
 void Service_Shutdown::Reset() {
     current_ = 0;
     is_active_ = false;
     is_toggled_on_ = false;
+    ++change_count_;
 }
 
 double Service_PowerConsumption::GetConsumedPowerAmount() const {

@@ -64,13 +64,17 @@ public:
     bool ShutdownThresholdReached() const { return current_ == threshold_; }
     bool WearoffThresholdReached() const { return current_ == 0; }
     bool IsShutdownActive() const { return is_active_; }
-    void SetShutdownActive(bool active) { is_active_ = active; }
+    void SetShutdownActive(bool active);
     bool IsShutdownToggledOn() const { return is_toggled_on_; }
-    void ToggleShutdownState(bool is_active) { is_toggled_on_ = is_active; }
+    void ToggleShutdownState(bool is_active);
     // Meter to 0, both flags off.
     void Reset();
+    // Grows whenever any unit's meter or flags change: the wear-off compares it to skip a pass with nothing to do.
+    static std::uint64_t GetChangeCount() { return change_count_; }
 
 private:
+    static inline std::uint64_t change_count_ = 0;
+
     double threshold_;
     double wearoff_speed_;
     double current_ = 0;
