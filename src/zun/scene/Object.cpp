@@ -513,6 +513,7 @@ ActionHandle Object::AddAction(double delay, std::function<void()> action) {
     auto state = std::make_shared<ActionHandle::State>();
     state->action = std::move(action);
     state->object = weak_from_this();
+    state->raw_object = this;
     state->delay = std::max(0.0, delay);
     scene->ScheduleAction(state);
     return ActionHandle(std::move(state));

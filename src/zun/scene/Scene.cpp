@@ -188,13 +188,13 @@ void Scene::RunActions(double dt) {
     impl.due.clear();
     for (const auto& state : impl.actions) {
         if (!state->pending) continue;
-        ObjectPtr object = state->object.lock();
-        if (!object) {
+        // Nothing runs during the scan, so an object that has not expired stays alive to the end of this entry.
+        if (state->object.expired()) {
             state->pending = false;
             state->action = nullptr;
             continue;
         }
-        if (!object->active_) continue;
+        if (!state->raw_object->active_) continue;
         double remaining = state->delay - state->elapsed;
         if (frame_number_ >= state->count_from) state->elapsed += dt;
         if (frame_number_ >= state->run_from && state->elapsed >= state->delay) impl.due.emplace_back(remaining, state);

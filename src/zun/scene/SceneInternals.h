@@ -25,6 +25,9 @@ struct Object::Handlers {
 struct ActionHandle::State {
     std::function<void()> action;
     WeakObject object;
+    // The same object, read by the frame's scan only while `object` has not expired: the scan of every pending
+    // action need not take a reference to each object.
+    Object* raw_object = nullptr;
     double delay = 0;
     // Game time of its object counted so far: only frames in which the object updates on the scene count.
     double elapsed = 0;

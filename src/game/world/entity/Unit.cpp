@@ -546,6 +546,8 @@ void Unit::SetupShootingManager() {
 }
 
 void Unit::UpdateShotQueues(double dt) {
+    // Most frames no queue holds a shot: then nothing is copied.
+    if (std::ranges::none_of(shot_queues_, [](const auto& entry) { return !entry.second->shots.empty(); })) return;
     std::vector<std::shared_ptr<ShotQueue>> queues;
     queues.reserve(shot_queues_.size());
     for (const auto& [name, queue] : shot_queues_) queues.push_back(queue);
