@@ -172,7 +172,7 @@ private:
 double hundred_units_mean_sum_ms = 0;
 int hundred_units_runs = 0;
 
-// One measurement: `files` ranks wide, or 22 for every hundred units.
+// One measurement of `units` in ranks `files` wide.
 void MeasureArmies(benchmark::State& state, int units, int files) {
     Battle battle(units, files);
     std::vector<double> times;
