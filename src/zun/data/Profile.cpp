@@ -28,6 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRecordFile = "Profile.xml";
+// The last record that was whole, written beside the record each time: a damaged record comes back from it.
+constexpr const char* kGoodCopyFile = "Profile.xml.good";
+constexpr const char* kRecordRoot = "Profile";
+// Every saved model is written by the model itself, with this root.
+constexpr const char* kModelRoot = "Object";
 constexpr const char* kModelsFolder = "Models";
 constexpr const char* kLockFile = ".lock";
 constexpr const char* kTemporarySuffix = ".writing";
@@ -44,9 +49,65 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     return text.str();
 }
 
-bool IsWellFormed(const std::string& text) {
+// Whether the text is UTF-8 that a record can hold: no malformed sequence, no surrogate and no control character
+// other than tab and line breaks.
+bool IsHoldableText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return false;
+            ++i;
+            continue;
+        }
+        int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+        if (length == 0 || byte > 0xF4 || i + std::size_t(length) > text.size()) return false;
+        char32_t code = byte & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += std::size_t(length);
+    }
+    return true;
+}
+
+// Whether every key and value of a record, at every depth, is holdable text.
+bool HoldsOnlyText(const DataStorage& data) {
+    for (const std::string& key : data.GetValueKeys()) {
+        if (!IsHoldableText(key) || !IsHoldableText(data.Get(key))) return false;
+    }
+    for (const std::string& key : data.GetDataKeys()) {
+        if (!IsHoldableText(key) || !HoldsOnlyText(*data.GetData(key))) return false;
+    }
+    for (const std::string& key : data.GetArrayKeys()) {
+        if (!IsHoldableText(key)) return false;
+        for (const std::string& value : data.GetValueArray(key)) {
+            if (!IsHoldableText(value)) return false;
+        }
+        for (const DataPtr& item : data.GetDataArray(key)) {
+            if (item && !HoldsOnlyText(*item)) return false;
+        }
+    }
+    return true;
+}
+
+// A well-formed text whose root element is `root`.
+bool IsWellFormed(const std::string& text, std::string_view root) {
     pugi::xml_document document;
-    return ParseXml(text, document, nullptr);
+    return ParseXml(text, document, nullptr) && std::string_view(document.document_element().name()) == root;
+}
+
+// The record in a file, or nothing when it is missing or damaged: not well-formed, of another root, or holding text
+// that a record cannot hold (such as a user id of malformed UTF-8).
+DataPtr ReadRecord(const fs::path& file) {
+    std::optional<std::string> text = ReadFile(file);
+    if (!text || !IsWellFormed(*text, kRecordRoot)) return nullptr;
+    DataPtr record = DataStorage::FromXml(*text);
+    return record && HoldsOnlyText(*record) ? record : nullptr;
 }
 
 // Moves a damaged file out of the way under the first free name "<name>.damaged-<n>", so that nothing overwrites what
@@ -182,7 +243,7 @@ struct Profile::Impl {
             if (file.extension() != ".xml") continue;
             std::string path = fs::relative(file, root, error).replace_extension().generic_string();
             std::optional<std::string> text = ReadFile(file);
-            if (!text || !IsWellFormed(*text)) {
+            if (!text || !IsWellFormed(*text, kModelRoot)) {
                 SetAside(file, warnings);
                 continue;
             }
@@ -219,23 +280,40 @@ Profile::OpenResult Profile::Open(const std::string& folder) {
     }
 
     fs::path record_file = impl->folder / kRecordFile;
-    fs::path leftover = record_file;
-    leftover += kTemporarySuffix;
-    fs::remove(leftover, error);
-    if (fs::exists(record_file, error)) {
-        std::optional<std::string> text = ReadFile(record_file);
-        DataPtr record = text ? DataStorage::FromXml(*text) : nullptr;
+    fs::path good_file = impl->folder / kGoodCopyFile;
+    for (const fs::path& file : {record_file, good_file}) {
+        fs::path leftover = file;
+        leftover += kTemporarySuffix;
+        fs::remove(leftover, error);
+    }
+    DataPtr record;
+    bool had_record = fs::exists(record_file, error);
+    if (had_record) {
+        record = ReadRecord(record_file);
+        if (!record) SetAside(record_file, result.warnings);
+    }
+    // A record that is damaged or gone while its good copy is there comes back from that copy: the player's identity
+    // is in it, and without it the game would start a new player.
+    bool restored = false;
+    if (!record && fs::exists(good_file, error)) {
+        record = ReadRecord(good_file);
         if (record) {
-            impl->record = record;
+            restored = true;
+            result.warnings.push_back(fmt::format("{} was {}; it was restored from its last good copy {}",
+                                                  record_file.string(), had_record ? "damaged" : "missing",
+                                                  good_file.string()));
         } else {
-            SetAside(record_file, result.warnings);
+            SetAside(good_file, result.warnings);
         }
     }
+    if (record) impl->record = record;
     impl->ReadSavedModels(result.warnings);
     for (const std::string& warning : result.warnings) Log("Profile: " + warning);
 
     impl->writer = std::thread([raw = impl.get()] { raw->WriteLoop(); });
     result.profile = std::make_unique<Profile>(std::move(impl));
+    // Writes the restored record back, and gives a whole record that has no good copy yet its first one.
+    if (restored || (record && !fs::exists(good_file, error))) result.profile->Changed();
     return result;
 }
 
@@ -274,8 +352,12 @@ void Profile::Remove(std::string_view key) {
 }
 
 void Profile::Changed() {
-    // Written out here, on the caller's thread, which alone touches the record; the writer gets only text.
-    impl_->Queue(kRecordFile, impl_->record->ToXml("Profile"));
+    // Written out here, on the caller's thread, which alone touches the record; the writer gets only text. The good
+    // copy is written after the record (the writer goes in name order), and only while the record is one that the
+    // next start can read back.
+    std::string text = impl_->record->ToXml(kRecordRoot);
+    impl_->Queue(kRecordFile, text);
+    if (HoldsOnlyText(*impl_->record)) impl_->Queue(kGoodCopyFile, std::move(text));
 }
 
 void Profile::SaveModel(const std::string& path, const std::string& xml) {
