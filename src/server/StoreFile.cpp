@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "server/Identity.h"
+
 namespace server::store_file {
 
 namespace {
@@ -29,10 +31,12 @@ public:
     sqlite3* Get() const { return db_; }
     const std::optional<std::string>& Fault() const { return fault_; }
 
-    // The rows of the first column of a query, or the fault.
-    std::optional<std::string> Rows(const char* sql, std::vector<std::string>& rows) {
+    // The rows of the first column of a query, with a blob bound to its one parameter if given, or the fault.
+    std::optional<std::string> Rows(const char* sql, std::vector<std::string>& rows,
+                                    const std::string* blob = nullptr) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) return sqlite3_errmsg(db_);
+        if (blob) sqlite3_bind_blob(statement, 1, blob->data(), int(blob->size()), SQLITE_TRANSIENT);
         int result;
         while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -56,7 +60,7 @@ fs::path WithSuffix(fs::path file, std::string_view suffix) {
 
 }  // namespace
 
-std::optional<std::string> FindFault(const fs::path& file, bool needs_player) {
+std::optional<std::string> FindFault(const fs::path& file, const std::optional<std::string>& uid) {
     // Read-write without create: the check sees what the store would, its write-ahead log applied.
     Connection connection(file, SQLITE_OPEN_READWRITE);
     if (connection.Fault()) return connection.Fault();
@@ -68,10 +72,12 @@ std::optional<std::string> FindFault(const fs::path& file, bool needs_player) {
         for (const std::string& row : rows) faults += (faults.empty() ? "" : "; ") + row;
         return fmt::format("the integrity check failed: {}", faults);
     }
-    if (!needs_player) return std::nullopt;
+    if (!uid) return std::nullopt;
     rows.clear();
-    if (connection.Rows("SELECT count(*) FROM players", rows) || rows.empty() || rows[0] == "0")
-        return std::string("it holds no player, while the profile names one");
+    std::string digest = Digest(*uid);
+    if (connection.Rows("SELECT count(*) FROM credentials WHERE digest = ?", rows, &digest) || rows.empty() ||
+        rows[0] == "0")
+        return std::string("it does not know the player whom the profile names");
     return std::nullopt;
 }
 

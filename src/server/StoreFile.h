@@ -10,9 +10,8 @@
 namespace server::store_file {
 
 // What is wrong with the database file, or nothing when it is sound: it opens as a database, passes SQLite's whole
-// integrity check (pages, free list, every index against its table), and, with `needs_player`, has the players' table
-// with at least one player in it.
-std::optional<std::string> FindFault(const std::filesystem::path& file, bool needs_player);
+// integrity check (pages, free list, every index against its table), and, given a player's uid, knows that player.
+std::optional<std::string> FindFault(const std::filesystem::path& file, const std::optional<std::string>& uid);
 
 // Writes a consistent copy of `from` (its log included) to `to` through SQLite's backup, atomically: a temporary file
 // beside `to`, renamed over it. Returns the fault, or nothing on success.

@@ -12,6 +12,7 @@
 #include "app/host/TestScene.h"
 #include "app/host/trim/TrimTool.h"
 #include "game/shell/StartUp.h"
+#include "game/shell/UserIdentity.h"
 #include "toolbox/bot/BotCommands.h"
 #include "toolbox/console/Console.h"
 #include "toolbox/console/ConsoleInput.h"
@@ -142,8 +143,11 @@ bool Host::InstallWebClient() {
         zun::Log(fmt::format("Server: {}:{}", server->host, server->port));
     } else {
         try {
-            transport = std::make_shared<EmbeddedServer>(application_->GetProfile()->GetFolder(),
-                                                         fs::path(settings_.program_folder) / "data");
+            // The database must know the player whom the profile names; the game's own key for the id.
+            zun::Profile& profile = *application_->GetProfile();
+            std::optional<std::string> uid = profile.GetRecord()->GetString(game::profile_keys::kUserId);
+            transport = std::make_shared<EmbeddedServer>(
+                profile.GetFolder(), fs::path(settings_.program_folder) / "data", EmbeddedServer::kBusyTimeoutMs, uid);
         } catch (const std::exception& error) {
             return Fail(fmt::format("The game's own server cannot start: {}", error.what()));
         }

@@ -44,6 +44,8 @@ void InstallServerPolicies(bool go_on_after_connection_error) {
             // Only this code lifts the stop: the restart begins with a request of its own.
             shell.GetServer().ResumeRequests();
             current->Start();
+        } else {
+            shell.GetServerWindows().ShowServerRefusedWindow(code);
         }
     });
 }

@@ -25,6 +25,7 @@ using ServerStatus = zun::net::ConnectionStatus;
 namespace server_codes {
 inline constexpr int kVersionMismatch = 3;  // the game shows its update window
 inline constexpr int kRestart = 4;          // the game restarts its environment
+inline constexpr int kBadCredential = 5;    // the player's id is not one the server accepts
 }  // namespace server_codes
 
 class Server {

@@ -3,8 +3,10 @@
 #include "game/shell/Environment.h"
 #include "game/shell/Server.h"
 #include "game/shell/ServerWindow.h"
+#include "game/shell/UserIdentity.h"
 #include "zun/core/Log.h"
 #include "zun/data/Localization.h"
+#include "zun/data/Profile.h"
 #include "zun/platform/PhoneServices.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Scene.h"
@@ -37,6 +39,10 @@ ServerWindow* ServerWindows::GetVersionWindow() const {
     return ScriptOf(version_window_);
 }
 
+ServerWindow* ServerWindows::GetRefusedWindow() const {
+    return ScriptOf(refused_window_);
+}
+
 ServerWindow* ServerWindows::OpenWindow(zun::WeakObject& slot, const char* icon, const char* title_key,
                                         const char* message_key, const char* button_key,
                                         std::function<void()> on_press) {
@@ -66,6 +72,30 @@ void ServerWindows::ShowVersionMismatchWindow() {
                    if (zun::PhoneServices* services = zun::GetApplication().FindPhoneServices())
                        services->OpenUrl(store_page_url_);
                });
+}
+
+void ServerWindows::ShowServerRefusedWindow(int code) {
+    // A refused id cannot come right by asking again: the way on is a new player.
+    bool player_refused = code == server_codes::kBadCredential;
+    OpenWindow(refused_window_, "UI/Shell/NoConnection", "ServerRefusedHeader",
+               player_refused ? "ServerRefusedPlayerMessage" : "ServerRefusedMessage",
+               player_refused ? "NewPlayerButtonText" : "TryAgainButtonText",
+               [this, player_refused] { StartAgain(player_refused); });
+}
+
+void ServerWindows::StartAgain(bool as_new_player) {
+    if (ServerWindow* window = GetRefusedWindow()) window->HideAndDetachWindow();
+    refused_window_.reset();
+    if (as_new_player) {
+        if (zun::Profile* profile = zun::GetApplication().GetProfile()) {
+            std::string refused = profile->GetString(profile_keys::kUserId);
+            if (!refused.empty()) profile->SetString(kRefusedUserIdKey, refused);
+            profile->Remove(profile_keys::kUserId);
+        }
+    }
+    // The error stopped every request; the new start begins with a request of its own.
+    server_.ResumeRequests();
+    environments_.Restart();
 }
 
 void ServerWindows::Retry() {

@@ -1,7 +1,10 @@
 // The player profile: a folder with a key/value record ("Version", "UserID", audio volumes, ...) and the saved models.
 // It is rewritten on every change, atomically (write a temporary file, then rename) and on a writer thread, so that a
 // frame never waits on the disk. Only one process may hold a profile: the second is refused. A damaged file is set
-// aside under a new name, never overwritten, and reported.
+// aside under a new name, never overwritten, and reported. The record is damaged when it is not well-formed, has
+// another root or holds text that it cannot hold (malformed UTF-8, control characters); its last good copy is kept
+// beside it, and a damaged or missing record comes back from that copy. A saved model is damaged when it is not
+// well-formed or its root is not the model's own.
 #pragma once
 
 #include <memory>

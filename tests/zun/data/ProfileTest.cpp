@@ -67,8 +67,7 @@ TEST_F(ProfileTest, ChangesAreWrittenWholeAndReadAtTheNextStart) {
     EXPECT_EQ(profile->GetString("UserID"), "u-1");
     EXPECT_EQ(profile->LoadModel("Bases/Home"), "<Object Level=\"3\"/>");
     EXPECT_EQ(profile->LoadModel("Bases/Other"), std::nullopt);
-    EXPECT_EQ(Files(),
-              (std::vector<std::string>{".lock", "Models/Bases/Home.xml", "Profile.xml", "Profile.xml.good"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{".lock", "Models/Bases/Home.xml", "Profile.xml", "Profile.xml.good"}));
 
     profile->SaveModel("../outside", "<Object/>");
     profile->Flush();
@@ -93,8 +92,8 @@ TEST_F(ProfileTest, ResetProgressDropsTheSavedModelsAndKeepsTheRecord) {
     EXPECT_EQ(profile->LoadModel("Bases/Home"), std::nullopt);
     EXPECT_EQ(profile->LoadModel("Quest/Quest"), std::nullopt);
     EXPECT_EQ(profile->LoadModel("Tutorial/Progress"), "<Object Step=\"1\"/>");
-    EXPECT_EQ(Files(), (std::vector<std::string>{".lock", "Models/Tutorial/Progress.xml", "Profile.xml",
-                                                 "Profile.xml.good"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{".lock", "Models/Tutorial/Progress.xml", "Profile.xml", "Profile.xml.good"}));
 }
 
 TEST_F(ProfileTest, OnlyOneHolderAtATime) {
