@@ -144,10 +144,15 @@ Image ComposeScene(const std::string& description, const std::map<std::string, c
 }
 
 Image DrawContactSheet(const std::vector<const Picture*>& pictures, const Image& scene) {
-    const int cell = 180, label = 30, columns = 11, margin = 20;
-    int width = std::max(columns * cell + 2 * margin, scene.width + 2 * margin);
-    int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    const int cell = 180, label = 30, margin = 20;
+    // Cairo draws no surface above 32767 pixels on a side: more pictures widen the sheet rather than lengthen it.
+    constexpr int kLargestSide = 32767;
+    const int count = static_cast<int>(pictures.size());
     int top = scene.width > 0 ? scene.height + 2 * margin : margin;
+    const int most_rows = std::max(1, (kLargestSide - top - margin) / (cell + label));
+    const int columns = std::max(11, (count + most_rows - 1) / most_rows);
+    int width = std::max(columns * cell + 2 * margin, scene.width + 2 * margin);
+    int rows = (count + columns - 1) / columns;
     int height = top + rows * (cell + label) + margin;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cairo = cairo_create(surface);
