@@ -76,6 +76,18 @@ TEST(ShapeBake, NamedMenusSheetsAndFrames) {
     EXPECT_STREQ(model.child("Model").child("Menu").attribute("Path").value(),
                  "UI/Common/HighResolutionComponents/Platforms/Test/_2");
 
+    // A name with a size of its own is drawn at that size; the others keep the menu size.
+    Baked sized = BakeShape(
+        "menu 120\nbox 1 1 0.5 at 0 0 0.25\n"
+        "menuname UI/Common/HighResolutionComponents/Platforms/Test/_1 64\n"
+        "menuname UI/Common/HighResolutionComponents/Platforms/Test/1\n",
+        "Units/Test", pool);
+    ASSERT_EQ(sized.pictures.size(), 3u);
+    EXPECT_EQ(std::max(sized.pictures[1].image.width, sized.pictures[1].image.height), 64);
+    EXPECT_EQ(std::max(sized.pictures[2].image.width, sized.pictures[2].image.height), 120);
+    EXPECT_NEAR(sized.pictures[1].hot_spot[0] * 116.0 / 60.0, sized.pictures[2].hot_spot[0], 2.0)
+        << "the hot spot stands at the same place of the smaller picture";
+
     // A cube that swings round and bobs: its bounds change from frame to frame, its pictures do not.
     Baked frames = BakeShape("frames 4 8\nbox 0.6 0.6 0.6 at 0 0 0.5+0.2*sin(90*frame) turn 30*frame material glow\n",
                              "Units/Cube", pool);

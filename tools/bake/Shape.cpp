@@ -508,8 +508,16 @@ private:
                 continue;  // read by ReadShapeSettings
             }
             if (word == "menuname") {
-                if (w.size() != 2) Fail(line, "menuname PATH");
-                if (keep_points) shape_.menu_names.push_back(Expand(line, w[1]));
+                if (w.size() != 2 && w.size() != 3) Fail(line, "menuname PATH [SIZE]");
+                if (keep_points) {
+                    const std::string path = Expand(line, w[1]);
+                    shape_.menu_names.push_back(path);
+                    if (w.size() == 3) {
+                        const int size = static_cast<int>(Number(line, w[2]));
+                        if (size <= 4) Fail(line, "a menu picture's size is above 4");
+                        shape_.menu_name_sizes[path] = size;
+                    }
+                }
             } else if (word == "set") {
                 if (w.size() != 3) Fail(line, "set NAME VALUE");
                 names_[w[1]] = Number(line, w[2]);

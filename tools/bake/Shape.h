@@ -115,8 +115,9 @@ class Shape {
 public:
     std::vector<ShapeNode> nodes;
     int root = -1;
-    std::map<std::string, glm::vec3> points;  // shape space; "pivot" defaults to the origin
-    std::vector<std::string> menu_names;      // the menu picture's paths; empty: "<path>/Menu"
+    std::map<std::string, glm::vec3> points;     // shape space; "pivot" defaults to the origin
+    std::vector<std::string> menu_names;         // the menu picture's paths; empty: "<path>/Menu"
+    std::map<std::string, int> menu_name_sizes;  // a named picture's own larger side, in place of the menu size
 
     ShapeSample Evaluate(glm::vec3 p) const;
     const Bounds& GetBounds() const { return nodes[root].bounds; }

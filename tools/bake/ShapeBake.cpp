@@ -1,6 +1,7 @@
 #include "bake/ShapeBake.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -242,21 +243,31 @@ Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& po
                 ShapeView view;
                 if (settings.directions > 1) view.rotation = DirectionRotation(settings.menu_direction % 16);
                 view.pivot = PivotOf(shape, settings, view.rotation);
-                // Scale so that the larger side of the picture is the asked size.
                 glm::vec2 high;
                 glm::vec2 low = ScreenLow(view, shape.GetBounds(), high);
-                view.scale = static_cast<float>(settings.menu_size - 4) / std::max(high.x - low.x, high.y - low.y);
-                RenderedShape rendered = RenderShape(shape, view, pool);
-                menu_hot_spot = rendered.hot_spot;
-                // Named menu pictures replace "<base>/Menu"; one picture may go by several names.
+                const float larger = std::max(high.x - low.x, high.y - low.y);
+                // Named menu pictures replace "<base>/Menu"; one picture may go by several names, and a name with a
+                // size of its own is drawn once more at that size.
                 std::vector<std::string> names = shape.menu_names;
                 if (names.empty()) names.push_back(base + "/Menu");
-                menu = names.front();
+                std::map<int, RenderedShape> by_size;
                 for (const std::string& name : names) {
+                    const auto own = shape.menu_name_sizes.find(name);
+                    const int size = own == shape.menu_name_sizes.end() ? settings.menu_size : own->second;
+                    auto rendered = by_size.find(size);
+                    if (rendered == by_size.end()) {
+                        // Scale so that the larger side of the picture is the asked size.
+                        view.scale = static_cast<float>(size - 4) / larger;
+                        rendered = by_size.emplace(size, RenderShape(shape, view, pool)).first;
+                    }
+                    if (menu.empty()) {
+                        menu = name;
+                        menu_hot_spot = rendered->second.hot_spot;
+                    }
                     baked.pictures.push_back({name,
                                               shape.menu_names.empty() ? group : MenuGroup(name),
-                                              rendered.image,
-                                              {rendered.hot_spot.x, rendered.hot_spot.y}});
+                                              rendered->second.image,
+                                              {rendered->second.hot_spot.x, rendered->second.hot_spot.y}});
                 }
             }
             baked.files.push_back({"Models/Baked/" + base + ".xml", ModelXml(settings, states, menu, menu_hot_spot)});

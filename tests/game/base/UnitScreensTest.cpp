@@ -14,10 +14,13 @@
 #include "game/ui/kit/DeveloperTools.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/ui/unit/ParametersEditor.h"
+#include "game/ui/unit/Platforms.h"
 #include "game/ui/unit/UnitDesign.h"
 #include "game/ui/unit/UnitInfoMenu.h"
 #include "game/ui/unit/UnitUpgradeMenu.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/IModule.h"
+#include "game/world/entity/IPlatform.h"
 #include "game/world/entity/Rotation.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
@@ -45,6 +48,10 @@ const char* const kBaseWithStorage =
        <Item PlatformName="HQ" Level="1" I="46" J="55"/>
        <Item PlatformName="StorageBlue" Level="1" I="41" J="58"/>
        <Item PlatformName="Tower" Level="1" I="57" J="53"/>)";
+const char* const kHovercraftBase =
+    R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
+       <Item PlatformName="HQ" Level="1" I="46" J="55"/>
+       <Item PlatformName="Hovercraft" Level="1" CurrentUnitsQuantity="0" I="56" J="48"><ProductionUnitScheme PlatformName="Minion"><Modules><Item MountPointIndex="1" ModuleName="YellowGun"/></Modules></ProductionUnitScheme></Item>)";
 constexpr int kZoomFrames = 60;
 
 class UnitScreensTest : public BaseTest {
@@ -139,6 +146,57 @@ TEST_F(UnitScreensTest, ALargeViewOfARollingPlatformKeepsItsPicture) {
         EXPECT_EQ(state->GetComponent<zun::Sprite>()->GetPath(),
                   std::string("UI/Common/HighResolutionComponents/Platforms/") + name + "/_1");
     }
+}
+
+// The garage shows its unit at twice the size of the large picture, shifted by the picture's own offset from its
+// anchor, and about as large as the slot the screen keeps for it; a dragged module is the module itself, carried at
+// the size it will have when mounted.
+TEST_F(UnitScreensTest, TheGarageDoublesTheLargePictureAndCarriesADraggedModuleAsItWillStandMounted) {
+    Base& made = MakeWindowedBase(kHovercraftBase);
+    unit_screens::DisplayHovercraftDesign(made, UnitsNamed("Hovercraft").at(0));
+    Frames(kZoomFrames);
+    auto* design = Screen(unit_screens::kUnitDesignName)->GetScript<ui::UnitDesign>();
+    ASSERT_NE(design, nullptr);
+    ui::Platforms* platforms = design->GetPlatforms();
+    zun::ObjectPtr unit = platforms->GetActiveUnit();
+    ASSERT_TRUE(unit);
+    std::shared_ptr<IPlatform> platform = GetUnit(unit)->GetPlatform();
+    ASSERT_EQ(platform->GetName(), "Minion");
+    zun::ObjectPtr state = platform->GetService<Service_Rotation>()->GetState();
+    EXPECT_DOUBLE_EQ(unit->GetScale().x, 2);
+    const zun::Vector shift = state->GetAnchor() - state->GetSizeWithChildren() / 2;
+    EXPECT_NEAR(unit->GetPosition().x, ui::UnitDesign::kGarageUnitOffset.x + shift.x, 1e-9);
+    EXPECT_NEAR(unit->GetPosition().y, ui::UnitDesign::kGarageUnitOffset.y + shift.y, 1e-9);
+    const double shown = state->GetSizeWithChildren().x * unit->GetScale().x;
+    EXPECT_GT(shown, 400);
+    EXPECT_LT(shown, 600) << "the garage's picture is baked for the doubling";
+
+    platforms->SetSelectedModuleName("Laser");
+    Push(zun::InputEvent::Kind::MouseMove, {300, 300});
+    platforms->StartModuleDragging();
+    Frames(40);  // the carried module's fade-in ends
+    zun::ObjectPtr drag = platforms->GetObject()->GetChild("RootContainer->TopContainer->DragAndDropContainer");
+    ASSERT_TRUE(drag);
+    ASSERT_EQ(drag->GetChildren().size(), 1u) << "the carrier that gave the module its look is gone";
+    const zun::ObjectPtr carried = drag->GetChildren().front();
+    std::shared_ptr<IModule> module = GetScriptComponent<IModule>(*carried);
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->GetName(), "Laser");
+    zun::ObjectPtr carried_state = module->GetService<Service_Rotation>()->GetState();
+    ASSERT_NE(carried_state->GetComponent<zun::Sprite>(), nullptr);
+    EXPECT_EQ(carried_state->GetComponent<zun::Sprite>()->GetPath(),
+              "UI/Common/HighResolutionComponents/Modules/Laser");
+    EXPECT_NEAR(carried->GetAlpha(), 0.7, 1e-9);
+    const double carried_scale = carried->GetGlobalScale().x;
+
+    Push(zun::InputEvent::Kind::MouseMove, platforms->GetDropPoint(1));
+    platforms->StopModuleDragging();
+    Frames(30);
+    std::shared_ptr<IModule> mounted = platform->GetMountPoint(1).GetModule();
+    ASSERT_TRUE(mounted);
+    EXPECT_EQ(mounted->GetName(), "Laser");
+    EXPECT_NEAR(mounted->GetObject()->GetGlobalScale().x, carried_scale, 1e-6);
+    EXPECT_TRUE(drag->GetChildren().empty());
 }
 
 TEST_F(UnitScreensTest, TheCloseButtonTakesInputAtEveryOpeningAlsoAfterAPanTookTheZoomOutsPlace) {
@@ -333,6 +391,26 @@ TEST_F(UnitScreensTest, ABuildingPlacedWhileAScreenZoomsInLeavesTheZoomToIt) {
     ASSERT_TRUE(construction::CreateUnitFromBuildMenu(*base, scheme));
     Frames(kZoomFrames);
     EXPECT_TRUE(Screen(unit_screens::kUnitUpgradeMenuName)->IsRendered());
+}
+
+TEST_F(UnitScreensTest, AtTheTopLevelTheUpgradeScreenShowsOnlyTheMaximumLevelMessage) {
+    MakeWindowedBase(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="50" J="50"/>
+       <Item PlatformName="HQ" Level="1" I="46" J="55"/>
+       <Item PlatformName="Tower" Level="5" I="57" J="53"/>)");
+    unit_screens::DisplayUnitUpgradeMenu(*base, Tower());
+    Frames(kZoomFrames);
+    zun::ObjectPtr details =
+        Screen(unit_screens::kUnitUpgradeMenuName)->GetChild("WorldSpaceUI->Container->PlatformDetailsContainer");
+    ASSERT_TRUE(details);
+    zun::ObjectPtr message = details->GetChild("Header");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->GetPosition(), (zun::Vector{500, 170}));
+    auto* text = message->GetComponent<zun::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText().rfind("You've reached maximum level for ", 0), 0u) << text->GetText();
+    EXPECT_FALSE(details->GetChild("InstantUpgradeContainer"));
+    EXPECT_FALSE(details->GetChild("TimedUpgradeContainer"));
+    EXPECT_FALSE(details->GetChild("PlatformUpgradeData"));
 }
 
 TEST_F(UnitScreensTest, AnUpgradeOfNoTimeGoesAheadAtOnceWithoutAGemWindow) {

@@ -282,9 +282,9 @@ void Platforms::CreateUnitView() {
         scales_ = callbacks_.AdjustUnitAnchorAndScale(*active_unit_,
                                                       garage ? std::optional<double>(kGarageScale) : std::nullopt);
     if (garage) {
-        // The picture, not the unit's pivot, stands at the offset.
+        // The picture, not the unit's pivot, stands near the offset: the shift is in the picture's own units.
         if (zun::ObjectPtr state = CurrentState(*platform)) {
-            const zun::Vector shift = (state->GetAnchor() - state->GetSizeWithChildren() / 2) * scales_.target;
+            const zun::Vector shift = state->GetAnchor() - state->GetSizeWithChildren() / 2;
             active_unit_->SetPosition(active_unit_->GetPosition() + shift);
         }
     }
@@ -459,7 +459,6 @@ void Platforms::StartModuleDragging() {
     drag->DetachChildren();
     draggable_module_ = MakeDraggedModule(*selected_module_name_);
     if (!draggable_module_) return;
-    draggable_module_->AttachTo(*drag);
     draggable_module_->SetGlobalPosition(Pointer());
     std::vector<zun::Vector> drops;
     for (MountIndex index = 1; index <= platform->GetMountPointsCount(); ++index) drops.push_back(GetDropPoint(index));
@@ -485,18 +484,33 @@ void Platforms::StartModuleDragging() {
     }
 }
 
-zun::ObjectPtr Platforms::MakeDraggedModule(const std::string& module) {
-    auto* screen = dynamic_cast<WorldSpaceUI*>(GetParent() ? GetParent()->GetScript() : nullptr);
-    if (!screen) return nullptr;
-    const WorldSpaceUI::ModulePicture picture = screen->GetModulePicture(module);
-    zun::ObjectPtr dragged = zun::Object::Create("DraggedModule");
-    auto sprite = dragged->AddComponent<zun::Sprite>("", picture.path);
-    sprite->SetHotSpot(picture.hot_spot);
-    dragged->InputSwitch().Set(false);
-    // As large as the module will stand on the platform, faded while it is carried.
-    const double scale = scales_.relative * picture.ratio;
-    TweenScaleAndAlpha(*dragged, "ModuleScaleAnimation", {scale * 0.5, 0}, {scale, kDragAlpha}, kDragStartTime);
-    return dragged;
+zun::ObjectPtr Platforms::MakeDraggedModule(const std::string& name) {
+    zun::ObjectPtr drag = Child(kDragContainer);
+    if (!drag || !callbacks_.CreatePlatformWithModules) return nullptr;
+    // A hidden carrier gives the module its mounted look, turned, switched off and in its large picture, and lets it
+    // go again: the module belongs to no platform while it is carried.
+    zun::ObjectPtr carrier = callbacks_.CreatePlatformWithModules(UnitScheme{.platform = kCarrierPlatform, .level = 1});
+    std::shared_ptr<IPlatform> platform = carrier ? PlatformOfUnit(*carrier) : nullptr;
+    zun::ObjectPtr object = zun::CreateObject(std::string(kModulesModelFolder) + name);
+    std::shared_ptr<IModule> module = object ? GetScriptComponent<IModule>(*object) : nullptr;
+    if (!platform || !module || platform->GetMountPointsCount() < 1) return nullptr;
+    carrier->RenderSwitch().Set(false);
+    carrier->AttachTo(*drag);
+    module->SetLevel(1);
+    platform->MountModule(1, module);
+    TurnTo(*module, kAngle135);
+    if (auto* object_module = dynamic_cast<ObjectModule*>(module.get())) object_module->SetEnabled(false);
+    if (callbacks_.ApplyHiResToModule) callbacks_.ApplyHiResToModule(*module);
+    const double ratio = scales_.target > 0 ? scales_.relative / scales_.target : 1;
+    if (callbacks_.AdjustModuleAnchorAndScale) callbacks_.AdjustModuleAnchorAndScale(*module, ratio);
+    // The scale the module keeps against its platform: carried outside the unit, it grows to the unit's scale on top.
+    const double own = object->GetScale().x;
+    platform->UnmountModule(1);
+    object->AttachTo(*drag);
+    carrier->Detach();
+    object->InputSwitch().Set(false);
+    TweenScaleAndAlpha(*object, "ModuleScaleAnimation", {own, 0}, {own * scales_.target, kDragAlpha}, kDragStartTime);
+    return object;
 }
 
 void Platforms::StopModuleDragging() {

@@ -44,8 +44,9 @@ struct PlatformsCallbacks {
 class Platforms : public zun::Script {
 public:
     static constexpr double kDropSize = 100;
-    // The garage shows the platform's large picture (450 on its larger side) at this scale.
-    static constexpr double kGarageScale = 1.1;
+    // The garage shows the platform's large picture at this scale (its "_" pictures are baked for it, 249 on their
+    // larger side).
+    static constexpr double kGarageScale = 2;
     static constexpr double kDotStep = 40;
     static constexpr zun::Vector kMountIconLift{0, -50};
     static constexpr double kTapAreaSize = 200;
@@ -57,6 +58,8 @@ public:
     static constexpr double kUnmountTime = 0.25;
     static constexpr double kDragStartTime = 0.5;
     static constexpr double kDragAlpha = 0.7;
+    // The platform of the hidden unit on which a dragged module takes its mounted look.
+    static constexpr const char* kCarrierPlatform = "Minion";
     static constexpr double kIconAppearTime = 0.4;
     static constexpr const char* kDragUpdate = "ModuleDragAndDropUpdate";
     static constexpr const char* kSwipeUpdate = "ScrollCustomUpdate";
@@ -107,8 +110,8 @@ private:
     enum class MountAnimation { FromSky, DragAndDrop };
     void MountModule(MountIndex index, MountAnimation animation);
     std::shared_ptr<IPlatform> ActivePlatform() const;
-    // The global scale at which a module's large picture matches the unit on show.
-    zun::ObjectPtr MakeDraggedModule(const std::string& module);
+    // The module of that name in its mounted look, in the drag container and on no platform.
+    zun::ObjectPtr MakeDraggedModule(const std::string& name);
 
     PlatformsCallbacks callbacks_;
     std::optional<std::string> selected_module_name_;

@@ -56,7 +56,7 @@ public:
     static constexpr double kUnlockRowGap = 80;
     static constexpr double kUnlockColumn = 30;
     static constexpr zun::Vector kCostBlockPosition{150, 0};
-    static constexpr zun::Vector kMaximumLevelPosition{200, 300};
+    static constexpr zun::Vector kMaximumLevelPosition{500, 170};
     static constexpr double kFadeTime = 0.5;
     static constexpr const char* kConstructionSound = "Sounds/construction_started.ogg";
 

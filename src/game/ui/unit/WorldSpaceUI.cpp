@@ -274,21 +274,6 @@ zun::Vector WorldSpaceUI::GetModuleOriginalSize(const std::string& module) {
     return size;
 }
 
-WorldSpaceUI::ModulePicture WorldSpaceUI::GetModulePicture(const std::string& module) {
-    ModulePicture picture{.path = std::string(kHiResModules) + module};
-    zun::ObjectPtr made = MakeTemporaryModuleState(module);
-    if (!made) return picture;
-    const zun::Vector original = made->GetSizeWithChildren();
-    const zun::Vector anchor = made->GetAnchor();
-    PutPicture(*made, picture.path);
-    const zun::Vector large = made->GetSizeWithChildren();
-    made->GetParent()->DetachChildren();
-    if (original.x <= 0 || large.x <= 0) return picture;
-    picture.ratio = original.x / large.x;
-    picture.hot_spot = anchor / picture.ratio;
-    return picture;
-}
-
 void WorldSpaceUI::ApplyHiResToUnit(const zun::Object& unit) {
     std::shared_ptr<IPlatform> platform = PlatformOfUnit(unit);
     zun::ObjectPtr state = platform ? CurrentState(*platform) : nullptr;

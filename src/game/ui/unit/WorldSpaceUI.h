@@ -77,14 +77,6 @@ public:
     zun::Vector GetPlatformOriginalSize(const zun::Object& unit);
     // The size of a module as the base draws it.
     zun::Vector GetModuleOriginalSize(const std::string& module);
-    // A module's large picture as it looks mounted at 135°: its path, its hot spot, and the base's picture width over
-    // the large one's.
-    struct ModulePicture {
-        std::string path;
-        zun::Vector hot_spot;
-        double ratio = 1;
-    };
-    ModulePicture GetModulePicture(const std::string& module);
     // The menu pictures on the platform and every mounted module.
     void ApplyHiResToUnit(const zun::Object& unit);
     // The module's menu picture, turned to 135°.

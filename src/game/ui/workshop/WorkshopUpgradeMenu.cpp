@@ -90,7 +90,7 @@ void WorkshopUpgradeMenu::FillCards() {
         zun::DataPtr next = entry ? entry->GetData("Level_" + std::to_string(level + 1)) : nullptr;
         if (zun::ObjectPtr picture = card->GetChild("Picture")) {
             if (auto* sprite = picture->GetComponent<zun::Sprite>())
-                sprite->SetPath(kPlatformPictures + kind + "/_" + std::to_string(std::min(level, 5)));
+                sprite->SetPath(kPlatformPictures + kind + "/" + std::to_string(std::min(level, 5)));
             if (!unlocked) picture->SetColor(kLockedTint);
         }
         SetText(card->GetChild("Name"), toolbox::L(kind));
