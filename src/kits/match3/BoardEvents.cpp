@@ -51,7 +51,8 @@ bool IBoardEH::OnInputEvent(const zun::InputEvent& event) {
             return true;
         }
     }
-    if (event.kind == zun::InputEvent::Kind::MouseDown && event.cursor == 0) {
+    // Only the left button's press closes the hints.
+    if (event.kind == zun::InputEvent::Kind::MouseDown && event.cursor == 0 && event.button == 1) {
         if (hint && hint->auto_hide && hint->IsVisible() && !hint->IsChangingState()) hint->Hide(kHintFade);
         if (ho_hint && ho_hint->IsVisible() && !ho_hint->IsChangingState()) {
             ho_hint->Hide(kHintFade);

@@ -147,10 +147,16 @@ TEST_F(BoardHandlerTest, CheatKeysWorkOnlyWhileFindingAndAClickHidesTheHelp) {
     handler_->ShowHelp();
     EXPECT_EQ(handler_->ho_hint, first) << "a help bubble is never replaced";
     Frames(static_cast<int>(0.3 / kFrame));
+    for (int button : {2, 3}) {
+        EXPECT_FALSE(handler_->OnInputEvent({.kind = zun::InputEvent::Kind::MouseDown, .button = button}));
+        Step(0.35);
+        EXPECT_EQ(handler_->ho_hint, first) << "button " << button << " leaves the help open";
+        EXPECT_TRUE(first->IsVisible());
+    }
     zun::InputEvent click{.kind = zun::InputEvent::Kind::MouseDown};
     EXPECT_FALSE(handler_->OnInputEvent(click));
     Step(0.35);
-    EXPECT_FALSE(handler_->ho_hint) << "forgotten 0.3 s after the click";
+    EXPECT_FALSE(handler_->ho_hint) << "forgotten 0.3 s after the left click";
 
     handler_->OnInputEvent({.kind = zun::InputEvent::Kind::KeyDown, .key = "T"});
     EXPECT_FALSE(handler_->objects_finding_enabled);
