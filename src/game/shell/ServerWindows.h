@@ -2,11 +2,13 @@
 // and then restarts the game; the version window sends the player to the game's page in the store; the refusal window,
 // for any other error of the server, starts the game again (as a new player, when the server refused the player's
 // id). They hang on the engine's root, so that stopping the environment does not remove them, and none can be
-// dismissed without its button. At most one of each is open: every failing request of a burst lands in the same one.
+// dismissed without its button. Every connection error and every version error opens a window of its own: several
+// failing requests stack several windows, each of which acts by itself. At most one refusal window is open.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "zun/scene/Object.h"
 
@@ -25,7 +27,7 @@ public:
     // For an error code of the server that has no window of its own.
     void ShowServerRefusedWindow(int code);
 
-    // The open windows, or nothing.
+    // The latest window of each kind that is still open (the one on top), or nothing.
     ServerWindow* GetNoConnectionWindow() const;
     ServerWindow* GetVersionWindow() const;
     ServerWindow* GetRefusedWindow() const;
@@ -34,17 +36,18 @@ public:
     static constexpr const char* kRefusedUserIdKey = "RefusedUserID";
 
 private:
-    ServerWindow* OpenWindow(zun::WeakObject& slot, const char* icon, const char* title_key, const char* message_key,
-                             const char* button_key, std::function<void()> on_press);
-    void Retry();
-    void StartAgain(bool as_new_player);
+    using Windows = std::vector<zun::WeakObject>;
+    ServerWindow* OpenWindow(Windows& opened, const char* icon, const char* title_key, const char* message_key,
+                             const char* button_key, std::function<void(const zun::WeakObject&)> on_press);
+    void Retry(const zun::WeakObject& window);
+    void StartAgain(const zun::WeakObject& window, bool as_new_player);
 
     Server& server_;
     EnvironmentManager& environments_;
     std::string store_page_url_;
-    zun::WeakObject no_connection_window_;
-    zun::WeakObject version_window_;
-    zun::WeakObject refused_window_;
+    Windows no_connection_windows_;
+    Windows version_windows_;
+    Windows refused_windows_;
 };
 
 }  // namespace game

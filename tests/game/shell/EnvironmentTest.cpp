@@ -92,22 +92,25 @@ TEST_F(EnvironmentTest, DefaultGoesFromPingToALoadedHomeBaseAndStopLeavesNothing
     EXPECT_LE(after_first_runs, before + 2);
 }
 
-TEST_F(EnvironmentTest, UnreachableServerShowsOneRetryWindowAndASuccessfulRetryStartsOneGame) {
+TEST_F(EnvironmentTest, EveryConnectionErrorStacksARetryWindowOfItsOwnAndEachSuccessfulRetryStartsOneGame) {
     TheShell();
     Transport().SetReachable(false);
     std::shared_ptr<DefaultEnvironment> environment = StartDefault();
     Settle();
     ServerWindows& windows = TheShell().GetServerWindows();
-    ASSERT_TRUE(windows.GetNoConnectionWindow());
+    ServerWindow* first = windows.GetNoConnectionWindow();
+    ASSERT_TRUE(first);
     EXPECT_FALSE(environment->GetGameObject()) << "with no server nothing but the window is made";
-    // Every other failing request of the burst lands in the same window.
+    // Another failing request opens a window of its own, on top.
     TheShell().GetServer().HandleConnectionError({zun::net::kStatusUnreachable, "again"});
-    EXPECT_EQ(CountRootChildren("ServerWindow"), 1);
-
-    Frames(40);  // the fade-in ends and the window takes input
+    EXPECT_EQ(CountRootChildren("ServerWindow"), 2);
     ServerWindow* window = windows.GetNoConnectionWindow();
+    ASSERT_NE(window, first);
+
+    Frames(40);  // the fade-in ends and the windows take input
     window->PressButton();
     EXPECT_FALSE(window->IsButtonEnabled()) << "no second retry while one is under way";
+    EXPECT_TRUE(first->IsButtonEnabled()) << "the window below waits for its own press";
     Settle();
     EXPECT_TRUE(window->IsButtonEnabled()) << "a failed retry offers the button again";
     EXPECT_EQ(Transport().CountSent("Ping"), 2);
@@ -117,9 +120,18 @@ TEST_F(EnvironmentTest, UnreachableServerShowsOneRetryWindowAndASuccessfulRetryS
     window->PressButton();
     ASSERT_TRUE(RunUntil([&] { return BaseLoaded(*environment); }));
     Frames(40);
-    EXPECT_EQ(CountRootChildren("ServerWindow"), 0);
+    EXPECT_EQ(CountRootChildren("ServerWindow"), 1) << "a retry closes its own window only";
+    EXPECT_EQ(windows.GetNoConnectionWindow(), first);
     EXPECT_EQ(CountRootChildren("Game"), 1);
     EXPECT_EQ(TestLobby::setups, 1);
+
+    // The window left below retries as well, and its success restarts the game once more: still one game.
+    first->PressButton();
+    ASSERT_TRUE(RunUntil([&] { return TestLobby::setups == 2 && BaseLoaded(*environment); }));
+    Frames(40);
+    EXPECT_EQ(CountRootChildren("ServerWindow"), 0);
+    EXPECT_FALSE(windows.GetNoConnectionWindow());
+    EXPECT_EQ(CountRootChildren("Game"), 1);
     EXPECT_EQ(TakeErrors().size(), 2u) << "the start and the first retry failed";
 }
 
