@@ -1,5 +1,8 @@
 #include "game/battle/BattleMode.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -382,6 +385,21 @@ void BattleMode::SetRewardArray(double battle_score) {
         rewards[resource] = static_cast<int>(std::ceil(v + v * r1 - v * r2));
     }
     rewards_ = std::move(rewards);
+}
+
+void BattleMode::SetRewardArray(const std::string& battle_score) {
+    double score = 0;
+    const char* end = battle_score.data() + battle_score.size();
+    const char* begin = battle_score.data();
+    while (begin != end && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
+    if (begin != end && *begin == '+') ++begin;
+    const auto [stop, error] = std::from_chars(begin, end, score);
+    if (begin == end || error != std::errc{} ||
+        std::any_of(stop, end, [](char c) { return !std::isspace(static_cast<unsigned char>(c)); })) {
+        zun::LogError("The battle score is no number: " + battle_score);
+        return;
+    }
+    SetRewardArray(score);
 }
 
 void BattleMode::CalculateRewards(zun::Object* screen) {

@@ -138,6 +138,8 @@ public:
     }
     // The player's battle score after the defeat's charge: the loot is drawn from half of it.
     void SetRewardArray(double battle_score);
+    // The score as the server writes it, a numeric text ("42", "-7.5"); a text that is no number sets nothing.
+    void SetRewardArray(const std::string& battle_score);
     const std::optional<std::map<std::string, int>>& GetRewards() const { return rewards_; }
     void SetOnBattleWin(std::function<void()> on_battle_win) { on_battle_win_ = std::move(on_battle_win); }
 

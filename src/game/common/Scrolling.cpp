@@ -72,6 +72,12 @@ zun::Vector Scrolling::CheckBorders(zun::Vector position) const {
     return position;
 }
 
+zun::Vector Scrolling::SetBordersInsteadPosition(zun::Vector position, zun::Vector borders) const {
+    if (options_.x_axis) position.y = borders.y;
+    if (options_.y_axis) position.x = borders.x;
+    return position;
+}
+
 void Scrolling::Step(double dt, zun::Vector mouse) {
     zun::ObjectPtr object = object_.lock();
     if (!object) return;

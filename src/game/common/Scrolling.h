@@ -70,6 +70,8 @@ private:
     Scrolling(zun::Object& object, Options options);
     void StartKineticMovementAnimation(zun::Vector start, zun::Vector finish, std::optional<double> duration);
     void RemoveInertiaComponent();
+    // The position with its y taken from `borders` while the x axis scrolls, then its x while the y axis does.
+    zun::Vector SetBordersInsteadPosition(zun::Vector position, zun::Vector borders) const;
 
     zun::WeakObject object_;
     Options options_;

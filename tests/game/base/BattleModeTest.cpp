@@ -182,6 +182,25 @@ TEST_F(BattleModeTest, AVictoryShowsOneScreenPaysTheLootAndCallsTheLobbyOnce) {
     EXPECT_TRUE(paid.size() == rewards.size()) << "loot that arrives after the screen is never paid";
 }
 
+TEST_F(BattleModeTest, TheLootReadsTheScoreAsANumberOrAsItsNumericText) {
+    MakeBattle(kEnemyBase);
+    app_->GetRandom().Seed(7);
+    mode->SetRewardArray(100);
+    ASSERT_TRUE(mode->GetRewards());
+    const std::map<std::string, int> expected = *mode->GetRewards();
+    for (const char* text : {"100", "100.0", "1e2", " 100 "}) {
+        app_->GetRandom().Seed(7);
+        mode->SetRewardArray(std::string(text));
+        ASSERT_TRUE(mode->GetRewards()) << text;
+        EXPECT_EQ(*mode->GetRewards(), expected) << text;
+    }
+    for (const char* text : {"", "abc", "100x"}) {
+        mode->SetRewardArray(std::string(text));
+        EXPECT_EQ(*mode->GetRewards(), expected) << "'" << text << "' leaves the loot as it was";
+        EXPECT_EQ(TakeErrors().size(), 1u) << text;
+    }
+}
+
 TEST_F(BattleModeTest, TheHeadquartersFallingDuringTheDefeatsPanWinsAndAfterItDoesNot) {
     for (const double delay : {0.5, 2.5}) {
         SCOPED_TRACE(delay);

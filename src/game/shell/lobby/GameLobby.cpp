@@ -693,7 +693,7 @@ void GameLobby::SetBattleScore(const std::string& answer_text, const zun::WeakOb
     // The answer may come after the base has gone.
     zun::ObjectPtr enemy = enemy_base.lock();
     Base* base = enemy ? Base::Of(*enemy) : nullptr;
-    if (BattleMode* mode = base ? base->GetBattleMode() : nullptr) mode->SetRewardArray(*score);
+    if (BattleMode* mode = base ? base->GetBattleMode() : nullptr) mode->SetRewardArray(cleaned);
 }
 
 void GameLobby::TransitToNonPlayerOwnedBase(const zun::ObjectPtr& enemy_base) {
