@@ -51,11 +51,12 @@ constexpr double kPopUpStep = 0.13;
 constexpr double kPopUpTime = 1.3;
 constexpr double kScrollExtentPerCard = 1.17 * BuildMenu::kCardWidth;
 constexpr double kCardHitWidth = BuildMenu::kCardWidth * 1.16;
-// Screen y grows downwards: the tabs stand above the centre, the cards' picture rises above their origin.
-constexpr zun::Vector kFirstTabOffset{-1120, -550};
+// Screen y grows downwards: the tabs stand in a row under the cards, each card hangs down from its origin, and its
+// price rows stack upwards from the block's lowest row.
+constexpr zun::Vector kFirstTabOffset{-1120, 550};
 constexpr double kTabStep = 560;
-constexpr zun::Vector kCostBlockPosition{-60, -310};
-constexpr zun::Vector kEditButtonShift{0, -100};
+constexpr zun::Vector kCostBlockPosition{-60, 310};
+constexpr zun::Vector kEditButtonShift{0, 100};
 
 bool AllowsInput(zun::Object* object) {
     InputHandler* gate = GetInputHandler();
@@ -238,7 +239,7 @@ zun::ObjectPtr BuildMenu::CreateCard(const BuildCardEntry& entry, int position) 
     if (!card) return nullptr;
     card->SetName(name);
     card->SetPosition({position * kCardWidth, 0});
-    card->AddComponent<zun::Rectangle>("", zun::Rect{0, -kCardHeight, kCardHitWidth, kCardHeight});
+    card->AddComponent<zun::Rectangle>("", zun::Rect{0, 0, kCardHitWidth, kCardHeight});
 
     if (zun::ObjectPtr holder = card->GetChild("PlatformHolder")) {
         // The unit on the card comes with live click handlers: the card takes every tap over it.
@@ -326,7 +327,7 @@ void BuildMenu::SetupCatalogueUnit(zun::Object& holder, const BuildCardEntry& en
 
 void BuildMenu::AddPriceList(zun::Object& card, const BuildCostList& price, const BuildResourceCheck& check) {
     zun::ObjectPtr list = MakePriceList(price, check, [](zun::Object& element, double offset) {
-        element.SetPosition({0, offset});
+        element.SetPosition({0, -offset});
         return offset + kRowHeight;
     });
     zun::ObjectPtr cost = card.GetChild("TextContainer->Cost");

@@ -116,11 +116,12 @@ protected:
         c.GetPlatformData = [](const std::string&) {
             return zun::DataStorage::FromXml("<Model MaxUpgradeLevel=\"5\"/>");
         };
-        c.GetPlatformLevelData = [](const std::string&, int level) {
+        c.GetPlatformLevelData = [this](const std::string&, int level) {
+            const std::string red = two_liquids_ ? "<Item ResourceName=\"RedLiquid\" Value=\"5\"/>" : "";
             return zun::DataStorage::FromXml(
                 "<Model ConstructionDuration=\"90\"><ConstructionCost><Records><Item ResourceName=\"BlueLiquid\" "
                 "Value=\"" +
-                std::to_string(level * 100) + "\"/></Records></ConstructionCost></Model>");
+                std::to_string(level * 100) + "\"/>" + red + "</Records></ConstructionCost></Model>");
         };
         c.CreatePlatformWithModules = [this](const UnitScheme&) {
             // A stand-in for a unit with a live click handler over the whole card.
@@ -170,13 +171,14 @@ protected:
         Frames(1);
     }
     // A point on the card's face clear of the platform picture.
-    zun::Vector FaceOf(const zun::Object& card) const { return card.LocalToGlobal({40, -40}); }
+    zun::Vector FaceOf(const zun::Object& card) const { return card.LocalToGlobal({40, 40}); }
 
     FakeBase base_;
     zun::ObjectPtr menu_object_;
     BuildMenu* menu_ = nullptr;
     double blue_ = 1000;
     bool has_space_ = true;
+    bool two_liquids_ = false;
     int unit_clicks_ = 0, no_space_ = 0, closed_ = 0, shown_ = 0, offered_gems_ = 0;
     std::function<void()> gem_confirm_;
     std::vector<BuildCostList> spent_;
@@ -198,6 +200,36 @@ TEST_F(BuildMenuTest, OpensOnResourcesWithTheTabsAndCardsByName) {
     menu_->CloseMenu();
     menu_->DisplayMenu({});
     EXPECT_TRUE(Card("ExtractorBlue")) << "reopening shows Resources again";
+}
+
+TEST_F(BuildMenuTest, TabsCardsAndPriceRowsStandWhereTheirNumbersSayWithYGrowingDownwards) {
+    for (std::size_t i = 0; i < std::size(kBuildMenuTabs); ++i) {
+        zun::ObjectPtr tab = menu_object_->GetChild(kBuildMenuTabs[i]);
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->GetPosition(), (zun::Vector{-1120 + 560.0 * static_cast<double>(i + 1), 550})) << i;
+    }
+    two_liquids_ = true;
+    menu_->CloseMenu();
+    menu_->DisplayMenu({});
+    Wait(2);
+    zun::ObjectPtr card = Card("ExtractorBlue");
+    ASSERT_TRUE(card);
+    auto* hit = card->GetComponent<zun::Rectangle>();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->GetRect(), (zun::Rect{0, 0, 522, 525})) << "the card hangs down from its origin";
+    zun::ObjectPtr cost = card->GetChild("TextContainer->Cost");
+    ASSERT_TRUE(cost);
+    ASSERT_EQ(cost->GetChildren().size(), 1u);
+    const zun::ObjectPtr block = cost->GetChildren().front();
+    EXPECT_EQ(block->GetPosition(), (zun::Vector{-60, 310}));
+    const auto rows = block->GetChildren();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->GetPosition(), (zun::Vector{0, 0}));
+    EXPECT_EQ(rows[1]->GetPosition(), (zun::Vector{0, -80})) << "the next row stands above";
+    zun::ObjectPtr edit = card->GetChild("ButtonEdit");
+    zun::ObjectPtr model = zun::CreateObject("UI/BuildMenu/ButtonEdit");
+    ASSERT_TRUE(edit && model);
+    EXPECT_EQ(edit->GetPosition(), model->GetPosition() + zun::Vector(0, 100));
 }
 
 TEST_F(BuildMenuTest, TapBuysEvenOverThePlatformAndASwipeDoesNothing) {
