@@ -1,7 +1,8 @@
 // The unit screens on a real base, opened as the units' menus open them: the close button after a pan that took the
 // zoom-out's place, the drag watch of the module cards, and the payments that the screens settle themselves (a price
-// of no gems, gems paid for a shortage of an upgrade that does not start), and the HUD left as the close left it when
-// the gem window confirms later.
+// of no gems, gems paid for a shortage of an upgrade that does not start), the HUD left as the close left it when
+// the gem window confirms later, the order in which a timed upgrade is paid and announced, and the time, save and
+// cancellation of a module rebuild.
 #include <gtest/gtest.h>
 
 #include <fstream>

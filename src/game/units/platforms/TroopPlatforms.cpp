@@ -70,7 +70,10 @@ void Component_QuadrocopterPlatform::ApplyHover(double d) {
     if (!projection) return;
     const zun::Vector base = rest_position_ - lift * d + kHoverShadowOffset;
     constexpr zun::Vector kCorners[4] = {{15, 15}, {-15, 15}, {-15, -15}, {15, -15}};
-    constexpr zun::Vector kSpreads[4] = {{6, 6}, {-6, 6}, {-6, -6}, {6, -6}};
+    constexpr zun::Vector kSpreads[4] = {{kShadowSpread, kShadowSpread},
+                                         {-kShadowSpread, kShadowSpread},
+                                         {-kShadowSpread, -kShadowSpread},
+                                         {kShadowSpread, -kShadowSpread}};
     for (int corner = 0; corner < 4; ++corner) {
         const auto at = static_cast<std::size_t>(corner);
         projection->SetCorner(corner, base + kCorners[at] + kSpreads[at] * (1 - d), projection->GetCornerColor(corner));
