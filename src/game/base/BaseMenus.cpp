@@ -186,13 +186,13 @@ void BaseMenus::FinishForGems(const UnitObject& unit, std::string_view service, 
 }
 
 void BaseMenus::RollBackModules(Service_Construction& construction, Unit& unit) const {
-    // A called-off rebuild gives the unit back the modules it had before, at the player's levels, turning idly.
+    // A called-off rebuild gives the unit back the modules it had before, at the player's levels, turning idly. The
+    // service keeps the previous scheme (only an instant finish drops it); without a start time a load ignores it.
     if (std::optional<UnitScheme> previous = construction.GetPreviousScheme()) {
         UnmountModulesFromUnit(unit);
         PlayerModules* levels = GetBase() ? GetBase()->GetPlayerModules() : nullptr;
         MountModulesOnUnit(unit, previous->modules,
                            [levels](const std::string& module) { return levels ? levels->GetModuleLevel(module) : 1; });
-        construction.SetPreviousScheme(std::nullopt);
     }
     if (std::shared_ptr<IPlatform> platform = unit.GetPlatform()) {
         platform->ForEachMountPoint([](MountIndex, MountPoint& point) {
@@ -241,8 +241,11 @@ void BaseMenus::CancelUpgrade(const UnitObject& unit) {
         if (Base* held = GetBase(); held && held->GetResourceManager())
             held->GetResourceManager()->RollbackResourceSpend(cost, Half);
     };
-    callbacks.Apply = [this, self = shared_from_this(), find = callbacks.FindService, weak = zun::WeakObject(unit)] {
+    callbacks.Apply = [find = callbacks.FindService] {
         if (auto* service = dynamic_cast<Service_Upgrading*>(find())) service->Cancel();
+    };
+    // Told once the window has begun to close.
+    callbacks.AfterClose = [this, self = shared_from_this(), weak = zun::WeakObject(unit)] {
         zun::ObjectPtr held_unit = weak.lock();
         if (Base* held = GetBase(); held && held_unit)
             held->GetSystems().Broadcast(

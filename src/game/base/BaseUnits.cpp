@@ -111,9 +111,10 @@ void BaseUnits::RemoveUnitFromUnitsByServicesMap(const UnitObject& unit) {
     if (removed) systems_.Broadcast(UnitRemovedFromServicesMap{.unit = unit});
 }
 
-std::vector<UnitObject> BaseUnits::GetUnitsByService(std::string_view service) const {
+const std::vector<UnitObject>& BaseUnits::GetUnitsByService(std::string_view service) const {
+    static const std::vector<UnitObject> kNone;
     auto found = index_.find(service);
-    return found == index_.end() ? std::vector<UnitObject>{} : found->second;
+    return found == index_.end() ? kNone : found->second;
 }
 
 bool BaseUnits::IsListedUnder(std::string_view service, const UnitObject& unit) const {

@@ -69,8 +69,10 @@ public:
     void AddUnitIntoUnitsByServicesMap(const UnitObject& unit);
     // Out of every list; "UnitRemovedFromServicesMap" once when it stood in any.
     void RemoveUnitFromUnitsByServicesMap(const UnitObject& unit);
-    // A copy of the list, in the order of adding; walkers skip a unit that has left it meanwhile.
-    std::vector<UnitObject> GetUnitsByService(std::string_view service) const;
+    // The index's own list, in the order of adding (empty for a name nobody carries). It changes with the index: a
+    // walk that may add or remove units walks a copy (the systems' callbacks hand out copies), and walkers skip a
+    // unit that has left it meanwhile.
+    const std::vector<UnitObject>& GetUnitsByService(std::string_view service) const;
     // Whether the unit stands in the list now.
     bool IsListedUnder(std::string_view service, const UnitObject& unit) const;
     // The units of the first name's list that stand in every other; empty for no names.

@@ -7,6 +7,7 @@
 #include "game/world/grid/Grid.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/animation/Timeline.h"
+#include "zun/core/Debug.h"
 #include "zun/grid/SpatialGrid.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Sprite.h"
@@ -15,9 +16,13 @@ namespace game {
 
 namespace {
 
+// The camera's closest-out zoom. Its model must hold it: a model without it fails the contract check, and a release
+// build then stays at the opening move's own default rather than dividing by nothing.
 double MinScale(const Camera& camera) {
     zun::ModelPtr model = camera.GetObject()->GetModel();
-    return model && model->GetData() ? model->GetData()->GetFloat("MinScale", 0.7) : 0.7;
+    std::optional<double> scale = model && model->GetData() ? model->GetData()->FindFloat("MinScale") : std::nullopt;
+    zun::Assert(scale && *scale > 0, "the camera's model holds no \"MinScale\"");
+    return scale && *scale > 0 ? *scale : 0.7;
 }
 
 // The camera target of a global position: relative to the camera object, over a scale.

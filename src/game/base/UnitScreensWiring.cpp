@@ -361,9 +361,10 @@ void StartPlatformUpgrading(Base& base, const UnitObject& unit) {
         found->GetSystems().Broadcast(UnitUpgradeFinished{
             held, finish_time ? std::optional<TimeStamp>(static_cast<TimeStamp>(*finish_time)) : std::nullopt});
     });
-    base.GetSystems().Broadcast(UnitUpgradeStarted{unit, static_cast<TimeStamp>(toolbox::GetTimeInSeconds())});
+    // A fresh upgrade is announced with the unit alone, before the service starts and saves its start time.
+    base.GetSystems().Broadcast(UnitUpgradeStarted{unit, std::nullopt});
+    if (Unit* held = GetUnit(unit)) zun::Log("Unit upgrade started " + held->GetNameToDisplay());
     upgrading->Start();
-    zun::Log("Unit upgrade started " + platform->GetName());
 }
 
 void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDecision& decision) {
@@ -384,23 +385,26 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
     }
     const zun::WeakObject weak = base.GetObject()->GetPtr();
     const zun::WeakObject weak_unit = unit;
-    auto start = [weak, weak_unit, approved = decision.approved, declined = decision.declined] {
+    // Alone, the upgrade starts before its resources are spent; after the gems of a second process the resources go
+    // first, and the upgrade starts once all is paid.
+    auto start = [weak, weak_unit, approved = decision.approved, declined = decision.declined](bool paid_first) {
         Base* found = BaseOf(weak);
         zun::ObjectPtr target = weak_unit.lock();
         if (!found || !target) {
             if (declined) declined();
             return;
         }
+        if (paid_first && approved) approved();
         StartPlatformUpgrading(*found, target);
-        if (approved) approved();
+        if (!paid_first && approved) approved();
     };
     if (!construction::IsConstructionOrUpgradeRunning(base)) {
-        start();
+        start(false);
         return;
     }
     auto menus = std::make_shared<BaseMenus>(base);
-    menus->ShowConfirmGemSpendWindow("ProcessRunning", CostManager::GetGemCostOfAdditionalUpgrade(), start,
-                                     decision.declined);
+    menus->ShowConfirmGemSpendWindow(
+        "ProcessRunning", CostManager::GetGemCostOfAdditionalUpgrade(), [start] { start(true); }, decision.declined);
 }
 
 }  // namespace
@@ -576,7 +580,12 @@ void DisplayDefensiveDesign(Base& base, const UnitObject& factory) {
 void ApplyBuildingRedesign(Base& base, const UnitObject& building, const UnitScheme& scheme, bool is_instant) {
     Unit* held = building ? GetUnit(building) : nullptr;
     std::optional<UnitScheme> current = held ? GetUnitScheme(*held) : std::nullopt;
-    if (!current || IsSchemesEquals(*current, scheme)) return;
+    if (!current) return;
+    // A design confirmed as it stood changes nothing, but the unit is saved all the same.
+    if (IsSchemesEquals(*current, scheme)) {
+        base.SaveUnitIfSavingEnabled(building);
+        return;
+    }
     UnmountModulesFromUnit(*held);
     PlayerModules* modules = base.GetPlayerModules();
     MountModulesOnUnit(*held, scheme.modules,
@@ -584,10 +593,12 @@ void ApplyBuildingRedesign(Base& base, const UnitObject& building, const UnitSch
     std::shared_ptr<IPlatform> platform = held->GetPlatform();
     auto* construction = platform ? platform->GetService<Service_Construction>() : nullptr;
     if (!is_instant && construction) {
-        // The rebuild takes the time of the changed modules only; a cancel brings the old ones back.
-        UnitScheme changed = GetSchemeDifference(scheme, *current);
-        changed.platform.reset();
-        construction->SetConstructionScheme(changed);
+        // The rebuild takes the time of every module of the new design, kept ones too, but not the platform's: a
+        // resumed rebuild is timed the same way. A cancel brings the old modules back.
+        UnitScheme modules_only = scheme;
+        modules_only.platform.reset();
+        modules_only.predefined.reset();
+        construction->SetConstructionScheme(modules_only);
         UnitScheme previous = *current;
         previous.predefined.reset();
         construction->SetPreviousScheme(previous);

@@ -16,8 +16,14 @@ RecordingSystem::RecordingSystem() : ISystem("Recorder") {
     On<OnBaseReady>([this](const OnBaseReady&) { events.push_back("OnBaseReady"); });
     On<IslandAdded>([this](const IslandAdded&) { events.push_back("IslandAdded"); });
     On<IslandRemoved>([this](const IslandRemoved&) { events.push_back("IslandRemoved"); });
-    On<ResourceAmountChanged>([this](const ResourceAmountChanged& event) { resources.push_back(event); });
-    On<UnitUpgradeStarted>([this](const UnitUpgradeStarted& event) { upgrade_starts.push_back(event.start_time); });
+    On<ResourceAmountChanged>([this](const ResourceAmountChanged& event) {
+        resources.push_back(event);
+        payments.push_back(event.resource);
+    });
+    On<UnitUpgradeStarted>([this](const UnitUpgradeStarted& event) {
+        upgrade_starts.push_back(event.start_time);
+        payments.emplace_back("UnitUpgradeStarted");
+    });
     On<UnitUpgradeFinished>(
         [this](const UnitUpgradeFinished& event) { upgrade_finishes.push_back(event.finish_time); });
     On<Update>([this](const Update&) { ++updates; });

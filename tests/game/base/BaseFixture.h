@@ -23,6 +23,8 @@ public:
     std::vector<UnitObject> created;
     std::vector<UnitObject> removed;
     std::vector<ResourceAmountChanged> resources;
+    // The names of the changed resources and the upgrade starts, in the order in which they came.
+    std::vector<std::string> payments;
     // The times of the upgrade events, in order.
     std::vector<std::optional<TimeStamp>> upgrade_starts;
     std::vector<std::optional<TimeStamp>> upgrade_finishes;

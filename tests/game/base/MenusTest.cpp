@@ -223,7 +223,30 @@ TEST_F(ContextMenuTest, TheRowIsBuiltFromTheListAndEachButtonKeepsItsOwnAction) 
     Press(container->GetChildren()[3]);
     Press(container->GetChildren()[1]);
     EXPECT_EQ(pressed, (std::vector<std::string>{"UpgradeUnitUI", "UnitDesignUI"}));
-    EXPECT_TRUE(service.GetButtons().empty());
+    EXPECT_TRUE(service.GetInterfaceButton().empty());
+}
+
+// Removing and switching off go by name, reach the list that was handed out earlier, and show in a menu built after.
+TEST_F(ContextMenuTest, ButtonsAreRemovedAndSwitchedOffByNameForTheMenusBuiltLater) {
+    Service_SelectionByClick service;
+    const std::vector<Service_SelectionByClick::Button>& list = service.GetInterfaceButton();
+    for (const char* name : {"InfoButton", "UnitDesignUI", "UpgradeUnitUI"}) service.AddInterfaceButton(name, [] {});
+    service.RemoveInterfaceButton("UnitDesignUI");
+    service.RemoveInterfaceButton("WorkshopUI");
+    service.SetInterfaceButtonEnabled("UpgradeUnitUI", false);
+    service.SetInterfaceButtonEnabled("WorkshopUI", true);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "InfoButton");
+    EXPECT_TRUE(list[0].enabled);
+    EXPECT_FALSE(list[1].enabled);
+
+    zun::ObjectPtr menu = CreateInterfaceMenu(service);
+    ASSERT_TRUE(menu);
+    zun::ObjectPtr container = menu->GetChild(kContextMenuContainer);
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->GetChildCount(), 2u);
+    EXPECT_TRUE(container->GetChildren()[0]->InputSwitch().Get());
+    EXPECT_FALSE(container->GetChildren()[1]->InputSwitch().Get());
 }
 
 }  // namespace

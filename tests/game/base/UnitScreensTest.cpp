@@ -1,13 +1,15 @@
 // The unit screens on a real base, opened as the units' menus open them: the close button after a pan that took the
 // zoom-out's place, the drag watch of the module cards, and the payments that the screens settle themselves (a price
-// of no gems, gems paid for a shortage of an upgrade that does not start), and the HUD left as the close left it when
-// the gem window confirms later.
+// of no gems, gems paid for a shortage of an upgrade that does not start), the HUD left as the close left it when
+// the gem window confirms later, the order in which a timed upgrade is paid and announced, and the time, save and
+// cancellation of a module rebuild.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "game/base/BaseFixture.h"
+#include "game/base/BaseMenus.h"
 #include "game/base/ConstructionFlows.h"
 #include "game/base/UnitScreensWiring.h"
 #include "game/common/Camera.h"
@@ -61,16 +63,19 @@ protected:
         // The screens measure the units' pictures and the taps find the controls by them.
         app_->SetSprites(std::make_unique<zun::SpriteLibrary>((ProgramFolder() / "assets").string()));
     }
-    Base& MakeWindowedBase(const char* records) {
+    Base& MakeWindowedBase(const char* records) { return MakeWindowedBase(Records(records)); }
+    Base& MakeWindowedBase(const std::vector<zun::DataPtr>& records) {
         presetup = [this](Base& made) {
             made.SetResourceValuesGetter([this](std::string_view name) -> toolbox::Value* {
                 if (name == "Gem") return &gems;
                 if (name == "BlueLiquid") return &blue;
+                if (name == "RedLiquid") return &red;
                 return nullptr;
             });
             made.SetChangeResourceAmmountBy([this](const std::string& name, double change) {
                 if (name == "Gem") gems.SetBy(change);
                 if (name == "BlueLiquid") blue.SetBy(change);
+                if (name == "RedLiquid") red.SetBy(change);
             });
             made.SetModalWindowCreationHandler([this](const std::string& path) {
                 ui::ModalWindowHandle handle = ui::CreateModalWindow(path, Root());
@@ -78,9 +83,30 @@ protected:
                 return ModalWindow{handle.window, handle.object};
             });
         };
-        Base& made = MakeBase(Records(records));
+        Base& made = MakeBase(records);
         Frames(5);
         return made;
+    }
+    // Drops the base, as a restart of the game does.
+    void DropBase() {
+        base = nullptr;
+        base_object->Detach();
+        base_object.reset();
+        windows.clear();
+        sent.clear();
+        Frames(1);
+    }
+    // Answers every save sent so far and each that an answer lets go; the last one holds the latest records.
+    void AnswerSaves() {
+        for (std::size_t n = 0; n < sent.size(); ++n) {
+            if (BaseServerChannel::OnAnswer answer = std::exchange(sent[n].answer, nullptr)) answer(0);
+        }
+    }
+    zun::DataPtr SavedTower() {
+        AnswerSaves();
+        for (const zun::DataPtr& record : TempUnits())
+            if (record->Get("PlatformName") == "Tower") return record;
+        return nullptr;
     }
     void Push(zun::InputEvent::Kind kind, zun::Vector at) {
         app_->GetInputSystem().Push(zun::InputEvent{.kind = kind, .cursor = 0, .position = at});
@@ -126,6 +152,7 @@ protected:
 
     toolbox::Value gems{100};
     toolbox::Value blue{3000};
+    toolbox::Value red{3000};
     std::vector<zun::ObjectPtr> windows;
 };
 
@@ -432,6 +459,91 @@ TEST_F(UnitScreensTest, AnUpgradeOfNoTimeGoesAheadAtOnceWithoutAGemWindow) {
     EXPECT_TRUE(OpenWindows().empty());
     EXPECT_EQ(GetUnit(Tower())->GetPlatform()->GetLevel(), 2);
     EXPECT_DOUBLE_EQ(Changed("Gem"), 0);
+}
+
+// A timed upgrade is announced with the unit alone. Alone it starts before its resources are spent; as a second process
+// its gems come first, then its resources, and only then does it start.
+TEST_F(UnitScreensTest, ATimedUpgradeStartsAfterItsPaymentOnlyWhenItIsASecondProcess) {
+    struct Case {
+        bool second_process;
+        std::vector<std::string> order;
+    };
+    for (const Case& test : {Case{false, {"UnitUpgradeStarted", "BlueLiquid", "RedLiquid"}},
+                             Case{true, {"Gem", "BlueLiquid", "RedLiquid", "UnitUpgradeStarted"}}}) {
+        SCOPED_TRACE(test.second_process);
+        Base& made = MakeWindowedBase(kBaseWithStorage);
+        if (test.second_process) construction::StartUnitConstruction(made, UnitsNamed("StorageBlue").at(0));
+        recorder->payments.clear();
+        unit_screens::DisplayUnitUpgradeMenu(made, Tower());
+        Frames(kZoomFrames);
+        zun::ObjectPtr timed = Screen(unit_screens::kUnitUpgradeMenuName)
+                                   ->GetChild(
+                                       "WorldSpaceUI->Container->PlatformDetailsContainer->TimedUpgradeContainer->"
+                                       "UpgradeButton");
+        ASSERT_TRUE(timed);
+        TapAt(Middle(*timed));
+        if (test.second_process) {
+            ASSERT_EQ(OpenWindows().size(), 1u);
+            Frames(40);
+            ASSERT_TRUE(OpenWindows()[0]->GetChild("GemsButton"));
+            TapAt(Middle(*OpenWindows()[0]->GetChild("GemsButton")));
+        }
+        Frames(5);
+        EXPECT_EQ(recorder->payments, test.order);
+        EXPECT_EQ(recorder->upgrade_starts, (std::vector<std::optional<TimeStamp>>{std::nullopt}));
+        EXPECT_TRUE(GetUnit(Tower())->GetPlatform()->GetService<Service_Upgrading>()->IsInProgress());
+        DropBase();
+        gems.Set(100);
+        blue.Set(3000);
+        red.Set(3000);
+    }
+}
+
+// A module rebuild is timed by every module of the new design without the platform, the same when it is resumed
+// after a load; a cancel puts the old modules back and keeps the scheme to roll back to in the saved record.
+TEST_F(UnitScreensTest, AModuleRebuildIsTimedByItsWholeDesignAndACancelKeepsThePreviousScheme) {
+    MakeWindowedBase(kBase);
+    UnitScheme design = *GetUnitScheme(*GetUnit(Tower()));
+    design.modules = {{1, "YellowGun"}};
+    unit_screens::ApplyBuildingRedesign(*base, Tower(), design, false);
+    auto* construction = GetUnit(Tower())->GetPlatform()->GetService<Service_Construction>();
+    ASSERT_TRUE(construction->IsInProgress());
+    ASSERT_TRUE(construction->GetConstructionScheme());
+    EXPECT_FALSE(construction->GetConstructionScheme()->platform);
+    EXPECT_EQ(construction->GetConstructionScheme()->modules, design.modules);
+    EXPECT_DOUBLE_EQ(construction->GetDuration(), 4) << "the gun's own time, not the tower's 20 s";
+
+    zun::DataPtr saved = SavedTower();
+    ASSERT_TRUE(saved && saved->Has("ConstructionStartTime"));
+    std::vector<zun::DataPtr> records = TempUnits();
+    DropBase();
+    MakeWindowedBase(records);
+    auto* resumed = GetUnit(Tower())->GetPlatform()->GetService<Service_Construction>();
+    ASSERT_TRUE(resumed->IsInProgress());
+    EXPECT_DOUBLE_EQ(resumed->GetDuration(), 4);
+
+    std::make_shared<BaseMenus>(*base)->OnUnitMenuButton("CancelConstruction", Tower());
+    ASSERT_EQ(OpenWindows().size(), 1u);
+    Frames(40);
+    ASSERT_TRUE(OpenWindows()[0]->GetChild("AcceptButton"));
+    TapAt(Middle(*OpenWindows()[0]->GetChild("AcceptButton")));
+    Frames(5);
+    ASSERT_EQ(UnitsNamed("Tower").size(), 1u) << "a rebuild keeps its unit";
+    EXPECT_TRUE(GetUnitMountedModulesNames(*GetUnit(Tower())).empty());
+    saved = SavedTower();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->Has("ConstructionStartTime"));
+    EXPECT_TRUE(saved->Has("ConstructionPreviousScheme"));
+}
+
+// Confirming a design as it stands starts nothing but still saves the unit.
+TEST_F(UnitScreensTest, AnUnchangedDesignIsSavedWithoutARebuild) {
+    MakeWindowedBase(kArmedTowerBase);
+    AnswerSaves();
+    const std::size_t before = sent.size();
+    unit_screens::ApplyBuildingRedesign(*base, Tower(), *GetUnitScheme(*GetUnit(Tower())), false);
+    EXPECT_EQ(sent.size(), before + 1);
+    EXPECT_FALSE(GetUnit(Tower())->GetPlatform()->GetService<Service_Construction>()->IsInProgress());
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "game/units/BuildingFixture.h"
 #include "game/units/platforms/HoverTowerPlatform.h"
-#include "zun/animation/ModelValues.h"
 #include "zun/animation/Timeline.h"
+#include "zun/scene/Rectangle.h"
 
 namespace game::testing {
 namespace {
@@ -20,11 +20,9 @@ TEST_F(HoverTowerTest, ItSinksAndRisesOnATwentySecondCycle) {
     UnitObject unit = MakeBuilding("HoverTower", 1);
     auto tower = Tower(unit);
     zun::Object& object = *tower->GetObject();
-    // The model tunes the depth to its picture.
-    const std::optional<zun::Vector> depth = zun::FindVector(*object.GetModel()->GetData(), "HoverDepth");
-    ASSERT_TRUE(depth);
     const zun::Vector p = object.GetPosition();
-    const zun::Vector low = p + (p + *depth);
+    const zun::Vector depth = p + zun::Vector{0, 30};
+    const zun::Vector low = p + depth;
     auto* hover = object.GetComponent<zun::Timeline>(Component_HoverTowerPlatform::kHoverAnimation);
     ASSERT_TRUE(hover);
     EXPECT_DOUBLE_EQ(hover->GetDuration(), 20);
@@ -36,7 +34,17 @@ TEST_F(HoverTowerTest, ItSinksAndRisesOnATwentySecondCycle) {
     EXPECT_NEAR(visual->GetPosition().y, p.y, 1e-6);
     Frames(100, 0.1);
     EXPECT_NEAR(visual->GetPosition().y, low.y, 1e-6);
-    EXPECT_TRUE(visual->GetChild("Shadow->SpriteProjection")) << "the shadow that the cycle stretches";
+    zun::ObjectPtr shadow = visual->GetChild("Shadow->SpriteProjection");
+    ASSERT_TRUE(shadow) << "the shadow that the cycle stretches";
+    // At the bottom (d = 1) the corners stand at S + c(k), S = P − D + (−30, 100): the shadow stays on the ground.
+    const zun::Vector s = p - depth + zun::Vector{-30, 100};
+    const zun::Vector corners[4] = {{10, 20}, {-10, 20}, {-10, -20}, {10, -20}};
+    auto* projection = shadow->GetComponent<zun::Projection>();
+    ASSERT_NE(projection, nullptr);
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_NEAR(projection->GetCornerOffset(corner).x, (s + corners[corner]).x, 1e-6) << corner;
+        EXPECT_NEAR(projection->GetCornerOffset(corner).y, (s + corners[corner]).y, 1e-6) << corner;
+    }
 }
 
 TEST_F(HoverTowerTest, EveryHitPointChangeRestartsTheShake) {

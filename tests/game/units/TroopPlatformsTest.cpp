@@ -11,6 +11,7 @@
 #include "game/world/entity/Rotation.h"
 #include "zun/animation/FrameAnimation.h"
 #include "zun/animation/Timeline.h"
+#include "zun/scene/Rectangle.h"
 #include "zun/scene/Sprite.h"
 
 namespace game::testing {
@@ -95,6 +96,44 @@ TEST_F(TroopPlatformsTest, QuadrocoptersHoverEachOnItsOwnCycle) {
     zun::ObjectPtr second_visual = PlatformOf(second)->GetObject()->GetChild("Visual");
     Frames(30);
     EXPECT_GT(std::abs(visual->GetPosition().y - second_visual->GetPosition().y), 1) << "out of step";
+}
+
+// At every step of the hover the visual stands at P0 + L·d and the shadow's corners at B + corner + spread·(1 − d),
+// with L = P0 + (0, 6) and B = P0 − L·d + (−30, 100): the shadow keeps its place on the ground while the visual under
+// which it hangs moves, and it is wider at the bottom of the cycle.
+TEST_F(TroopPlatformsTest, TheQuadrocoptersShadowIsSetFromTheHoverAtEveryStep) {
+    UnitObject unit = MakeBuilding("Quadrocopter", 1);
+    zun::ObjectPtr visual = PlatformOf(unit)->GetObject()->GetChild("Visual");
+    zun::ObjectPtr shadow = PlatformOf(unit)->GetObject()->GetChild("Visual->Shadow->SpriteProjection");
+    ASSERT_TRUE(visual && shadow);
+    auto* projection = shadow->GetComponent<zun::Projection>();
+    ASSERT_NE(projection, nullptr);
+    const zun::Vector corners[4] = {{15, 15}, {-15, 15}, {-15, -15}, {15, -15}};
+    const zun::Vector spreads[4] = {{6, 6}, {-6, 6}, {-6, -6}, {6, -6}};
+    auto expect_step = [&](double d, const zun::Vector& rest) {
+        const zun::Vector lift = rest + zun::Vector{0, Component_QuadrocopterPlatform::kHoverLift};
+        EXPECT_NEAR(visual->GetPosition().y, (rest + lift * d).y, 0.05);
+        const zun::Vector base = rest - lift * d + zun::Vector{-30, 100};
+        for (int corner = 0; corner < 4; ++corner) {
+            const zun::Vector want = base + corners[corner] + spreads[corner] * (1 - d);
+            EXPECT_NEAR(projection->GetCornerOffset(corner).x, want.x, 0.05) << corner << " at " << d;
+            EXPECT_NEAR(projection->GetCornerOffset(corner).y, want.y, 0.05) << corner << " at " << d;
+            // Where the shadow lands: the visual's move and the corners' cancel out.
+            EXPECT_NEAR((visual->GetPosition() + projection->GetCornerOffset(corner)).y,
+                        (rest * 2 + zun::Vector{-30, 100} + corners[corner] + spreads[corner] * (1 - d)).y, 0.05);
+        }
+    };
+    // The rest position is the visual's own at the bottom of the cycle; the model places it at the origin.
+    const zun::Vector rest{0, 0};
+    Frames(static_cast<int>(Component_QuadrocopterPlatform::kHoverHalfCycle / kFrame));
+    EXPECT_NEAR(projection->GetCornerOffset(0).x - projection->GetCornerOffset(1).x, 30 + 12, 0.2)
+        << "at the bottom the corners stand 6 further out on each side";
+    // Read d back from the visual's height, then test the whole step against it.
+    for (int step = 0; step < 3; ++step) {
+        const double d = (visual->GetPosition().y - rest.y) / (rest.y + Component_QuadrocopterPlatform::kHoverLift);
+        expect_step(d, rest);
+        Frames(37);
+    }
 }
 
 }  // namespace

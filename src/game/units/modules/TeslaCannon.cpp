@@ -49,6 +49,9 @@ zun::Vector PositionOf(const UnitObject& unit) {
 
 void Component_TeslaCannon::Enable() {
     if (Unit* unit = game::GetUnit(GetUnit())) unit->AddTag(std::string(kBounceTag));
+    chain_ = Chain{.damage = LevelValue("Damage"),
+                   .bounce_count = static_cast<int>(LevelValue("BounceCount")),
+                   .bounce_range = static_cast<int>(LevelValue("BounceRange"))};
     WeaponModule::Enable();
 }
 
@@ -65,9 +68,8 @@ void Component_TeslaCannon::ShootAt(const UnitObject& target) {
     if (CountShotSound()) PlayShotSound("Sounds/TeslaFire.ogg", kMinPitch, kMaxPitch);
     const zun::Vector start = GetUnitPosition() + object->GetPosition();
     AddMuzzleFlash(*object, kTeslaFlash, (PositionOf(target) - start).Angle());
-    const double damage = LevelValue("Damage");
-    TargetsBouncer bouncer(BouncerCallbacks(*this, grid), static_cast<int>(LevelValue("BounceCount")),
-                           static_cast<int>(LevelValue("BounceRange")), true);
+    const double damage = chain_.damage;
+    TargetsBouncer bouncer(BouncerCallbacks(*this, grid), chain_.bounce_count, chain_.bounce_range, true);
     RunChain(target, start, bouncer, [grid, damage](zun::Vector from, const UnitObject& unit) {
         CreateTeslaLightning(*grid, from, PositionOf(unit), kBeamLife);
         DealDamage(unit, -damage);

@@ -21,6 +21,15 @@ protected:
     void Enable() override;
     void Disable() override;
     void ShootAt(const UnitObject& target) override;
+
+private:
+    // The chain's level values, read when the shooting service is built.
+    struct Chain {
+        double damage = 0;
+        int bounce_count = 0;
+        int bounce_range = 0;
+    };
+    Chain chain_;
 };
 
 class Component_MicrowaveEmitter : public WeaponModule {

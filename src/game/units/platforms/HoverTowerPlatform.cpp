@@ -6,7 +6,6 @@
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/CommonServices.h"
 #include "toolbox/Helpers.h"
-#include "zun/animation/ModelValues.h"
 #include "zun/animation/Timeline.h"
 #include "zun/scene/Rectangle.h"
 
@@ -18,12 +17,9 @@ namespace {
 
 // The platforms' shadow colour.
 constexpr zun::Color kShadowColor = zun::Color::FromArgb(0x60000000);
-// How far the tower sinks at the bottom of its cycle, where its shadow lies on the ground and how far the shadow's
-// corners draw in: the defaults, which a model tunes to its picture ("HoverDepth", "HoverShadowOffset",
-// "HoverShadowInset").
+// How far below its rise the tower sinks at the bottom of its cycle, and where its shadow lies on the ground.
 constexpr zun::Vector kHoverDepth{0, 30};
 constexpr zun::Vector kShadowOffset{-30, 100};
-constexpr double kShadowInset = 1;
 // The shadow's corners, in the projection's order, drawn in by 2 − d: smallest when the tower is highest.
 constexpr std::array<zun::Vector, 4> kShadowCorners{{{10, 20}, {-10, 20}, {-10, -20}, {10, -20}}};
 constexpr int kShakeMovesLow = 4;
@@ -58,24 +54,21 @@ void Component_HoverTowerPlatform::StartHover() {
     zun::Object* object = GetObject();
     zun::ObjectPtr visual = GetVisualLayer();
     if (!object || !visual) return;
-    const zun::DataPtr& model = object->GetModel()->GetData();
     const zun::Vector p = object->GetPosition();
-    const zun::Vector d = p + zun::FindVector(*model, "HoverDepth").value_or(kHoverDepth);
-    const zun::Vector offset = zun::FindVector(*model, "HoverShadowOffset").value_or(kShadowOffset);
-    const double inset = model->GetFloat("HoverShadowInset", kShadowInset);
+    const zun::Vector d = p + kHoverDepth;
     zun::ObjectPtr shadow = visual->GetChild("Shadow->SpriteProjection");
     zun::Projection* projection = shadow ? shadow->GetComponent<zun::Projection>() : nullptr;
     zun::Object* moved = visual.get();
 
     auto timeline = object->AddComponent<zun::Timeline>(std::string(kHoverAnimation));
-    timeline->BindSetter([moved, projection, p, d, offset, inset](std::span<const double> values) {
+    timeline->BindSetter([moved, projection, p, d](std::span<const double> values) {
         const double depth = values[0];
         moved->SetPosition(p + d * depth);
         if (!projection) return;
         // The shadow is a child of the moving visual: this keeps it still on the ground.
-        const zun::Vector base = p - d * depth + offset;
+        const zun::Vector base = p - d * depth + kShadowOffset;
         for (int corner = 0; corner < 4; ++corner) {
-            const zun::Vector drawn_in = kShadowCorners[static_cast<std::size_t>(corner)] * (inset * (2 - depth));
+            const zun::Vector drawn_in = kShadowCorners[static_cast<std::size_t>(corner)] * (2 - depth);
             projection->SetCorner(corner, base + drawn_in, kShadowColor);
         }
     });

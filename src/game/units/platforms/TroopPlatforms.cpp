@@ -61,26 +61,22 @@ void Component_QuadrocopterPlatform::ApplyHover(double d) {
     zun::Object* object = GetObject();
     zun::ObjectPtr visual = object ? object->GetChild(kVisual) : nullptr;
     if (!visual) return;
-    const zun::Vector lift{0, kHoverLift};
+    const zun::Vector lift = rest_position_ + zun::Vector{0, kHoverLift};
     visual->SetPosition(rest_position_ + lift * d);
-    // The shadow hangs under the visual: it takes back the visual's move and as much again, so that the two part along
-    // the lift, and its corners spread out as the craft comes down.
+    // The shadow lies on the ground below and off to the side, and moves against the visual along the lift. Its corners
+    // are set afresh at every step; they stand 6 further out on each axis at the bottom of the cycle than at the top.
     const zun::ObjectPtr& shadow = GetShadow();
     auto* projection = shadow ? shadow->GetComponent<zun::Projection>() : nullptr;
     if (!projection) return;
-    if (!shadow_corners_) {
-        shadow_corners_.emplace();
-        for (int corner = 0; corner < 4; ++corner)
-            (*shadow_corners_)[static_cast<std::size_t>(corner)] = {projection->GetCornerOffset(corner),
-                                                                    projection->GetCornerColor(corner)};
-    }
-    const zun::Vector base = lift * (-2 * d);
-    const double spread = kShadowSpread * (1 - d);
-    constexpr zun::Vector kSigns[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const zun::Vector base = rest_position_ - lift * d + kHoverShadowOffset;
+    constexpr zun::Vector kCorners[4] = {{15, 15}, {-15, 15}, {-15, -15}, {15, -15}};
+    constexpr zun::Vector kSpreads[4] = {{kShadowSpread, kShadowSpread},
+                                         {-kShadowSpread, kShadowSpread},
+                                         {-kShadowSpread, -kShadowSpread},
+                                         {kShadowSpread, -kShadowSpread}};
     for (int corner = 0; corner < 4; ++corner) {
-        const auto& [offset, color] = (*shadow_corners_)[static_cast<std::size_t>(corner)];
-        const zun::Vector sign = kSigns[corner];
-        projection->SetCorner(corner, offset + base + zun::Vector{sign.x * spread, sign.y * spread}, color);
+        const auto at = static_cast<std::size_t>(corner);
+        projection->SetCorner(corner, base + kCorners[at] + kSpreads[at] * (1 - d), projection->GetCornerColor(corner));
     }
 }
 

@@ -54,6 +54,8 @@ public:
     // Half of the 7 s hover cycle, and the lift of the visual at the top of it.
     static constexpr double kHoverHalfCycle = 3.5;
     static constexpr double kHoverLift = 6;
+    // Where the shadow lies from the visual's rest position.
+    static constexpr zun::Vector kHoverShadowOffset{-30, 100};
 
     CellCosts GetPlatformCellCosts() const override { return GetFlyingCellCosts(); }
     // Its rotors turn all the time.
@@ -65,8 +67,6 @@ protected:
 private:
     void ApplyHover(double d);
     zun::Vector rest_position_;
-    // The shadow's corners as the platform made them; the hover moves them from there.
-    std::optional<std::array<std::pair<zun::Vector, zun::Color>, 4>> shadow_corners_;
 };
 
 class Component_TrackedPlatform : public TroopPlatform {};

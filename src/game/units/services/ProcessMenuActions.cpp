@@ -22,13 +22,15 @@ void CancelProcessWithRefund(const ProcessMenuCallbacks& callbacks) {
     RunWhileProcessRuns(callbacks.FindService, [&callbacks] {
         if (!callbacks.ShowConfirmWindow) return;
         callbacks.ShowConfirmWindow([find = callbacks.FindService, refund = callbacks.RefundHalf,
-                                     apply = callbacks.Apply](const std::function<void()>& close) {
+                                     apply = callbacks.Apply,
+                                     after = callbacks.AfterClose](const std::function<void()>& close) {
             RunWhileProcessRuns(
                 find,
                 [&] {
                     if (refund) refund();
                     if (apply) apply();
                     if (close) close();
+                    if (after) after();
                 },
                 close);
         });

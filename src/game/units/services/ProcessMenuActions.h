@@ -23,6 +23,8 @@ struct ProcessMenuCallbacks {
     std::function<void()> RefundHalf;
     // The service's own step once confirmed: `Finish` or `Cancel` (and what the base adds after it).
     std::function<void()> Apply;
+    // What follows a confirmed cancellation once its window has begun to close.
+    std::function<void()> AfterClose;
 };
 
 // Asks for the gems of the process's whole duration and finishes it.

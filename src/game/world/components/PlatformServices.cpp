@@ -91,6 +91,15 @@ void Service_SelectionByClick::AddInterfaceButton(std::string name, std::functio
     buttons_.push_back(Button{.name = std::move(name), .on_mouse_up = std::move(on_mouse_up), .enabled = enabled});
 }
 
+void Service_SelectionByClick::RemoveInterfaceButton(std::string_view name) {
+    std::erase_if(buttons_, [&](const Button& button) { return button.name == name; });
+}
+
+void Service_SelectionByClick::SetInterfaceButtonEnabled(std::string_view name, bool enabled) {
+    for (Button& button : buttons_)
+        if (button.name == name) button.enabled = enabled;
+}
+
 bool Service_SelectionByClick::HasButton(std::string_view name) const {
     return std::any_of(buttons_.begin(), buttons_.end(), [&](const Button& button) { return button.name == name; });
 }

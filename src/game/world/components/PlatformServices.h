@@ -131,7 +131,11 @@ public:
     void ResetContextMenu() { buttons_.clear(); }
     // A second button of a listed name is ignored.
     void AddInterfaceButton(std::string name, std::function<void()> on_mouse_up, bool enabled = true);
-    const std::vector<Button>& GetButtons() const { return buttons_; }
+    // Each does nothing when no button has that name; a menu built afterwards shows the change.
+    void RemoveInterfaceButton(std::string_view name);
+    void SetInterfaceButtonEnabled(std::string_view name, bool enabled);
+    // The list itself, not a copy: it changes as the menu does, so a walk that may change it walks a copy.
+    const std::vector<Button>& GetInterfaceButton() const { return buttons_; }
     bool HasButton(std::string_view name) const;
 
 private:
