@@ -35,6 +35,7 @@ function(add_tests name folder)
     find_sources(sources ${folder})
     add_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+    target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_precompile_headers(${name}_tests REUSE_FROM precompiled_for_tests)
     add_dependencies(${name}_tests assets)
     gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -665,7 +665,7 @@ TEST_F(ContentTest, EveryUnitModelStandsOnItsBakedShape) {
     if (!missing.empty()) {
         std::string list;
         for (const std::string& path : missing) list += " " + path;
-        GTEST_SKIP() << "the shapes of these models are not baked in this tree:" << list;
+        ADD_FAILURE() << "these models have no baked shapes:" << list;
     }
 }
 

@@ -98,15 +98,26 @@ TEST_F(ScrollingTest, DisablingDuringADragLeavesTheContentWhereItIs) {
 }
 
 TEST_F(ScrollingTest, EitherSideMayGoFirst) {
+    // The scrolling goes first, in mid-drag: the update that it left on the content finds it gone and moves nothing.
     auto scrolling = Make(Horizontal(1000, 400, true));
+    PlaceCursor(0, {1000, 500});
+    scrolling->SetDraggingMode(true);
     scrolling.reset();
-    Frames(2);  // the update finds its owner gone and does nothing
+    MoveCursor(0, {700, 500}, 0.02);
+    Frames(2);
+    EXPECT_DOUBLE_EQ(content_->GetPosition().x, 0);
+    EXPECT_NE(content_->GetComponentByName(Scrolling::kUpdateName), nullptr);
+
+    // The content goes first: the scrolling does not keep it alive, and a step finds nothing to move.
     auto again = Make(Horizontal(1000, 400, true));
+    zun::WeakObject content = content_;
     content_->Detach();
     content_.reset();
     Frames(1);
+    EXPECT_TRUE(content.expired());
     again->SetDraggingMode(true);
     again->Step(0.02, {0, 0});
+    EXPECT_TRUE(content.expired());
 }
 
 TEST_F(ScrollingTest, ScrollSpatialRelaysOnlyWhatIsSet) {

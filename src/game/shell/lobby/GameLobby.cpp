@@ -295,6 +295,8 @@ void GameLobby::LoadPlayerResources() {
                                               std::move(show), std::move(policy));
 }
 
+// Stops at the first entry that is gone, on purpose: the map list is the world map and then the HUD, and without a
+// world map it counts as empty, so that the Map state leaves the HUD as it was.
 void GameLobby::ShowList(const std::vector<zun::WeakObject>& list, bool visible) {
     for (const zun::WeakObject& entry : list) {
         zun::ObjectPtr object = entry.lock();
