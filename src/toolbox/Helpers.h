@@ -32,7 +32,7 @@ double Sign(double number);
 bool RandomBool();
 // n swaps of two positions drawn independently from the whole list (they may coincide): a cheap, uneven shuffle.
 template <class T>
-void RandomSwapSort(std::vector<T>& items) {
+void RandomTableSort(std::vector<T>& items) {
     if (items.empty()) return;
     const auto last = static_cast<std::int64_t>(items.size()) - 1;
     for (std::size_t n = 0; n < items.size(); ++n)

@@ -138,7 +138,7 @@ TEST_F(SceneHelpersTest, ShufflesDrawNothingForShortListsAndKeepTheElements) {
     EXPECT_EQ(random.Real(), before);  // nothing was drawn
     std::vector<int> items{1, 2, 3, 4, 5, 6};
     Shuffle(items);
-    RandomSwapSort(items);
+    RandomTableSort(items);
     std::sort(items.begin(), items.end());
     EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_DOUBLE_EQ(GetSoundPan(0), -1);
