@@ -266,7 +266,7 @@ void ConfirmBuildMenuScheme(Base& base, UnitScheme scheme, CostList charged, con
         zun::Log("NoPlace for " + *scheme.platform);
         if (candidates.empty())
             if (zun::ObjectPtr screen = base.GetObject()->GetChild(Base::kBaseUI))
-                AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kNoPlaceKey), *screen);
+                AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().GetWord(kNoPlaceKey), *screen);
         DeclineConstruction(callbacks, charged);
         return;
     }

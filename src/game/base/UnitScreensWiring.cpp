@@ -136,9 +136,9 @@ void ShowNotEnoughPowerWindow(Base& base, const std::string& platform, int level
     zun::Localization& texts = zun::GetApplication().GetLocalization();
     // The text's placeholders: {1} required, {2} available, {3} the platform, {4} the level.
     const std::string text = toolbox::GetTextWithSubstitutedValues(
-        texts.Get("NotEnoughPowerForUpgrade"),
+        texts.GetWord("NotEnoughPowerForUpgrade"),
         {toolbox::TextArgument(required), toolbox::TextArgument(available),
-         toolbox::TextArgument(texts.Has(platform) ? texts.Get(platform) : platform), toolbox::TextArgument(level)});
+         toolbox::TextArgument(texts.Has(platform) ? texts.GetWord(platform) : platform), toolbox::TextArgument(level)});
     zun::WeakObject weak_window = window.object;
     script->Setup("Not Enough Power", text, [weak_window] {
         PlayAudio(Base::kClickSound);

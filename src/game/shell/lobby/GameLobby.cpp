@@ -601,7 +601,7 @@ bool GameLobby::HasHovercraftsOrWarn() {
     if (!home->GetUnits().GetHovercrafts().empty()) return true;
     if (ui::WorldMap* map = map_ ? map_->GetScript<ui::WorldMap>() : nullptr;
         map && map->AddWarningMessageAndShiftToTop)
-        map->AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kEmptyHovercraftKey));
+        map->AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().GetWord(kEmptyHovercraftKey));
     return false;
 }
 

@@ -64,7 +64,7 @@ bool AllowsInput(zun::Object* object) {
 
 std::string Localized(const std::string& key) {
     zun::Localization& texts = zun::GetApplication().GetLocalization();
-    return texts.Has(key) ? texts.Get(key) : key;
+    return texts.Has(key) ? texts.GetWord(key) : key;
 }
 
 void SetText(const zun::ObjectPtr& object, const std::string& text) {
