@@ -10,7 +10,7 @@
 namespace toolbox {
 
 std::string L(std::string_view key) {
-    return zun::GetApplication().GetLocalization().Get(key);
+    return zun::GetApplication().GetLocalization().GetWord(key);
 }
 
 double GetSoundPan(double x) {
