@@ -531,7 +531,7 @@ void DisplayBuildingDesign(Base& base, const UnitObject& building) {
                               .options = {"Instant", "Timed"},
                               .schemes = {predefined},
                               .predefined = predefined,
-                              .policy = [](const UnitScheme&, std::function<void()> confirm) { confirm(); },
+                              .policy = [](const UnitScheme&, std::function<void()> confirm_sheme) { confirm_sheme(); },
                               .capacity = {},
                               .on_confirm =
                                   [weak_unit](Base& found, const UnitScheme& scheme, bool is_instant) {
@@ -555,7 +555,7 @@ void DisplayDefensiveDesign(Base& base, const UnitObject& factory) {
                               .options = {"Production"},
                               .schemes = {predefined},
                               .predefined = predefined,
-                              .policy = [](const UnitScheme&, std::function<void()> confirm) { confirm(); },
+                              .policy = [](const UnitScheme&, std::function<void()> confirm_sheme) { confirm_sheme(); },
                               .capacity = {},
                               .on_confirm =
                                   [weak_unit](Base& found, const UnitScheme& scheme, bool) {
