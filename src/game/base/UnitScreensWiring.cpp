@@ -374,7 +374,7 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
         return;
     }
     if (decision.is_instant) {
-        if (decision.approved) decision.approved();
+        if (decision.on_upgrade_approved) decision.on_upgrade_approved();
         const std::string name = platform->GetName();
         held->UpgradePlatformLevel(platform->GetLevel() + 1);
         base.GetSystems().Broadcast(UnitUpgradeFinished{unit, std::nullopt});
@@ -384,7 +384,7 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
     }
     const zun::WeakObject weak = base.GetObject()->GetPtr();
     const zun::WeakObject weak_unit = unit;
-    auto start = [weak, weak_unit, approved = decision.approved, declined = decision.declined] {
+    auto start = [weak, weak_unit, on_upgrade_approved = decision.on_upgrade_approved, declined = decision.declined] {
         Base* found = BaseOf(weak);
         zun::ObjectPtr target = weak_unit.lock();
         if (!found || !target) {
@@ -392,7 +392,7 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
             return;
         }
         StartPlatformUpgrading(*found, target);
-        if (approved) approved();
+        if (on_upgrade_approved) on_upgrade_approved();
     };
     if (!construction::IsConstructionOrUpgradeRunning(base)) {
         start();
