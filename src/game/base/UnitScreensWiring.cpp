@@ -420,11 +420,11 @@ bool OnUnitMenuButton(Base& base, std::string_view button, const UnitObject& uni
     } else if (button == "UpgradeUnitUI") {
         DisplayUnitUpgradeMenu(base, unit);
     } else if (button == "UnitDesignUI") {
-        DisplayBuildingDesign(base, unit);
+        OnUnitDesignUIButtonClick(base, unit);
     } else if (button == "HovercraftUnitScheme") {
-        DisplayHovercraftDesign(base, unit);
+        OnHovercraftUnitSchemeButtonClick(base, unit);
     } else if (button == "DefensiveUnitScheme") {
-        DisplayDefensiveDesign(base, unit);
+        OnDefensiveUnitSchemeButtonClick(base, unit);
     } else {
         return false;
     }
@@ -467,7 +467,7 @@ void DisplayUnitUpgradeMenu(Base& base, const UnitObject& unit) {
     });
 }
 
-void DisplayHovercraftDesign(Base& base, const UnitObject& hovercraft) {
+void OnHovercraftUnitSchemeButtonClick(Base& base, const UnitObject& hovercraft) {
     Unit* held = hovercraft ? GetUnit(hovercraft) : nullptr;
     std::shared_ptr<Service_AttackUnitProduction> production =
         held ? held->GetService<Service_AttackUnitProduction>() : nullptr;
@@ -518,7 +518,7 @@ void DisplayHovercraftDesign(Base& base, const UnitObject& hovercraft) {
                           });
 }
 
-void DisplayBuildingDesign(Base& base, const UnitObject& building) {
+void OnUnitDesignUIButtonClick(Base& base, const UnitObject& building) {
     Unit* held = building ? GetUnit(building) : nullptr;
     std::optional<UnitScheme> current = held ? GetUnitScheme(*held) : std::nullopt;
     if (!current) return;
@@ -541,7 +541,7 @@ void DisplayBuildingDesign(Base& base, const UnitObject& building) {
                           });
 }
 
-void DisplayDefensiveDesign(Base& base, const UnitObject& factory) {
+void OnDefensiveUnitSchemeButtonClick(Base& base, const UnitObject& factory) {
     Unit* held = factory ? GetUnit(factory) : nullptr;
     std::shared_ptr<Service_DefensiveUnitProduction> production =
         held ? held->GetService<Service_DefensiveUnitProduction>() : nullptr;

@@ -100,7 +100,7 @@ protected:
         return true;
     }
     ui::UnitDesign* OpenTowerDesign() {
-        unit_screens::DisplayBuildingDesign(*base, Tower());
+        unit_screens::OnUnitDesignUIButtonClick(*base, Tower());
         Frames(kZoomFrames);
         return Screen(unit_screens::kUnitDesignName)->GetScript<ui::UnitDesign>();
     }
