@@ -137,15 +137,13 @@ void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit
     const std::string name = DisplayName(unit);
     const int level = platform->GetLevel();
     if (button == "InstantConstruction") {
-        zun::DataPtr record = base->GetPlatformLevelData(name, level);
-        FinishForGems(unit, Service_Construction::kName, record ? record->GetFloat("ConstructionDuration") : 0);
+        InstantConstructionImplementation(unit, name, level);
     } else if (button == "InstantUpgrade") {
-        zun::DataPtr record = base->GetPlatformLevelData(name, level + 1);
-        FinishForGems(unit, Service_Upgrading::kName, record ? record->GetFloat("UpgradingDuration") : 0);
+        OnInstantUnitUpgradeButtonClick(unit, name, level);
     } else if (button == "CancelConstruction") {
-        CancelConstruction(unit);
+        OnUnitConstructionCancelButtonClick(unit);
     } else if (button == "CancelUpgrade") {
-        CancelUpgrade(unit);
+        OnUnitUpgradeCancelButtonClick(unit);
     } else if (button == "UnitRemove") {
         RemoveUnit(unit);
     } else if (button == "InstantAttackUnitPlatformUpgrade") {
@@ -157,14 +155,36 @@ void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit
     } else if (button == "CancelUnitsDeploy") {
         CancelUnitsDeploy(unit);
     } else if (button == "ReinforceTroops") {
-        ReinforceTroops(unit);
+        ReinforceTroopsOnHovercraft(unit);
     } else if (button == "WorkshopUI") {
-        if (base->GetSlots().DisplayWorkshopMenu) base->GetSlots().DisplayWorkshopMenu(unit);
+        OnWorkshopUIButtonClick([base, unit] {
+            if (base->GetSlots().DisplayWorkshopMenu) base->GetSlots().DisplayWorkshopMenu(unit);
+        });
     } else if (button == "RollingUI") {
         if (base->GetSlots().DisplayIslandRollingMenu) base->GetSlots().DisplayIslandRollingMenu();
     } else if (button == "EngineerUI") {
-        if (base->GetSlots().DisplayModulesMenu) base->GetSlots().DisplayModulesMenu(unit);
+        OnEngineerUIButtonClick([base, unit] {
+            if (base->GetSlots().DisplayModulesMenu) base->GetSlots().DisplayModulesMenu(unit);
+        });
     }
+}
+
+void BaseMenus::InstantConstructionImplementation(const UnitObject& unit, const std::string& platform, int level) {
+    zun::DataPtr record = GetBase()->GetPlatformLevelData(platform, level);
+    FinishForGems(unit, Service_Construction::kName, record ? record->GetFloat("ConstructionDuration") : 0);
+}
+
+void BaseMenus::OnInstantUnitUpgradeButtonClick(const UnitObject& unit, const std::string& platform, int level) {
+    zun::DataPtr record = GetBase()->GetPlatformLevelData(platform, level + 1);
+    FinishForGems(unit, Service_Upgrading::kName, record ? record->GetFloat("UpgradingDuration") : 0);
+}
+
+void BaseMenus::OnWorkshopUIButtonClick(const std::function<void()>& action) {
+    action();
+}
+
+void BaseMenus::OnEngineerUIButtonClick(const std::function<void()>& open_modules_menu) {
+    open_modules_menu();
 }
 
 void BaseMenus::FinishForGems(const UnitObject& unit, std::string_view service, double duration) {
@@ -201,7 +221,7 @@ void BaseMenus::RollBackModules(Service_Construction& construction, Unit& unit) 
     }
 }
 
-void BaseMenus::CancelConstruction(const UnitObject& unit) {
+void BaseMenus::OnUnitConstructionCancelButtonClick(const UnitObject& unit) {
     Base* base = GetBase();
     zun::DataPtr record = base->GetPlatformLevelData(DisplayName(unit), PlatformOf(unit)->GetLevel());
     const CostList cost = record ? ReadCost(record->GetData("ConstructionCost")) : CostList{};
@@ -231,7 +251,7 @@ void BaseMenus::CancelConstruction(const UnitObject& unit) {
     CancelProcessWithRefund(callbacks);
 }
 
-void BaseMenus::CancelUpgrade(const UnitObject& unit) {
+void BaseMenus::OnUnitUpgradeCancelButtonClick(const UnitObject& unit) {
     Base* base = GetBase();
     zun::DataPtr record = base->GetPlatformLevelData(DisplayName(unit), PlatformOf(unit)->GetLevel() + 1);
     const CostList cost = record ? ReadCost(record->GetData("UpgradeCost")) : CostList{};
@@ -352,7 +372,7 @@ void BaseMenus::CancelUnitsDeploy(const UnitObject& unit) {
     CancelProcessWithRefund(callbacks);
 }
 
-void BaseMenus::ReinforceTroops(const UnitObject& unit) {
+void BaseMenus::ReinforceTroopsOnHovercraft(const UnitObject& unit) {
     Base* base = GetBase();
     std::optional<TroopLoad> load = FullLoad(unit);
     if (!base || !load || !base->GetResourceManager()) return;
