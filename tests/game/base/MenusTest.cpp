@@ -223,7 +223,26 @@ TEST_F(ContextMenuTest, TheRowIsBuiltFromTheListAndEachButtonKeepsItsOwnAction) 
     Press(container->GetChildren()[3]);
     Press(container->GetChildren()[1]);
     EXPECT_EQ(pressed, (std::vector<std::string>{"UpgradeUnitUI", "UnitDesignUI"}));
-    EXPECT_TRUE(service.GetButtons().empty());
+    EXPECT_TRUE(service.GetInterfaceButton().empty());
+}
+
+TEST_F(ContextMenuTest, ARemovedButtonIsGoneAndADisabledOneIsBuiltWithoutInput) {
+    Service_SelectionByClick service;
+    for (const char* name : {"InfoButton", "UnitDesignUI", "UnitRemove"}) service.AddInterfaceButton(name, [] {});
+    service.RemoveInterfaceButton("UnitDesignUI");
+    service.RemoveInterfaceButton("RollingUI");
+    service.SetInterfaceButtonEnabled("UnitRemove", false);
+    service.SetInterfaceButtonEnabled("RollingUI", false);
+    ASSERT_EQ(service.GetInterfaceButton().size(), 2u);
+
+    zun::ObjectPtr menu = CreateInterfaceMenu(service);
+    ASSERT_TRUE(menu);
+    zun::ObjectPtr container = menu->GetChild(kContextMenuContainer);
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->GetChildCount(), 2u);
+    EXPECT_EQ(container->GetChildren()[1]->GetName(), "UnitRemove");
+    EXPECT_TRUE(container->GetChildren()[0]->InputSwitch().Get());
+    EXPECT_FALSE(container->GetChildren()[1]->InputSwitch().Get());
 }
 
 }  // namespace

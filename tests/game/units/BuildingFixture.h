@@ -35,7 +35,7 @@ protected:
         std::vector<std::string> names;
         if (auto platform = PlatformOf(unit))
             if (auto* selection = platform->GetService<Service_SelectionByClick>())
-                for (const auto& button : selection->GetButtons()) names.push_back(button.name);
+                for (const auto& button : selection->GetInterfaceButton()) names.push_back(button.name);
         return names;
     }
 

@@ -105,7 +105,7 @@ TEST_F(BuildingTest, EveryBuildingBindsTheCommonPatternAndItsOwnServices) {
 TEST_F(BuildingTest, AMenuButtonRunsTheBasesHandlerWithTheUnit) {
     UnitObject engineer = MakeBuilding("Engineer", 2);
     auto* selection = PlatformOf(engineer)->GetService<Service_SelectionByClick>();
-    for (const auto& button : selection->GetButtons()) button.on_mouse_up();
+    for (const auto& button : selection->GetInterfaceButton()) button.on_mouse_up();
     ASSERT_EQ(presses.size(), 5u);
     EXPECT_EQ(presses[2].button, "EngineerUI");
     for (const Press& press : presses) EXPECT_EQ(press.unit, engineer);

@@ -88,7 +88,7 @@ std::vector<std::string> ProducerTest::Menu(const UnitObject& unit) {
     std::vector<std::string> names;
     if (auto platform = PlatformOf(unit))
         if (auto* selection = platform->GetService<Service_SelectionByClick>())
-            for (const auto& button : selection->GetButtons()) names.push_back(button.name);
+            for (const auto& button : selection->GetInterfaceButton()) names.push_back(button.name);
     return names;
 }
 

@@ -87,10 +87,10 @@ TEST_F(ResourceDepositsTest, OnTheBaseEachDepositNamesItsLiquidIsSelectedByATapA
 
         auto* selection = deposit->GetService<Service_SelectionByClick>();
         ASSERT_TRUE(selection);
-        ASSERT_EQ(selection->GetButtons().size(), 1u);
-        EXPECT_EQ(selection->GetButtons()[0].name, menu_buttons::kInfoButton);
+        ASSERT_EQ(selection->GetInterfaceButton().size(), 1u);
+        EXPECT_EQ(selection->GetInterfaceButton()[0].name, menu_buttons::kInfoButton);
         infos.clear();
-        selection->GetButtons()[0].on_mouse_up();
+        selection->GetInterfaceButton()[0].on_mouse_up();
         ASSERT_EQ(infos.size(), 1u);
         EXPECT_EQ(infos[0], object);
 

@@ -12,7 +12,7 @@ zun::ObjectPtr CreateInterfaceMenu(const Service_SelectionByClick& service) {
     zun::ObjectPtr container = menu->GetChild(kContextMenuContainer);
     if (!container) return menu;
     int i = 0;
-    for (const Service_SelectionByClick::Button& entry : service.GetButtons()) {
+    for (const Service_SelectionByClick::Button& entry : service.GetInterfaceButton()) {
         ++i;
         zun::ObjectPtr button = zun::CreateObject(std::string(kContextMenuModel) + "/Buttons/" + entry.name);
         if (!button) continue;

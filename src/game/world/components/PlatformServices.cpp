@@ -79,16 +79,26 @@ void Service_PowerConsumption::SetInputRate(double rate) {
 }
 
 void Service_SelectionByClick::Select() {
-    if (auto select = select_) select();
+    if (auto select = select_impl_) select();
 }
 
 void Service_SelectionByClick::Deselect() {
-    if (auto deselect = deselect_) deselect();
+    if (auto deselect = deselect_impl_) deselect();
 }
 
 void Service_SelectionByClick::AddInterfaceButton(std::string name, std::function<void()> on_mouse_up, bool enabled) {
     if (HasButton(name)) return;
     buttons_.push_back(Button{.name = std::move(name), .on_mouse_up = std::move(on_mouse_up), .enabled = enabled});
+}
+
+void Service_SelectionByClick::RemoveInterfaceButton(std::string_view name) {
+    auto found = std::find_if(buttons_.begin(), buttons_.end(), [&](const Button& button) { return button.name == name; });
+    if (found != buttons_.end()) buttons_.erase(found);
+}
+
+void Service_SelectionByClick::SetInterfaceButtonEnabled(std::string_view name, bool enabled) {
+    for (Button& button : buttons_)
+        if (button.name == name) button.enabled = enabled;
 }
 
 bool Service_SelectionByClick::HasButton(std::string_view name) const {

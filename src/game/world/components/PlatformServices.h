@@ -122,8 +122,8 @@ public:
 
     Service_SelectionByClick() : IService(std::string(kName)) {}
     // With what selecting and deselecting the unit shows (a building's scale pulse, and nothing).
-    Service_SelectionByClick(std::function<void()> select, std::function<void()> deselect)
-        : IService(std::string(kName)), select_(std::move(select)), deselect_(std::move(deselect)) {}
+    Service_SelectionByClick(std::function<void()> select_impl, std::function<void()> deselect_impl)
+        : IService(std::string(kName)), select_impl_(std::move(select_impl)), deselect_impl_(std::move(deselect_impl)) {}
 
     void Select();
     void Deselect();
@@ -131,12 +131,16 @@ public:
     void ResetContextMenu() { buttons_.clear(); }
     // A second button of a listed name is ignored.
     void AddInterfaceButton(std::string name, std::function<void()> on_mouse_up, bool enabled = true);
-    const std::vector<Button>& GetButtons() const { return buttons_; }
+    // Nothing when no button of that name is listed.
+    void RemoveInterfaceButton(std::string_view name);
+    // The flag that a menu built later gives the button; nothing when no button of that name is listed.
+    void SetInterfaceButtonEnabled(std::string_view name, bool enabled);
+    const std::vector<Button>& GetInterfaceButton() const { return buttons_; }
     bool HasButton(std::string_view name) const;
 
 private:
-    std::function<void()> select_;
-    std::function<void()> deselect_;
+    std::function<void()> select_impl_;
+    std::function<void()> deselect_impl_;
     std::vector<Button> buttons_;
 };
 

@@ -18,7 +18,7 @@ protected:
     static std::vector<std::string> Buttons(const ObjectPlatform& platform) {
         std::vector<std::string> names;
         if (auto* selection = platform.GetService<Service_SelectionByClick>())
-            for (const auto& button : selection->GetButtons()) names.push_back(button.name);
+            for (const auto& button : selection->GetInterfaceButton()) names.push_back(button.name);
         return names;
     }
     // A platform with a context menu, as the buildings have.
@@ -112,7 +112,7 @@ TEST_F(PlatformProcessTest, ConstructionShowsItsMenuAndPassesTheRightFinishTimes
     // Live: the menu of the process, then no finish time.
     construction->Start();
     EXPECT_EQ(Buttons(*platform), (std::vector<std::string>{"CancelConstruction", "InstantConstruction"}));
-    platform->GetService<Service_SelectionByClick>()->GetButtons()[1].on_mouse_up();
+    platform->GetService<Service_SelectionByClick>()->GetInterfaceButton()[1].on_mouse_up();
     EXPECT_EQ(owner.menu_clicks, std::vector<std::string>{"InstantConstruction"});
     PassSeconds(duration + 2);
     ASSERT_EQ(finishes.size(), 1u);
