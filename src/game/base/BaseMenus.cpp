@@ -293,11 +293,14 @@ void BaseMenus::InstantAttackUnitPlatformUpgrade(const UnitObject& unit) {
                                                                                    std::function<void()> on_paid) {
         ShowConfirmGemSpendWindow("GemSpend", price, std::move(on_paid), {}, std::move(still_wanted));
     };
-    callbacks.Apply = [this, self = shared_from_this(), find = callbacks.FindService, weak = zun::WeakObject(unit)] {
-        if (auto* workshop = dynamic_cast<Service_AttackUnitUpgrading*>(find())) workshop->FinishUpgradeInstantly();
+    auto call_unit_upgrade_finished_reaction = [this, self = shared_from_this(), weak = zun::WeakObject(unit)] {
         zun::ObjectPtr held_unit = weak.lock();
         if (Base* held = GetBase(); held && held_unit)
             held->GetSystems().Broadcast(AttackUnitUpgradeFinished{held_unit});
+    };
+    callbacks.Apply = [find = callbacks.FindService, call_unit_upgrade_finished_reaction] {
+        if (auto* workshop = dynamic_cast<Service_AttackUnitUpgrading*>(find())) workshop->FinishUpgradeInstantly();
+        call_unit_upgrade_finished_reaction();
     };
     FinishProcessForGems(callbacks);
 }

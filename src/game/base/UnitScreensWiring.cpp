@@ -384,7 +384,8 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
     }
     const zun::WeakObject weak = base.GetObject()->GetPtr();
     const zun::WeakObject weak_unit = unit;
-    auto start = [weak, weak_unit, on_upgrade_approved = decision.on_upgrade_approved, declined = decision.declined] {
+    auto try_start_upgrade = [weak, weak_unit, on_upgrade_approved = decision.on_upgrade_approved,
+                              declined = decision.declined] {
         Base* found = BaseOf(weak);
         zun::ObjectPtr target = weak_unit.lock();
         if (!found || !target) {
@@ -395,11 +396,11 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
         if (on_upgrade_approved) on_upgrade_approved();
     };
     if (!construction::IsConstructionOrUpgradeRunning(base)) {
-        start();
+        try_start_upgrade();
         return;
     }
     auto menus = std::make_shared<BaseMenus>(base);
-    menus->ShowConfirmGemSpendWindow("ProcessRunning", CostManager::GetGemCostOfAdditionalUpgrade(), start,
+    menus->ShowConfirmGemSpendWindow("ProcessRunning", CostManager::GetGemCostOfAdditionalUpgrade(), try_start_upgrade,
                                      decision.declined);
 }
 
