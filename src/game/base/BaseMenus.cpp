@@ -325,7 +325,7 @@ void BaseMenus::CancelAttackUnitPlatformUpgrade(const UnitObject& unit) {
 }
 
 // The hovercraft's troops: its current design and a full load of it, which reinforcing and cancelling price.
-std::optional<BaseMenus::TroopLoad> BaseMenus::FullLoad(const UnitObject& unit) const {
+std::optional<BaseMenus::TroopLoad> BaseMenus::GetResourceCostDataByUnitScheme(const UnitObject& unit) const {
     Base* base = GetBase();
     auto* troops = dynamic_cast<Service_AttackUnitProduction*>(ServiceLookup<Service_AttackUnitProduction>(unit)());
     if (!base || !troops || !troops->GetCurrentScheme()) return std::nullopt;
@@ -357,7 +357,7 @@ void BaseMenus::InstantUnitsDeploy(const UnitObject& unit) {
 }
 
 void BaseMenus::CancelUnitsDeploy(const UnitObject& unit) {
-    std::optional<TroopLoad> load = FullLoad(unit);
+    std::optional<TroopLoad> load = GetResourceCostDataByUnitScheme(unit);
     const CostList cost = load ? load->cost : CostList{};
     ProcessMenuCallbacks callbacks;
     callbacks.FindService = ServiceLookup<Service_AttackUnitProduction>(unit);
@@ -377,7 +377,7 @@ void BaseMenus::CancelUnitsDeploy(const UnitObject& unit) {
 
 void BaseMenus::ReinforceTroopsOnHovercraft(const UnitObject& unit) {
     Base* base = GetBase();
-    std::optional<TroopLoad> load = FullLoad(unit);
+    std::optional<TroopLoad> load = GetResourceCostDataByUnitScheme(unit);
     if (!base || !load || !base->GetResourceManager()) return;
     auto proceed = [weak = zun::WeakObject(unit)] {
         zun::ObjectPtr held = weak.lock();
@@ -394,13 +394,20 @@ void BaseMenus::ReinforceTroopsOnHovercraft(const UnitObject& unit) {
         proceed();
         return;
     }
-    const GemPrice price = CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
-    const std::optional<CostList> available = check.available;
-    ShowConfirmGemSpendWindow("NotEnoughResources", price, [this, self = shared_from_this(), available, proceed] {
-        if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
-            held->GetResourceManager()->SpendResources(*available);
-        proceed();
-    });
+    const GemPrice gem_cost_data_by_missing_resources =
+        CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
+    ShowNotEnoughResourcesWindow(gem_cost_data_by_missing_resources, check.available, std::move(proceed));
+}
+
+void BaseMenus::ShowNotEnoughResourcesWindow(const GemPrice& price, std::optional<CostList> available,
+                                             std::function<void()> proceed) {
+    ShowConfirmGemSpendWindow("NotEnoughResources", price,
+                              [this, self = shared_from_this(), available = std::move(available), proceed] {
+                                  if (Base* held = GetBase();
+                                      held && held->GetResourceManager() && available && !available->empty())
+                                      held->GetResourceManager()->SpendResources(*available);
+                                  proceed();
+                              });
 }
 
 void BaseMenus::RemoveUnit(const UnitObject& unit) {

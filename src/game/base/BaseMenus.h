@@ -40,6 +40,9 @@ public:
     void ShowConfirmGemSpendWindow(const std::string& spend_type, const GemPrice& price, std::function<void()> on_paid,
                                    std::function<void()> on_dismissed = {}, std::function<bool()> still_wanted = {});
     void ShowNotEnoughGemsWindow();
+    // The gem window for what the resources at hand do not cover; paid, it spends those resources too, then goes on.
+    void ShowNotEnoughResourcesWindow(const GemPrice& price, std::optional<CostList> available,
+                                      std::function<void()> proceed);
     // The accept step gets the window's close; the refuse button only closes.
     void ShowYesNoWindow(const std::string& title, const std::string& text,
                          std::function<void(const std::function<void()>& close)> on_accept);
@@ -71,7 +74,7 @@ private:
         int quantity = 0;
         CostList cost;
     };
-    std::optional<TroopLoad> FullLoad(const UnitObject& unit) const;
+    std::optional<TroopLoad> GetResourceCostDataByUnitScheme(const UnitObject& unit) const;
 
     zun::WeakObject base_object_;
 };
