@@ -519,13 +519,11 @@ void OnHovercraftUnitSchemeButtonClick(Base& base, const UnitObject& hovercraft)
                           });
 }
 
-void OnUnitDesignUIButtonClick(Base& base, const UnitObject& building) {
-    Unit* held = building ? GetUnit(building) : nullptr;
-    std::optional<UnitScheme> current = held ? GetUnitScheme(*held) : std::nullopt;
-    if (!current) return;
-    UnitScheme predefined = *current;
-    predefined.predefined = true;
-    const zun::WeakObject weak_unit = building;
+namespace {
+
+// The unit-design screen on this one building: world-space, instant or timed, a policy that always confirms.
+void PrepareUnitDesignMenu(Base& base, const UnitObject& building, const UnitScheme& predefined,
+                           std::function<void(Base& base, const UnitScheme& scheme, bool is_instant)> on_confirm) {
     DisplayUnitDesignMenu(base, building,
                           DesignConfiguration{
                               .interface_type = ui::kWorldSpaceInterface,
@@ -534,11 +532,23 @@ void OnUnitDesignUIButtonClick(Base& base, const UnitObject& building) {
                               .predefined = predefined,
                               .policy = [](const UnitScheme&, std::function<void()> confirm_sheme) { confirm_sheme(); },
                               .capacity = {},
-                              .on_confirm =
-                                  [weak_unit](Base& found, const UnitScheme& scheme, bool is_instant) {
-                                      if (zun::ObjectPtr object = weak_unit.lock())
-                                          ApplyBuildingRedesign(found, object, scheme, is_instant);
-                                  },
+                              .on_confirm = std::move(on_confirm),
+                          });
+}
+
+}  // namespace
+
+void OnUnitDesignUIButtonClick(Base& base, const UnitObject& building) {
+    Unit* held = building ? GetUnit(building) : nullptr;
+    std::optional<UnitScheme> current = held ? GetUnitScheme(*held) : std::nullopt;
+    if (!current) return;
+    UnitScheme predefined = *current;
+    predefined.predefined = true;
+    const zun::WeakObject weak_unit = building;
+    PrepareUnitDesignMenu(base, building, predefined,
+                          [weak_unit](Base& found, const UnitScheme& scheme, bool is_instant) {
+                              if (zun::ObjectPtr object = weak_unit.lock())
+                                  ApplyBuildingRedesign(found, object, scheme, is_instant);
                           });
 }
 
