@@ -168,6 +168,6 @@ struct ConstructionResume {
 void TryResumeComponentsConstruction(const Unit& unit, const zun::DataStorage& record, const ConstructionResume& base);
 // Once per loaded unit: resumes an upgrade that its record ("UpgradeStartTime") holds.
 void TryResumeComponentsUpgrading(const Unit& unit, const zun::DataStorage& record,
-                                  const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume);
+                                  const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume_component_upgrading);
 
 }  // namespace game
