@@ -18,7 +18,7 @@ class HoldingsTest : public ShellTest {
 protected:
     void SetUp() override {
         App();
-        UserIdentity::SaveUIDToProfile("00112233445566778899aabbccddeeff");
+        UserIDHelper::SaveUIDToProfile("00112233445566778899aabbccddeeff");
     }
     zun::ModelPtr PlayerAttributes() { return App().GetModelManager().GetModel("PlayerAttributes"); }
     // The "attributes_model" of the last save that reached the server, decoded.

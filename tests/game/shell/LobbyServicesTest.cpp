@@ -16,7 +16,7 @@ using LobbyServicesTest = ShellTest;
 
 TEST_F(LobbyServicesTest, TheBaseChannelAnswersWithTheStatusAndTheHoldingsAreThePlayersLiveOnes) {
     TheShell();
-    UserIdentity::SaveUIDToProfile("00112233445566778899aabbccddeeff");
+    UserIDHelper::SaveUIDToProfile("00112233445566778899aabbccddeeff");
     BaseServerChannel channel = MakeBaseServerChannel(TheShell().GetServer());
     std::vector<int> answers;
     channel.RequestServerAction("SaveBaseState", {{"base_model", channel.EncodeBase64("<Object/>")}},
@@ -50,7 +50,7 @@ TEST_F(LobbyServicesTest, AHomeBaseThatFailsToLoadOpensTheRetryWindowForAConnect
 
 TEST_F(LobbyServicesTest, TheTraceNamesEveryFieldButNeverPrintsTheUserId) {
     TheShell();
-    UserIdentity::SaveUIDToProfile("00112233445566778899aabbccddeeff");
+    UserIDHelper::SaveUIDToProfile("00112233445566778899aabbccddeeff");
     TheShell().GetServer().SetShowServerLog(true);
     ::testing::internal::CaptureStdout();
     TheShell().GetServer().RequestAction("Ping");
