@@ -86,7 +86,7 @@ std::optional<DailyReward> DailyRewardProgressManager::GetCurrentReward() const 
     return kRewardByDays[progress_.size() - 1];
 }
 
-DailyRewardProgressManager DailyRewardProgressManager::FromPlayerAttributes(const SavedState& saved_state,
+DailyRewardProgressManager DailyRewardProgressManager::FromPlayerAttributes(const SerializationManager& saved_state,
                                                                             const zun::Model& player_attributes) {
     int today = UtcDayOfYear(zun::GetApplication().GetClock().UnixTime());
     return DailyRewardProgressManager(saved_state.GetArray(player_attributes, "DailyReward"), today,

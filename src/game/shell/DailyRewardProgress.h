@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ public:
 
     // The lobby's manager: "DailyReward" and "SuccessShareRewardDay" of the player's holdings model, and today by the
     // application's clock.
-    static DailyRewardProgressManager FromPlayerAttributes(const SavedState& saved_state,
+    static DailyRewardProgressManager FromPlayerAttributes(const SerializationManager& saved_state,
                                                            const zun::Model& player_attributes);
 
     // The UTC day of the year of a moment, from 1.

@@ -7,7 +7,7 @@
 namespace game {
 
 std::shared_ptr<ResourceValues> ResourceValues::Create(zun::ModelPtr player_attributes, Server& server,
-                                                       SavedState saved_state, OnValueChange on_value_change,
+                                                       SerializationManager saved_state, OnValueChange on_value_change,
                                                        ResourceChangePolicy resource_change_policy) {
     if (!player_attributes) return nullptr;
     std::optional<zun::DataPtr> resources = saved_state.GetData(*player_attributes, holdings::kResources);

@@ -30,10 +30,10 @@ TEST_F(LobbyServicesTest, TheBaseChannelAnswersWithTheStatusAndTheHoldingsAreThe
     EXPECT_EQ(TakeErrors().size(), 1u);
 
     OwnerAttributes holdings =
-        MakeOwnerAttributes(MakeBaseOwnerAttributesManager("Player", SavedState{}, TheShell().GetServer()));
+        MakeOwnerAttributes(MakeBaseOwnerAttributesManager("Player", SerializationManager{}, TheShell().GetServer()));
     EXPECT_EQ(holdings.Get("Shelve"),
               App().GetModelManager().GetModel("PlayerAttributes")->GetData()->GetData("Shelve"));
-    auto units = MakeElementGetter(SavedState{})(*App().GetModelManager().GetModel("Bases/BaseTemplate"), "Units");
+    auto units = MakeElementGetter(SerializationManager{})(*App().GetModelManager().GetModel("Bases/BaseTemplate"), "Units");
     ASSERT_TRUE(units);
     EXPECT_TRUE(units->empty());
 }
