@@ -26,9 +26,10 @@ public:
     // Turns a proposed amount into the one to hold (the storage capacity caps it); may be empty.
     using ResourceChangePolicy = std::function<double(const std::string& resource, double amount)>;
 
-    static std::shared_ptr<ResourceValues> Create(zun::ModelPtr player_attributes, Server& server,
-                                                  SerializationManager saved_state, OnValueChange on_value_change,
-                                                  ResourceChangePolicy resource_change_policy = {});
+    static std::shared_ptr<ResourceValues> CreateResourceValues(zun::ModelPtr player_attributes, Server& server,
+                                                                SerializationManager saved_state,
+                                                                OnValueChange on_value_change,
+                                                                ResourceChangePolicy resource_change_policy = {});
 
     // Nothing for a resource that the holdings do not list.
     toolbox::Value* Get(std::string_view resource);

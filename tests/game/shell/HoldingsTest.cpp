@@ -43,7 +43,7 @@ TEST_F(HoldingsTest, ResourceValuesCapSendEveryChangeOnceAndSaveOnceTheServerHas
         // Only liquids have storages.
         return resource == "RedLiquid" && amount > 150 ? 150.0 : amount;
     };
-    auto values = ResourceValues::Create(
+    auto values = ResourceValues::CreateResourceValues(
         PlayerAttributes(), TheShell().GetServer(), SerializationManager{},
         [&](const std::string& resource, double amount) {
             shown.push_back(resource + "=" + zun::FormatNumber(amount));

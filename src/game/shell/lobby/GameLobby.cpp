@@ -291,7 +291,7 @@ void GameLobby::LoadPlayerResources() {
         std::optional<double> capacity = base->GetResourceCapacity(resource);
         return capacity && *capacity < value ? *capacity : value;
     };
-    resource_values_ = ResourceValues::Create(GetModel(model_paths::kPlayerAttributes), *server_, setup_.saved_state,
+    resource_values_ = ResourceValues::CreateResourceValues(GetModel(model_paths::kPlayerAttributes), *server_, setup_.saved_state,
                                               std::move(show), std::move(policy));
 }
 
