@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     static DailyRewardProgressManager FromPlayerAttributes(const SerializationManager& saved_state,
                                                            const zun::Model& player_attributes);
 
+    // The current date and time by the application's clock, as calendar fields in UTC.
+    static std::tm GetCurrentDate();
     // The UTC day of the year of a moment, from 1.
     static int UtcDayOfYear(double unix_time);
 
