@@ -185,4 +185,8 @@ std::shared_ptr<KeyChanger> CreateKeyChanger(Object& object, std::string name) {
     return object.AddComponent<KeyChanger>(std::move(name), true);
 }
 
+void AddKeyChanger(Object& target, std::shared_ptr<KeyChanger> changer) {
+    target.AddComponentPtr(std::move(changer), "");
+}
+
 }  // namespace zun

@@ -92,5 +92,7 @@ private:
 
 // A repeating key changer on `object`, under `name`.
 std::shared_ptr<KeyChanger> CreateKeyChanger(Object& object, std::string name = "");
+// Attaches a filled changer to `target`, unnamed; it plays from this moment.
+void AddKeyChanger(Object& target, std::shared_ptr<KeyChanger> changer);
 
 }  // namespace zun
