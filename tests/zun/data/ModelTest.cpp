@@ -223,7 +223,7 @@ TEST(Model, LoadXmlRefillsTheSameNodesAndRefusesBrokenText) {
 
     // Reloading reads the file again into the same nodes.
     package.Write("Panel", R"(<Object Color="5"/>)");
-    models.ReloadModels();
+    models.ReloadAll();
     EXPECT_EQ(panel->GetData(), data);
     EXPECT_EQ(data->Get("Color"), "5");
     EXPECT_FALSE(data->Has("A"));
