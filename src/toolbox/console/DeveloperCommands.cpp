@@ -144,7 +144,7 @@ zun::ObjectPtr DeveloperCommands::ClearAndLoad(const std::string& model_path) {
 
 zun::ObjectPtr DeveloperCommands::Edit(const std::string& model_path) {
     zun::ObjectPtr object = ClearAndLoad(model_path);
-    editor_.enabled = true;
+    SetEditor(true);
     editor_.selection = object;
     return object;
 }
