@@ -211,7 +211,7 @@ void TryResumeComponentsUpgrading(const Unit& unit, const zun::DataStorage& reco
     const std::optional<ProcessTime> start = ReadProcessTime(record, kUpgradeStartTime);
     if (!start) return;
     std::shared_ptr<IPlatform> platform = unit.GetPlatform();
-    if (platform && resume_component_upgrading) resume(*platform, *start);
+    if (platform && resume_component_upgrading) resume_component_upgrading(*platform, *start);
 }
 
 }  // namespace game
