@@ -335,7 +335,7 @@ void Platforms::PrepareModule(IModule& module, MountIndex index) {
 zun::Vector Platforms::GetDropPoint(MountIndex index) const {
     std::shared_ptr<IPlatform> platform = ActivePlatform();
     auto* object_platform = dynamic_cast<ObjectPlatform*>(platform.get());
-    zun::ObjectPtr visual = object_platform ? object_platform->GetVisualLayer() : nullptr;
+    zun::ObjectPtr visual = object_platform ? object_platform->GetVusialLayer() : nullptr;
     if (!visual || index < 1 || index > platform->GetMountPointsCount()) return {};
     return visual->GetGlobalPosition() + platform->GetMountPoint(index).GetPosition() * scales_.relative;
 }

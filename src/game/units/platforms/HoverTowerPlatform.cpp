@@ -56,7 +56,7 @@ void Component_HoverTowerPlatform::StartBuildingAnimations() {
 
 void Component_HoverTowerPlatform::StartHover() {
     zun::Object* object = GetObject();
-    zun::ObjectPtr visual = GetVisualLayer();
+    zun::ObjectPtr visual = GetVusialLayer();
     if (!object || !visual) return;
     const zun::DataPtr& model = object->GetModel()->GetData();
     const zun::Vector p = object->GetPosition();
@@ -87,7 +87,7 @@ void Component_HoverTowerPlatform::StartHover() {
 
 void Component_HoverTowerPlatform::StartShake(std::optional<int> n) {
     zun::Object* object = GetObject();
-    zun::ObjectPtr visual = GetVisualLayer();
+    zun::ObjectPtr visual = GetVusialLayer();
     if (!object || !visual) return;
     object->RemoveComponent(kShakeAnimation);
 
