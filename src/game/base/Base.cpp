@@ -131,7 +131,7 @@ void Base::Init(zun::Object& object) {
 
 void Base::FillUnitMenuHandlers() {
     std::function<Base*()> self = Getter();
-    for (std::string_view button : kUnitMenuButtons) {
+    for (std::string_view button : kSelectionUIButtons) {
         // Copies of the map go to the platforms, which keep the handlers: they reach the base weakly.
         unit_menu_buttons_handlers_.Add(std::string(button), [self, button](const UnitObject& unit) {
             PlayAudio(kClickSound);
