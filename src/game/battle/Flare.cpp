@@ -113,7 +113,7 @@ void TimeCircle::Init(zun::Object& object) {
 void StartLandingMarkAnimation(zun::Object& parent, double duration, zun::Object& mark,
                                std::function<void()> on_finish) {
     std::shared_ptr<zun::ParticleSystem> sparks =
-        CreateParticleSystem(kFlareParticlesModel, ParticleEmitter::Circle(kLandingEmitterRadius), true, parent,
+        CreateParticleSystem(kFlareParticlesModel, ParticleEmitter::CreateFilledCircleEmitter(kLandingEmitterRadius), true, parent,
                              [] { return kLandingParticlesShift; });
     double peak_rate = 0;
     if (sparks) {

@@ -469,7 +469,7 @@ void ObjectPlatform::UpdateSmokeEffect(double hp) {
     if (!smoke_) {
         zun::ObjectPtr visual = GetVusialLayer();
         if (!visual) return;
-        smoke_ = CreateParticleSystem(kSmokeModel, ParticleEmitter::Circle(kSmokeEmitterRadius), true, *visual);
+        smoke_ = CreateParticleSystem(kSmokeModel, ParticleEmitter::CreateFilledCircleEmitter(kSmokeEmitterRadius), true, *visual);
         if (!smoke_) return;
     }
     smoke_->SetRate(*emission);
