@@ -478,7 +478,7 @@ void OnHovercraftUnitSchemeButtonClick(Base& base, const UnitObject& hovercraft)
     predefined.predefined = true;
     std::vector<UnitScheme> schemes;
     zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(kAttackUnitsPlatformsModel);
-    PlayerAttackPlatforms* platforms = base.GetPlayerAttackPlatforms();
+    PlayerAttackPlatform* platforms = base.GetPlayerAttackPlatforms();
     for (const std::string& name : model ? model->GetData()->GetValueArray("Platforms") : std::vector<std::string>{}) {
         if (predefined.platform && *predefined.platform == name) {
             schemes.push_back(predefined);
