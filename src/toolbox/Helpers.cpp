@@ -22,6 +22,10 @@ zun::Random& GetRandom() {
     return zun::GetApplication().GetRandom();
 }
 
+zun::Profile* GetProfileModel() {
+    return zun::Application::Exists() ? zun::GetApplication().GetProfile() : nullptr;
+}
+
 double Sign(double number) {
     return number > 0 ? 1 : number < 0 ? -1 : 0;
 }

@@ -18,6 +18,10 @@
 #include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 
+namespace zun {
+class Profile;
+}
+
 namespace toolbox {
 
 // The localised text of a key (the key itself, reported, when missing).
@@ -26,6 +30,8 @@ std::string L(std::string_view key);
 double GetSoundPan(double x);
 // The application's random source.
 zun::Random& GetRandom();
+// The current profile; nothing without an application or without a profile.
+zun::Profile* GetProfileModel();
 
 // 1, -1 or 0.
 double Sign(double number);
