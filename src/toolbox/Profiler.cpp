@@ -57,7 +57,8 @@ std::map<std::string, double> GetTimeMap() {
 std::vector<Event> GetEvents() {
     std::vector<Event> events;
     if (!kUsingProfiler) return events;
-    for (zun::ProfiledEvent& event : zun::ProfileGetEvents()) events.push_back({std::move(event.name), event.microseconds});
+    for (zun::ProfiledEvent& event : zun::ProfileGetEvents())
+        events.push_back({std::move(event.name), event.microseconds});
     return events;
 }
 

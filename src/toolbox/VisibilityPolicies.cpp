@@ -30,7 +30,8 @@ void AssertAlpha(double value) {
 
 }  // namespace
 
-VisibilityChangePolicies::SetAlpha::SetAlpha(double not_visible, double visible) : not_visible_(not_visible), visible_(visible) {
+VisibilityChangePolicies::SetAlpha::SetAlpha(double not_visible, double visible)
+    : not_visible_(not_visible), visible_(visible) {
     AssertAlpha(not_visible);
     AssertAlpha(visible);
 }

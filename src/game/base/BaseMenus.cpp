@@ -401,13 +401,12 @@ void BaseMenus::ReinforceTroopsOnHovercraft(const UnitObject& unit) {
 
 void BaseMenus::ShowNotEnoughResourcesWindow(const GemPrice& price, std::optional<CostList> available,
                                              std::function<void()> proceed) {
-    ShowConfirmGemSpendWindow("NotEnoughResources", price,
-                              [this, self = shared_from_this(), available = std::move(available), proceed] {
-                                  if (Base* held = GetBase();
-                                      held && held->GetResourceManager() && available && !available->empty())
-                                      held->GetResourceManager()->SpendResources(*available);
-                                  proceed();
-                              });
+    ShowConfirmGemSpendWindow(
+        "NotEnoughResources", price, [this, self = shared_from_this(), available = std::move(available), proceed] {
+            if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
+                held->GetResourceManager()->SpendResources(*available);
+            proceed();
+        });
 }
 
 void BaseMenus::RemoveUnit(const UnitObject& unit) {

@@ -107,8 +107,10 @@ void BattleModeSetup::AddCombatSystems() {
             },
         .OnPathNeedsTrimming =
             [broadcast](zun::GridPath path, const UnitObject& unit, zun::Vector position, auto answer) {
-                broadcast(PathNeedsTrimming{
-                    .path = std::move(path), .unit = unit, .target_position = position, .on_path_trimmed = std::move(answer)});
+                broadcast(PathNeedsTrimming{.path = std::move(path),
+                                            .unit = unit,
+                                            .target_position = position,
+                                            .on_path_trimmed = std::move(answer)});
             },
         .OnLookingForFilterCheckedTarget =
             [broadcast](const UnitObject& unit, TargetPredicate filter, auto answer) {

@@ -138,7 +138,8 @@ void ShowNotEnoughPowerWindow(Base& base, const std::string& platform, int level
     const std::string text = toolbox::GetTextWithSubstitutedValues(
         texts.GetWord("NotEnoughPowerForUpgrade"),
         {toolbox::TextArgument(required), toolbox::TextArgument(available),
-         toolbox::TextArgument(texts.Has(platform) ? texts.GetWord(platform) : platform), toolbox::TextArgument(level)});
+         toolbox::TextArgument(texts.Has(platform) ? texts.GetWord(platform) : platform),
+         toolbox::TextArgument(level)});
     zun::WeakObject weak_window = window.object;
     script->Setup("Not Enough Power", text, [weak_window] {
         PlayAudio(Base::kClickSound);

@@ -58,7 +58,8 @@ private:
 };
 
 // The lobby's way to an owner's manager: "Player" gives the player's, anything else an opponent's.
-std::shared_ptr<AttributesManager> MakeBaseOwnerAttributesManager(std::string_view owner, const SerializationManager& saved_state,
+std::shared_ptr<AttributesManager> MakeBaseOwnerAttributesManager(std::string_view owner,
+                                                                  const SerializationManager& saved_state,
                                                                   Server& server);
 
 }  // namespace game

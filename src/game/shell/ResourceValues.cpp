@@ -16,8 +16,9 @@ public:
     std::vector<std::string> GetResourcesNameList() const { return resources_->GetDataKeys(); }
 
     // Amounts never go below 0; the resource's own policy (the storage capacity) has the last word.
-    std::unique_ptr<toolbox::Value> CreateResourceValue(const std::string& resource_name, toolbox::Value::ChangeHandler on_change,
-                                                        const ResourceValues::ResourceChangePolicy& resource_change_policy) const {
+    std::unique_ptr<toolbox::Value> CreateResourceValue(
+        const std::string& resource_name, toolbox::Value::ChangeHandler on_change,
+        const ResourceValues::ResourceChangePolicy& resource_change_policy) const {
         zun::DataPtr child = resources_->GetData(resource_name);
         auto value_change_policy = [resource_name, resource_change_policy](double previous, double next) {
             double checked = toolbox::Value::AssertIfNegative(previous, next);

@@ -36,12 +36,13 @@ std::optional<zun::DataPtr> SerializationManager::GetData(const zun::Model& mode
 }
 
 std::optional<std::vector<zun::DataPtr>> SerializationManager::GetDataArray(const zun::Model& model,
-                                                                  std::string_view name) const {
+                                                                            std::string_view name) const {
     if (!Present(model, name, model.GetData()->HasArray(name))) return std::nullopt;
     return model.GetData()->GetDataArray(name);
 }
 
-std::optional<std::vector<std::string>> SerializationManager::GetArray(const zun::Model& model, std::string_view name) const {
+std::optional<std::vector<std::string>> SerializationManager::GetArray(const zun::Model& model,
+                                                                       std::string_view name) const {
     if (!Present(model, name, model.GetData()->HasArray(name))) return std::nullopt;
     return model.GetData()->GetValueArray(name);
 }
@@ -76,12 +77,13 @@ void SerializationManager::SaveData(const zun::Model& model, std::string_view na
 }
 
 void SerializationManager::SaveDataArray(const zun::Model& model, std::string_view name,
-                               const std::vector<zun::DataPtr>& element) const {
+                                         const std::vector<zun::DataPtr>& element) const {
     model.GetData()->SetDataArray(name, element);
     save_model_(model);
 }
 
-void SerializationManager::SaveArray(const zun::Model& model, std::string_view name, std::vector<std::string> element) const {
+void SerializationManager::SaveArray(const zun::Model& model, std::string_view name,
+                                     std::vector<std::string> element) const {
     model.GetData()->SetValueArray(name, std::move(element));
     save_model_(model);
 }

@@ -159,7 +159,7 @@ ActionList Click(int cursor, double wait_before_down, double time_pressed, doubl
 }
 
 ActionList Drag(int cursor, double wait_before_down, zun::Vector target, double move_seconds, zun::Easing easing,
-                   double wait_after_up) {
+                double wait_after_up) {
     return Wait(wait_before_down) + MouseDown(cursor) + MoveCursor(cursor, target, move_seconds, easing) +
            MouseUp(cursor) + Wait(wait_after_up);
 }

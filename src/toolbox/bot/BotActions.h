@@ -54,7 +54,7 @@ BotActionPtr Wait(double seconds);
 ActionList Click(int cursor, double wait_before_down, double time_pressed, double wait_after_up);
 // Wait, press, move, release, wait.
 ActionList Drag(int cursor, double wait_before_down, zun::Vector target, double move_seconds, zun::Easing easing,
-                   double wait_after_up);
+                double wait_after_up);
 
 }  // namespace bot_actions
 

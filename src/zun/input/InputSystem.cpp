@@ -157,7 +157,8 @@ void InputSystem::Impl::Handle(const InputEvent& event) {
                             script->OnChildMouseUp(*target, pointer);
                     });
     }
-    if (stand_in) CallHandler(stand_in, down ? &Object::Handlers::on_mouse_down : &Object::Handlers::on_mouse_up, pointer);
+    if (stand_in)
+        CallHandler(stand_in, down ? &Object::Handlers::on_mouse_down : &Object::Handlers::on_mouse_up, pointer);
 }
 
 Vector InputSystem::GetPosition(int cursor) const {

@@ -33,7 +33,8 @@ TEST_F(LobbyServicesTest, TheBaseChannelAnswersWithTheStatusAndTheHoldingsAreThe
         MakeOwnerAttributes(MakeBaseOwnerAttributesManager("Player", SerializationManager{}, TheShell().GetServer()));
     EXPECT_EQ(holdings.Get("Shelve"),
               App().GetModelManager().GetModel("PlayerAttributes")->GetData()->GetData("Shelve"));
-    auto units = MakeElementGetter(SerializationManager{})(*App().GetModelManager().GetModel("Bases/BaseTemplate"), "Units");
+    auto units =
+        MakeElementGetter(SerializationManager{})(*App().GetModelManager().GetModel("Bases/BaseTemplate"), "Units");
     ASSERT_TRUE(units);
     EXPECT_TRUE(units->empty());
 }

@@ -159,7 +159,8 @@ TEST_F(KeyChangerTest, FromAModelItPlaysOnceInDegrees) {
 }
 
 TEST(CreateSpline, RunsFromTheFirstPointToTheLastDrawnTowardsTheInnerOnes) {
-    const std::vector<Vector> spline = CreateSpline({Vector{0, 0}, Vector{0, 100}, Vector{100, 100}, Vector{100, 0}}, 5);
+    const std::vector<Vector> spline =
+        CreateSpline({Vector{0, 0}, Vector{0, 100}, Vector{100, 100}, Vector{100, 0}}, 5);
     ASSERT_EQ(spline.size(), 5u);
     EXPECT_EQ(spline.front(), (Vector{0, 0}));
     EXPECT_EQ(spline.back(), (Vector{100, 0}));

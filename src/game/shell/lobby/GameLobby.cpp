@@ -291,8 +291,8 @@ void GameLobby::LoadPlayerResources() {
         std::optional<double> capacity = base->GetResourceCapacity(resource);
         return capacity && *capacity < value ? *capacity : value;
     };
-    resource_values_ = ResourceValues::CreateResourceValues(GetModel(model_paths::kPlayerAttributes), *server_, setup_.saved_state,
-                                              std::move(show), std::move(policy));
+    resource_values_ = ResourceValues::CreateResourceValues(GetModel(model_paths::kPlayerAttributes), *server_,
+                                                            setup_.saved_state, std::move(show), std::move(policy));
 }
 
 void GameLobby::ShowList(const std::vector<zun::WeakObject>& list, bool visible) {

@@ -215,9 +215,8 @@ void ModulesMenu::SpawnVehicles(zun::Object& content) {
         picture->GetParent()->SetPosition(kVehiclesStart + kVehicleStep * static_cast<double>(k++));
         zun::DataPtr record = Entry(player, id);
         if (record && record->GetBool("Unlocked", false)) {
-            BindUserClick(picture,
-                          {id, SetPlayerAttributeOf("AttackPlatforms"), callbacks_.GetPlayerVehiclesData,
-                           callbacks_.GetGameVehiclesData});
+            BindUserClick(picture, {id, SetPlayerAttributeOf("AttackPlatforms"), callbacks_.GetPlayerVehiclesData,
+                                    callbacks_.GetGameVehiclesData});
         } else {
             Tint(*picture, kLockedTint);
         }

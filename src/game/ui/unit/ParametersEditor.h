@@ -1,6 +1,7 @@
 // The developer's parameters sheet ("UI/ParametersEditor"), opened by a module card's or a build card's edit button in
-// the developer environments: the module's or the platform's level table, one line a level, over a fade. A tap on the fade or the close button takes
-// it away. It shows the table that the game plays with; changing the numbers is done in the level data.
+// the developer environments: the module's or the platform's level table, one line a level, over a fade. A tap on the
+// fade or the close button takes it away. It shows the table that the game plays with; changing the numbers is done in
+// the level data.
 #pragma once
 
 #include <string>

@@ -104,8 +104,8 @@ void UnitDesign::Setup(UnitDesignCallbacks callbacks) {
                 WithScreen(weak, zun::ObjectPtr{}, [](UnitDesign& screen) { return screen.GetObject()->GetPtr(); }),
         });
     }
-    auto capacity_getter =
-        WithScreen(weak, std::function<double()>{}, [](UnitDesign& screen) { return screen.hovercraft_capacity_getter_; });
+    auto capacity_getter = WithScreen(weak, std::function<double()>{},
+                                      [](UnitDesign& screen) { return screen.hovercraft_capacity_getter_; });
     auto unit_size = WithScreen(weak, 0, [](UnitDesign& screen) { return screen.GetDesignedUnitSize(); });
     if (Platforms* platforms = GetPlatforms()) {
         platforms->Setup(PlatformsCallbacks{
@@ -116,7 +116,7 @@ void UnitDesign::Setup(UnitDesignCallbacks callbacks) {
             .SetUnitOffset =
                 WithScreen(weak, [](UnitDesign& screen, zun::Vector offset) { screen.SetUnitCenterOffset(offset); }),
             .GetPlatformShemes = WithScreen(weak, std::vector<UnitScheme>{},
-                                             [](UnitDesign& screen) { return screen.platform_schemes_; }),
+                                            [](UnitDesign& screen) { return screen.platform_schemes_; }),
             .CreatePlatformWithModules = callbacks_.world.CreatePlatformWithModules,
             .OnPlatformSchemeChanged = WithScreen(weak, [](UnitDesign& screen) { screen.ShowConfirmSchemeOptions(); }),
             .ApplyHiResToUnit =

@@ -68,7 +68,9 @@ public:
     // "Instant", "Timed", "Production", in display order; other names show nothing.
     void SetSchemeConfirmOptions(std::vector<std::string> options) { scheme_confirm_options_ = std::move(options); }
     // Only for a hovercraft; cleared at every close.
-    void SetHovercraftCapacityGetter(std::function<double()> getter) { hovercraft_capacity_getter_ = std::move(getter); }
+    void SetHovercraftCapacityGetter(std::function<double()> getter) {
+        hovercraft_capacity_getter_ = std::move(getter);
+    }
 
     // Where the unit stands on the world-space screen.
     void SetWorldSpaceUnitOffset(zun::Vector position) { SetUnitCenterOffset(position); }

@@ -73,7 +73,7 @@ bool IsHidden(const UnitObject& unit) {
 }
 
 void StartTargetPursuitAnimation(zun::Object& missile, const UnitObject& target,
-                        std::function<void(zun::Vector contact)> on_reach);
+                                 std::function<void(zun::Vector contact)> on_reach);
 
 // Ignition: the flame shows, brightens and flares, and the pursuit starts halfway up.
 void StartFuelBurningAnimation(zun::Object& missile, const UnitObject& target,
@@ -130,7 +130,7 @@ void StartRotationAnimation(zun::Object& missile, const UnitObject& target,
 }
 
 void StartTargetPursuitAnimation(zun::Object& missile, const UnitObject& target,
-                        std::function<void(zun::Vector contact)> on_reach) {
+                                 std::function<void(zun::Vector contact)> on_reach) {
     auto pursuit = std::make_shared<MissilePursuit>();
     pursuit->aim_offset = GetRandomVector(kMissileAimSpread, kMissileAimSpread);
     missile.RemoveComponent(shots::kTargetPursuit);
@@ -194,13 +194,14 @@ void AddStraightPathAnimation(zun::Object& projectile, zun::Vector start, zun::V
     zun::Object* self = &projectile;
     zun::Timeline* own = timeline.get();
     timeline
-        ->BindSetter([self, end, distance, on_animation_progress = std::move(on_animation_progress)](std::span<const double> v) {
-            const zun::Vector at{v[0], v[1]};
-            self->SetPosition(at);
-            if (!on_animation_progress) return;
-            // Ends that coincide are flown at once.
-            on_animation_progress(distance > 0 ? 1 - (end - at).Length() / distance : 1);
-        })
+        ->BindSetter(
+            [self, end, distance, on_animation_progress = std::move(on_animation_progress)](std::span<const double> v) {
+                const zun::Vector at{v[0], v[1]};
+                self->SetPosition(at);
+                if (!on_animation_progress) return;
+                // Ends that coincide are flown at once.
+                on_animation_progress(distance > 0 ? 1 - (end - at).Length() / distance : 1);
+            })
         .Tween(0, {start.x, start.y})
         .Tween(time, {end.x, end.y})
         .Call([self, own, on_reach = std::move(on_reach)] {

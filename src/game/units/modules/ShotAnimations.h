@@ -38,7 +38,8 @@ inline constexpr std::string_view kStealthFlag = "stealth";
 zun::Vector GetRandomVector(int x, int y);
 
 // Flies the projectile from start to end in a straight line at `speed` units a second, turned along its way (the
-// timeline "StraightPathAnimation", replacing one left on it). `on_animation_progress` gets the share of the way flown, 0 to
+// timeline "StraightPathAnimation", replacing one left on it). `on_animation_progress` gets the share of the way flown,
+// 0 to
 // 1. At the end the projectile is detached, then `on_reach` runs. Coinciding ends take no time.
 void AddStraightPathAnimation(zun::Object& projectile, zun::Vector start, zun::Vector end, double speed,
                               std::function<void()> on_reach = {},

@@ -18,7 +18,8 @@ constexpr std::pair<std::string_view, std::string_view> kStorageResources[] = {
 
 }  // namespace
 
-Service_Storage::Service_Storage(std::function<std::string()> get_resource_name_impl, std::function<int()> get_capacity_impl)
+Service_Storage::Service_Storage(std::function<std::string()> get_resource_name_impl,
+                                 std::function<int()> get_capacity_impl)
     : IService(std::string(kName)),
       get_resource_name_impl_(std::move(get_resource_name_impl)),
       get_capacity_impl_(std::move(get_capacity_impl)) {

@@ -40,7 +40,8 @@ void Service_DefensiveUnitProduction::Start(std::optional<int> limit, std::funct
     if (limit) production_limit_ = limit;
     zun::Assert(unit_scheme_.platform.has_value(), "a defensive design without a platform");
     on_unit_spawn_ = std::move(on_unit_spawn);
-    if (auto setup = factory_.cycle.SetupUpdate) remove_production_cycle_ = setup(GetProductionDuration(), [this] { Cycle(); });
+    if (auto setup = factory_.cycle.SetupUpdate)
+        remove_production_cycle_ = setup(GetProductionDuration(), [this] { Cycle(); });
     if (auto started = factory_.cycle.OnProductionStart) started();
 }
 

@@ -469,7 +469,8 @@ void ObjectPlatform::UpdateSmokeEffect(double hp) {
     if (!smoke_) {
         zun::ObjectPtr visual = GetVusialLayer();
         if (!visual) return;
-        smoke_ = CreateParticleSystem(kSmokeModel, ParticleEmitter::CreateFilledCircleEmitter(kSmokeEmitterRadius), true, *visual);
+        smoke_ = CreateParticleSystem(kSmokeModel, ParticleEmitter::CreateFilledCircleEmitter(kSmokeEmitterRadius),
+                                      true, *visual);
         if (!smoke_) return;
     }
     smoke_->SetRate(*emission);

@@ -92,7 +92,8 @@ void Service_SelectionByClick::AddInterfaceButton(std::string name, std::functio
 }
 
 void Service_SelectionByClick::RemoveInterfaceButton(std::string_view name) {
-    auto found = std::find_if(buttons_.begin(), buttons_.end(), [&](const Button& button) { return button.name == name; });
+    auto found =
+        std::find_if(buttons_.begin(), buttons_.end(), [&](const Button& button) { return button.name == name; });
     if (found != buttons_.end()) buttons_.erase(found);
 }
 

@@ -123,7 +123,9 @@ public:
     Service_SelectionByClick() : IService(std::string(kName)) {}
     // With what selecting and deselecting the unit shows (a building's scale pulse, and nothing).
     Service_SelectionByClick(std::function<void()> select_impl, std::function<void()> deselect_impl)
-        : IService(std::string(kName)), select_impl_(std::move(select_impl)), deselect_impl_(std::move(deselect_impl)) {}
+        : IService(std::string(kName)),
+          select_impl_(std::move(select_impl)),
+          deselect_impl_(std::move(deselect_impl)) {}
 
     void Select();
     void Deselect();

@@ -206,8 +206,9 @@ void TryResumeComponentsConstruction(const Unit& unit, const zun::DataStorage& r
     if (base.ResumeComponentConstruction) base.ResumeComponentConstruction(*platform, *start);
 }
 
-void TryResumeComponentsUpgrading(const Unit& unit, const zun::DataStorage& record,
-                                  const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume_component_upgrading) {
+void TryResumeComponentsUpgrading(
+    const Unit& unit, const zun::DataStorage& record,
+    const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume_component_upgrading) {
     const std::optional<ProcessTime> start = ReadProcessTime(record, kUpgradeStartTime);
     if (!start) return;
     std::shared_ptr<IPlatform> platform = unit.GetPlatform();
