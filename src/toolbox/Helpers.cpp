@@ -10,7 +10,7 @@
 namespace toolbox {
 
 std::string L(std::string_view key) {
-    return zun::GetApplication().GetLocalization().Get(key);
+    return zun::GetApplication().GetLocalization().GetWord(key);
 }
 
 double GetSoundPan(double x) {
@@ -20,6 +20,10 @@ double GetSoundPan(double x) {
 
 zun::Random& GetRandom() {
     return zun::GetApplication().GetRandom();
+}
+
+zun::Profile* GetProfileModel() {
+    return zun::Application::Exists() ? zun::GetApplication().GetProfile() : nullptr;
 }
 
 double Sign(double number) {

@@ -18,6 +18,10 @@
 #include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 
+namespace zun {
+class Profile;
+}
+
 namespace toolbox {
 
 // The localised text of a key (the key itself, reported, when missing).
@@ -26,13 +30,15 @@ std::string L(std::string_view key);
 double GetSoundPan(double x);
 // The application's random source.
 zun::Random& GetRandom();
+// The current profile; nothing without an application or without a profile.
+zun::Profile* GetProfileModel();
 
 // 1, -1 or 0.
 double Sign(double number);
 bool RandomBool();
 // n swaps of two positions drawn independently from the whole list (they may coincide): a cheap, uneven shuffle.
 template <class T>
-void RandomSwapSort(std::vector<T>& items) {
+void RandomTableSort(std::vector<T>& items) {
     if (items.empty()) return;
     const auto last = static_cast<std::int64_t>(items.size()) - 1;
     for (std::size_t n = 0; n < items.size(); ++n)

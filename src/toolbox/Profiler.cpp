@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 #include <vector>
 
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
+#include "zun/core/Profiler.h"
 
 namespace toolbox::profiler {
 
@@ -16,76 +16,54 @@ namespace {
 
 constexpr std::string_view kTag = "[Game] ";
 
-using Clock = std::chrono::steady_clock;
-
-struct State {
-    bool enabled = false;
-    std::map<std::string, double, std::less<>> totals;
-    std::vector<std::pair<std::string, Clock::time_point>> open;
-    std::vector<Event> events;
-    Clock::time_point started = Clock::now();
-};
-
-State& GetState() {
-    static State state;
-    return state;
-}
-
 std::string Tagged(std::string_view name) {
     return std::string(kTag) + std::string(name);
 }
 
+// Chosen once: without the engine's profiler every call does nothing and every reading is empty.
+const bool kUsingProfiler = zun::IsUsingProfiler();
+
 }  // namespace
 
 void SetEnabled(bool enabled) {
-    GetState().enabled = enabled;
+    if (kUsingProfiler) zun::SetProfilerEnabled(enabled);
 }
 
 bool IsEnabled() {
-    return GetState().enabled;
+    return kUsingProfiler && zun::IsProfilerEnabled();
 }
 
 void Begin(std::string_view name) {
-    State& state = GetState();
-    if (!state.enabled) return;
-    state.open.emplace_back(Tagged(name), Clock::now());
+    if (kUsingProfiler) zun::ProfileBegin(Tagged(name));
 }
 
 void End() {
-    State& state = GetState();
-    if (state.open.empty()) return;
-    auto [name, began] = std::move(state.open.back());
-    state.open.pop_back();
-    state.totals[name] += std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+    if (kUsingProfiler) zun::ProfileEnd();
 }
 
 void AddEvent(std::string_view name) {
-    State& state = GetState();
-    if (!state.enabled) return;
-    const double at = std::chrono::duration<double, std::micro>(Clock::now() - state.started).count();
-    state.events.push_back({Tagged(name), at});
+    if (kUsingProfiler) zun::ProfileEvent(Tagged(name));
 }
 
 double GetTime(std::string_view name) {
-    const State& state = GetState();
-    auto found = state.totals.find(Tagged(name));
-    return found == state.totals.end() ? 0 : found->second;
+    return kUsingProfiler ? zun::ProfileGetTime(Tagged(name)) : 0;
 }
 
 std::map<std::string, double> GetTimeMap() {
-    const State& state = GetState();
-    return {state.totals.begin(), state.totals.end()};
+    if (!kUsingProfiler) return {};
+    return zun::ProfileGetTimeMap();
 }
 
 std::vector<Event> GetEvents() {
-    return GetState().events;
+    std::vector<Event> events;
+    if (!kUsingProfiler) return events;
+    for (zun::ProfiledEvent& event : zun::ProfileGetEvents())
+        events.push_back({std::move(event.name), event.microseconds});
+    return events;
 }
 
 void Reset() {
-    State& state = GetState();
-    state.totals.clear();
-    state.open.clear();
-    state.events.clear();
+    if (kUsingProfiler) zun::ProfileReset();
 }
 
 void PrintProfileResult() {

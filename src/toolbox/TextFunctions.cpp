@@ -34,22 +34,15 @@ zun::ObjectPtr MakeTextObject(zun::Object& parent, const std::string& text) {
     return object;
 }
 
-// A point of the cubic Bézier curve through its ends, drawn towards its two inner points.
-zun::Vector Bezier(const zun::Vector (&points)[4], double t) {
-    const double u = 1 - t;
-    return points[0] * (u * u * u) + points[1] * (3 * u * u * t) + points[2] * (3 * u * t * t) +
-           points[3] * (t * t * t);
-}
-
-zun::Color GradeColor(PopUpTextGradation grade) {
+zun::Color GradeColor(PopUpTextGradationValues grade) {
     switch (grade) {
-        case PopUpTextGradation::Healing:
+        case PopUpTextGradationValues::Healing:
             return zun::Color::FromArgb(0xff29e92e);
-        case PopUpTextGradation::Damage1:
+        case PopUpTextGradationValues::Damage1:
             return zun::Color::FromArgb(0xffed898c);
-        case PopUpTextGradation::Damage2:
+        case PopUpTextGradationValues::Damage2:
             return zun::Color::FromArgb(0xffe8232a);
-        case PopUpTextGradation::Damage3:
+        case PopUpTextGradationValues::Damage3:
             return zun::Color::FromArgb(0xffab0d13);
     }
     return zun::Color::White();
@@ -80,18 +73,18 @@ std::string GetTextWithSubstitutedValues(std::string_view text, const std::vecto
     return result;
 }
 
-PopUpTextGradation GetPopUpTextGradation(double damage) {
-    if (damage >= 0) return PopUpTextGradation::Healing;
-    if (damage > -10) return PopUpTextGradation::Damage1;
-    if (damage > -20) return PopUpTextGradation::Damage2;
-    return PopUpTextGradation::Damage3;
+PopUpTextGradationValues GetPopUpTextGradation(double damage) {
+    if (damage >= 0) return PopUpTextGradationValues::Healing;
+    if (damage > -10) return PopUpTextGradationValues::Damage1;
+    if (damage > -20) return PopUpTextGradationValues::Damage2;
+    return PopUpTextGradationValues::Damage3;
 }
 
 void CreateDamagePopUpAnimation(double damage, zun::Vector global_position, zun::Object& parent,
                                 std::optional<zun::Color> color) {
-    const PopUpTextGradation grade = GetPopUpTextGradation(damage);
+    const PopUpTextGradationValues grade = GetPopUpTextGradation(damage);
     std::string text = zun::FormatNumber(std::abs(damage));
-    if (grade == PopUpTextGradation::Healing) text = "+" + text;
+    if (grade == PopUpTextGradationValues::Healing) text = "+" + text;
     zun::ObjectPtr object = MakeTextObject(parent, text);
     if (!object) return;
     object->SetGlobalPosition(global_position);
@@ -105,7 +98,8 @@ void CreateDamagePopUpAnimation(double damage, zun::Vector global_position, zun:
     const double c = static_cast<double>(random.Int(0, 100));
     const zun::Vector start = object->GetPosition();
     const zun::Vector end = start + zun::Vector(side * b, c);
-    const zun::Vector points[4] = {start, {start.x + 1.5 * side * a, start.y - kPopUpRise}, end, end};
+    const std::vector<zun::Vector> spline =
+        zun::CreateSpline({start, {start.x + 1.5 * side * a, start.y - kPopUpRise}, end, end}, kPopUpPathKeys);
     const double time = 0.5 + 0.1 * static_cast<double>(random.Int(1, 4));
 
     auto path = object->AddComponent<zun::KeyChanger>("");
@@ -114,7 +108,7 @@ void CreateDamagePopUpAnimation(double damage, zun::Vector global_position, zun:
         const double t = static_cast<double>(i) / (kPopUpPathKeys - 1);
         zun::ChangerKey key;
         key.time = t * time;
-        key.position = Bezier(points, t);
+        key.position = spline[static_cast<std::size_t>(i)];
         keys.push_back(key);
     }
     path->SetKeys(std::move(keys));

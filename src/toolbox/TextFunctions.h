@@ -41,8 +41,8 @@ struct TextArgument {
 std::string GetTextWithSubstitutedValues(std::string_view text, const std::vector<TextArgument>& values);
 
 // The grade of a damage number, by its size.
-enum class PopUpTextGradation { Healing, Damage1, Damage2, Damage3 };
-PopUpTextGradation GetPopUpTextGradation(double damage);
+enum class PopUpTextGradationValues { Healing, Damage1, Damage2, Damage3 };
+PopUpTextGradationValues GetPopUpTextGradation(double damage);
 
 // A number that jumps up from a global position and falls to a random side, fading: damage (negative) in shades of
 // red, healing (positive, with "+") in green, unless a colour is given.

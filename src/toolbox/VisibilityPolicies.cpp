@@ -20,7 +20,7 @@ private:
 };
 
 FadeChanger* FindFade(const zun::Object& object) {
-    auto* fade = object.GetComponent<FadeChanger>(ChangeAlphaPolicy::kChangerName);
+    auto* fade = object.GetComponent<FadeChanger>(VisibilityChangePolicies::ChangeAlpha::kChangerName);
     return fade && !fade->IsFinished() ? fade : nullptr;
 }
 
@@ -30,31 +30,32 @@ void AssertAlpha(double value) {
 
 }  // namespace
 
-SetAlphaPolicy::SetAlphaPolicy(double not_visible, double visible) : not_visible_(not_visible), visible_(visible) {
+VisibilityChangePolicies::SetAlpha::SetAlpha(double not_visible, double visible)
+    : not_visible_(not_visible), visible_(visible) {
     AssertAlpha(not_visible);
     AssertAlpha(visible);
 }
 
-bool SetAlphaPolicy::IsVisible(const zun::Object& object) const {
+bool VisibilityChangePolicies::SetAlpha::IsVisible(const zun::Object& object) const {
     return object.GetAlpha() > 0;
 }
 
-void SetAlphaPolicy::SetVisible(zun::Object& object, bool visible, Finish on_finish) {
+void VisibilityChangePolicies::SetAlpha::SetVisible(zun::Object& object, bool visible, Finish on_finish) {
     object.SetAlpha(visible ? visible_ : not_visible_);
     if (on_finish) on_finish();
 }
 
-ChangeAlphaPolicy::ChangeAlphaPolicy(double not_visible, double visible, double time)
-    : SetAlphaPolicy(not_visible, visible), time_(time) {
+VisibilityChangePolicies::ChangeAlpha::ChangeAlpha(double not_visible, double visible, double time)
+    : SetAlpha(not_visible, visible), time_(time) {
     zun::Assert(time > 0, "a fade that takes no time");
 }
 
-bool ChangeAlphaPolicy::IsVisible(const zun::Object& object) const {
+bool VisibilityChangePolicies::ChangeAlpha::IsVisible(const zun::Object& object) const {
     if (const FadeChanger* fade = FindFade(object)) return fade->GetTarget() > 0;
     return object.GetAlpha() > 0;
 }
 
-void ChangeAlphaPolicy::SetVisible(zun::Object& object, bool visible, Finish on_finish) {
+void VisibilityChangePolicies::ChangeAlpha::SetVisible(zun::Object& object, bool visible, Finish on_finish) {
     const double target = visible ? visible_ : not_visible_;
     // Adding under the taken name removes the running fade together with its finish handlers.
     object.RemoveComponent(kChangerName);
@@ -70,21 +71,21 @@ void ChangeAlphaPolicy::SetVisible(zun::Object& object, bool visible, Finish on_
     object.AddComponentPtr(fade, std::string(kChangerName));
 }
 
-bool ChangeAlphaPolicy::IsChangingVisibility(const zun::Object& object) const {
+bool VisibilityChangePolicies::ChangeAlpha::IsChangingVisibility(const zun::Object& object) const {
     return FindFade(object) != nullptr;
 }
 
-void ChangeAlphaPolicy::AddVisibilityChangeFinishHandler(zun::Object& object, Finish on_finish) {
+void VisibilityChangePolicies::ChangeAlpha::AddVisibilityChangeFinishHandler(zun::Object& object, Finish on_finish) {
     FadeChanger* fade = FindFade(object);
     zun::Assert(fade != nullptr, "a finish handler for a visibility change that does not run");
     if (fade && on_finish) fade->AddOnFinish(std::move(on_finish));
 }
 
-bool SetRenderEnabledPolicy::IsVisible(const zun::Object& object) const {
+bool VisibilityChangePolicies::SetRenderEnabled::IsVisible(const zun::Object& object) const {
     return const_cast<zun::Object&>(object).RenderSwitch().Get();
 }
 
-void SetRenderEnabledPolicy::SetVisible(zun::Object& object, bool visible, Finish on_finish) {
+void VisibilityChangePolicies::SetRenderEnabled::SetVisible(zun::Object& object, bool visible, Finish on_finish) {
     object.RenderSwitch().Set(visible);
     if (on_finish) on_finish();
 }

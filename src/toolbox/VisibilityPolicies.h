@@ -21,11 +21,13 @@ public:
     virtual bool IsChangingVisibility(const zun::Object& object) const = 0;
 };
 
+namespace VisibilityChangePolicies {
+
 // Sets the alpha at once. Visible means an alpha above 0, so a "not visible" value above 0 still counts as visible.
-class SetAlphaPolicy : public VisibilityPolicy {
+class SetAlpha : public VisibilityPolicy {
 public:
     // Both values lie in [0, 1] (asserted).
-    SetAlphaPolicy(double not_visible, double visible);
+    SetAlpha(double not_visible, double visible);
     bool IsVisible(const zun::Object& object) const override;
     void SetVisible(zun::Object& object, bool visible, Finish on_finish = {}) override;
     bool IsChangingVisibility(const zun::Object&) const override { return false; }
@@ -38,12 +40,12 @@ protected:
 // Fades the alpha over `time` seconds with a key changer under a fixed name; an object changes its visibility exactly
 // while it has that changer. A new change starts from the alpha reached and drops the running one with its finish
 // handlers. While a change runs, the object counts as visible when it is on its way to a visible alpha.
-class ChangeAlphaPolicy : public SetAlphaPolicy {
+class ChangeAlpha : public SetAlpha {
 public:
     static constexpr std::string_view kChangerName = "VisibilityChangePolicies.ChangeAlpha";
 
     // `time` is above 0 (asserted).
-    ChangeAlphaPolicy(double not_visible, double visible, double time);
+    ChangeAlpha(double not_visible, double visible, double time);
     bool IsVisible(const zun::Object& object) const override;
     void SetVisible(zun::Object& object, bool visible, Finish on_finish = {}) override;
     bool IsChangingVisibility(const zun::Object& object) const override;
@@ -55,11 +57,13 @@ private:
 };
 
 // Switches the object's drawing on and off.
-class SetRenderEnabledPolicy : public VisibilityPolicy {
+class SetRenderEnabled : public VisibilityPolicy {
 public:
     bool IsVisible(const zun::Object& object) const override;
     void SetVisible(zun::Object& object, bool visible, Finish on_finish = {}) override;
     bool IsChangingVisibility(const zun::Object&) const override { return false; }
 };
+
+}  // namespace VisibilityChangePolicies
 
 }  // namespace toolbox

@@ -39,7 +39,7 @@ protected:
 
     zun::ObjectPtr target_;
     std::unique_ptr<Bot> bot_;
-    std::optional<BotActionList> next_;
+    std::optional<ActionList> next_;
     std::vector<bool> busy_seen_;
     std::vector<zun::Vector> presses_, releases_;
 };
@@ -50,7 +50,7 @@ TEST_F(BotTest, ListsJoinInWrittenOrder) {
     EXPECT_EQ((a + (b + c)).actions, (std::vector<BotActionPtr>{a, b, c}));
     EXPECT_EQ(((a + b) + (c + d)).actions, (std::vector<BotActionPtr>{a, b, c, d}));
     EXPECT_EQ(Click(0, 0, 0, 0).actions.size(), 5u);
-    EXPECT_THROW(bot_->Run(BotActionList{}), zun::AssertionError);
+    EXPECT_THROW(bot_->Run(ActionList{}), zun::AssertionError);
 }
 
 TEST_F(BotTest, PlaysAMoveAndAClickIntoTheGameFromItsUpdate) {

@@ -27,7 +27,7 @@ TEST_F(SceneHelpersTest, AFadeCountsAsVisibleOnItsWayAndANewOneStartsWhereTheLas
     App();
     zun::ObjectPtr closeup = Attached("CloseUp");
     closeup->SetAlpha(0);
-    ChangeAlphaPolicy fade(0, 1, 0.5);
+    VisibilityChangePolicies::ChangeAlpha fade(0, 1, 0.5);
     std::vector<std::string> finished;
     fade.SetVisible(*closeup, true, [&] { finished.push_back("shown"); });
     EXPECT_TRUE(fade.IsVisible(*closeup));
@@ -51,8 +51,8 @@ TEST_F(SceneHelpersTest, AFadeCountsAsVisibleOnItsWayAndANewOneStartsWhereTheLas
 TEST_F(SceneHelpersTest, ImmediatePoliciesFinishBeforeReturning) {
     App();
     zun::ObjectPtr object = Attached("Fade");
-    SetAlphaPolicy dim(0.2, 0.8);
-    SetRenderEnabledPolicy render;
+    VisibilityChangePolicies::SetAlpha dim(0.2, 0.8);
+    VisibilityChangePolicies::SetRenderEnabled render;
     int finished = 0;
     dim.SetVisible(*object, false, [&] { ++finished; });
     EXPECT_EQ(finished, 1);
@@ -138,7 +138,7 @@ TEST_F(SceneHelpersTest, ShufflesDrawNothingForShortListsAndKeepTheElements) {
     EXPECT_EQ(random.Real(), before);  // nothing was drawn
     std::vector<int> items{1, 2, 3, 4, 5, 6};
     Shuffle(items);
-    RandomSwapSort(items);
+    RandomTableSort(items);
     std::sort(items.begin(), items.end());
     EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_DOUBLE_EQ(GetSoundPan(0), -1);

@@ -45,10 +45,10 @@ TEST(TextFunctionsTest, PlaceholdersFillTheirFirstOccurrenceInTurn) {
 }
 
 TEST(TextFunctionsTest, DamageGrades) {
-    EXPECT_EQ(GetPopUpTextGradation(0), PopUpTextGradation::Healing);
-    EXPECT_EQ(GetPopUpTextGradation(-9.5), PopUpTextGradation::Damage1);
-    EXPECT_EQ(GetPopUpTextGradation(-10), PopUpTextGradation::Damage2);
-    EXPECT_EQ(GetPopUpTextGradation(-20), PopUpTextGradation::Damage3);
+    EXPECT_EQ(GetPopUpTextGradation(0), PopUpTextGradationValues::Healing);
+    EXPECT_EQ(GetPopUpTextGradation(-9.5), PopUpTextGradationValues::Damage1);
+    EXPECT_EQ(GetPopUpTextGradation(-10), PopUpTextGradationValues::Damage2);
+    EXPECT_EQ(GetPopUpTextGradation(-20), PopUpTextGradationValues::Damage3);
 }
 
 class FloatingTextTest : public zun::testing::EngineTest {

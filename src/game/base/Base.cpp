@@ -131,7 +131,7 @@ void Base::Init(zun::Object& object) {
 
 void Base::FillUnitMenuHandlers() {
     std::function<Base*()> self = Getter();
-    for (std::string_view button : kUnitMenuButtons) {
+    for (std::string_view button : kSelectionUIButtons) {
         // Copies of the map go to the platforms, which keep the handlers: they reach the base weakly.
         unit_menu_buttons_handlers_.Add(std::string(button), [self, button](const UnitObject& unit) {
             PlayAudio(kClickSound);
@@ -263,7 +263,7 @@ UnitOwnerCallbacks Base::MakeUnitCallbacks() {
                 Base* base = self();
                 return base ? base->unit_menu_buttons_handlers_ : UnitMenuHandlers();
             },
-        .GetPlayerAttackPlatforms = [self]() -> PlayerAttackPlatforms* {
+        .GetPlayerAttackPlatforms = [self]() -> PlayerAttackPlatform* {
             Base* base = self();
             return base ? base->player_attack_platforms_.get() : nullptr;
         },
@@ -548,12 +548,12 @@ void Base::Setup(BaseSetup setup) {
     CreateSaving();
     CreateHomeSystems();
     player_modules_ = std::make_unique<PlayerModules>(setup_.attributes);
-    player_attack_platforms_ = std::make_unique<PlayerAttackPlatforms>(setup_.attributes);
+    player_attack_platforms_ = std::make_unique<PlayerAttackPlatform>(setup_.attributes);
     // The workshops raise the levels of the player's own holdings: those of the base that saves, the home base.
     if (!setup_.IsBaseStateSavingEnabled || setup_.IsBaseStateSavingEnabled()) {
         Component_WorkshopPlatform::SetAttackPlatformLevelsSource([self = Getter()] {
             Base* base = self();
-            PlayerAttackPlatforms* platforms = base ? base->player_attack_platforms_.get() : nullptr;
+            PlayerAttackPlatform* platforms = base ? base->player_attack_platforms_.get() : nullptr;
             if (!platforms) return AttackPlatformLevels{};
             return AttackPlatformLevels{
                 .GetPlatformLevel = [platforms](const std::string& kind) { return platforms->GetPlatformLevel(kind); },

@@ -147,7 +147,7 @@ public:
     SavedStateManager* GetSavedStateManager() const { return saved_state_manager_.get(); }
     SaveQueue* GetSaveQueue() const { return save_queue_.get(); }
     PlayerModules* GetPlayerModules() const { return player_modules_.get(); }
-    PlayerAttackPlatforms* GetPlayerAttackPlatforms() const { return player_attack_platforms_.get(); }
+    PlayerAttackPlatform* GetPlayerAttackPlatforms() const { return player_attack_platforms_.get(); }
     PlayerShelve* GetPlayerShelve() const { return player_shelve_.get(); }
     CostManager* GetCostManager() const { return cost_manager_.get(); }
     ResourceManager* GetResourceManager() const { return resource_manager_.get(); }
@@ -230,7 +230,7 @@ private:
     std::unique_ptr<SavedStateManager> saved_state_manager_;
     std::unique_ptr<SaveQueue> save_queue_;
     std::unique_ptr<PlayerModules> player_modules_;
-    std::unique_ptr<PlayerAttackPlatforms> player_attack_platforms_;
+    std::unique_ptr<PlayerAttackPlatform> player_attack_platforms_;
     std::unique_ptr<PlayerShelve> player_shelve_;
     std::unique_ptr<CostManager> cost_manager_;
     std::unique_ptr<ResourceManager> resource_manager_;

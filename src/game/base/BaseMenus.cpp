@@ -137,15 +137,13 @@ void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit
     const std::string name = DisplayName(unit);
     const int level = platform->GetLevel();
     if (button == "InstantConstruction") {
-        zun::DataPtr record = base->GetPlatformLevelData(name, level);
-        FinishForGems(unit, Service_Construction::kName, record ? record->GetFloat("ConstructionDuration") : 0);
+        InstantConstructionImplementation(unit, name, level);
     } else if (button == "InstantUpgrade") {
-        zun::DataPtr record = base->GetPlatformLevelData(name, level + 1);
-        FinishForGems(unit, Service_Upgrading::kName, record ? record->GetFloat("UpgradingDuration") : 0);
+        OnInstantUnitUpgradeButtonClick(unit, name, level);
     } else if (button == "CancelConstruction") {
-        CancelConstruction(unit);
+        OnUnitConstructionCancelButtonClick(unit);
     } else if (button == "CancelUpgrade") {
-        CancelUpgrade(unit);
+        OnUnitUpgradeCancelButtonClick(unit);
     } else if (button == "UnitRemove") {
         RemoveUnit(unit);
     } else if (button == "InstantAttackUnitPlatformUpgrade") {
@@ -157,14 +155,36 @@ void BaseMenus::OnUnitMenuButton(std::string_view button, const UnitObject& unit
     } else if (button == "CancelUnitsDeploy") {
         CancelUnitsDeploy(unit);
     } else if (button == "ReinforceTroops") {
-        ReinforceTroops(unit);
+        ReinforceTroopsOnHovercraft(unit);
     } else if (button == "WorkshopUI") {
-        if (base->GetSlots().DisplayWorkshopMenu) base->GetSlots().DisplayWorkshopMenu(unit);
+        OnWorkshopUIButtonClick([base, unit] {
+            if (base->GetSlots().DisplayWorkshopMenu) base->GetSlots().DisplayWorkshopMenu(unit);
+        });
     } else if (button == "RollingUI") {
         if (base->GetSlots().DisplayIslandRollingMenu) base->GetSlots().DisplayIslandRollingMenu();
     } else if (button == "EngineerUI") {
-        if (base->GetSlots().DisplayModulesMenu) base->GetSlots().DisplayModulesMenu(unit);
+        OnEngineerUIButtonClick([base, unit] {
+            if (base->GetSlots().DisplayModulesMenu) base->GetSlots().DisplayModulesMenu(unit);
+        });
     }
+}
+
+void BaseMenus::InstantConstructionImplementation(const UnitObject& unit, const std::string& platform, int level) {
+    zun::DataPtr record = GetBase()->GetPlatformLevelData(platform, level);
+    FinishForGems(unit, Service_Construction::kName, record ? record->GetFloat("ConstructionDuration") : 0);
+}
+
+void BaseMenus::OnInstantUnitUpgradeButtonClick(const UnitObject& unit, const std::string& platform, int level) {
+    zun::DataPtr record = GetBase()->GetPlatformLevelData(platform, level + 1);
+    FinishForGems(unit, Service_Upgrading::kName, record ? record->GetFloat("UpgradingDuration") : 0);
+}
+
+void BaseMenus::OnWorkshopUIButtonClick(const std::function<void()>& action) {
+    action();
+}
+
+void BaseMenus::OnEngineerUIButtonClick(const std::function<void()>& open_modules_menu) {
+    open_modules_menu();
 }
 
 void BaseMenus::FinishForGems(const UnitObject& unit, std::string_view service, double duration) {
@@ -201,7 +221,7 @@ void BaseMenus::RollBackModules(Service_Construction& construction, Unit& unit) 
     }
 }
 
-void BaseMenus::CancelConstruction(const UnitObject& unit) {
+void BaseMenus::OnUnitConstructionCancelButtonClick(const UnitObject& unit) {
     Base* base = GetBase();
     zun::DataPtr record = base->GetPlatformLevelData(DisplayName(unit), PlatformOf(unit)->GetLevel());
     const CostList cost = record ? ReadCost(record->GetData("ConstructionCost")) : CostList{};
@@ -231,7 +251,7 @@ void BaseMenus::CancelConstruction(const UnitObject& unit) {
     CancelProcessWithRefund(callbacks);
 }
 
-void BaseMenus::CancelUpgrade(const UnitObject& unit) {
+void BaseMenus::OnUnitUpgradeCancelButtonClick(const UnitObject& unit) {
     Base* base = GetBase();
     zun::DataPtr record = base->GetPlatformLevelData(DisplayName(unit), PlatformOf(unit)->GetLevel() + 1);
     const CostList cost = record ? ReadCost(record->GetData("UpgradeCost")) : CostList{};
@@ -276,11 +296,14 @@ void BaseMenus::InstantAttackUnitPlatformUpgrade(const UnitObject& unit) {
                                                                                    std::function<void()> on_paid) {
         ShowConfirmGemSpendWindow("GemSpend", price, std::move(on_paid), {}, std::move(still_wanted));
     };
-    callbacks.Apply = [this, self = shared_from_this(), find = callbacks.FindService, weak = zun::WeakObject(unit)] {
-        if (auto* workshop = dynamic_cast<Service_AttackUnitUpgrading*>(find())) workshop->FinishUpgradeInstantly();
+    auto call_unit_upgrade_finished_reaction = [this, self = shared_from_this(), weak = zun::WeakObject(unit)] {
         zun::ObjectPtr held_unit = weak.lock();
         if (Base* held = GetBase(); held && held_unit)
             held->GetSystems().Broadcast(AttackUnitUpgradeFinished{held_unit});
+    };
+    callbacks.Apply = [find = callbacks.FindService, call_unit_upgrade_finished_reaction] {
+        if (auto* workshop = dynamic_cast<Service_AttackUnitUpgrading*>(find())) workshop->FinishUpgradeInstantly();
+        call_unit_upgrade_finished_reaction();
     };
     FinishProcessForGems(callbacks);
 }
@@ -305,7 +328,7 @@ void BaseMenus::CancelAttackUnitPlatformUpgrade(const UnitObject& unit) {
 }
 
 // The hovercraft's troops: its current design and a full load of it, which reinforcing and cancelling price.
-std::optional<BaseMenus::TroopLoad> BaseMenus::FullLoad(const UnitObject& unit) const {
+std::optional<BaseMenus::TroopLoad> BaseMenus::GetResourceCostDataByUnitScheme(const UnitObject& unit) const {
     Base* base = GetBase();
     auto* troops = dynamic_cast<Service_AttackUnitProduction*>(ServiceLookup<Service_AttackUnitProduction>(unit)());
     if (!base || !troops || !troops->GetCurrentScheme()) return std::nullopt;
@@ -337,7 +360,7 @@ void BaseMenus::InstantUnitsDeploy(const UnitObject& unit) {
 }
 
 void BaseMenus::CancelUnitsDeploy(const UnitObject& unit) {
-    std::optional<TroopLoad> load = FullLoad(unit);
+    std::optional<TroopLoad> load = GetResourceCostDataByUnitScheme(unit);
     const CostList cost = load ? load->cost : CostList{};
     ProcessMenuCallbacks callbacks;
     callbacks.FindService = ServiceLookup<Service_AttackUnitProduction>(unit);
@@ -355,9 +378,9 @@ void BaseMenus::CancelUnitsDeploy(const UnitObject& unit) {
     CancelProcessWithRefund(callbacks);
 }
 
-void BaseMenus::ReinforceTroops(const UnitObject& unit) {
+void BaseMenus::ReinforceTroopsOnHovercraft(const UnitObject& unit) {
     Base* base = GetBase();
-    std::optional<TroopLoad> load = FullLoad(unit);
+    std::optional<TroopLoad> load = GetResourceCostDataByUnitScheme(unit);
     if (!base || !load || !base->GetResourceManager()) return;
     auto proceed = [weak = zun::WeakObject(unit)] {
         zun::ObjectPtr held = weak.lock();
@@ -374,13 +397,19 @@ void BaseMenus::ReinforceTroops(const UnitObject& unit) {
         proceed();
         return;
     }
-    const GemPrice price = CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
-    const std::optional<CostList> available = check.available;
-    ShowConfirmGemSpendWindow("NotEnoughResources", price, [this, self = shared_from_this(), available, proceed] {
-        if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
-            held->GetResourceManager()->SpendResources(*available);
-        proceed();
-    });
+    const GemPrice gem_cost_data_by_missing_resources =
+        CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
+    ShowNotEnoughResourcesWindow(gem_cost_data_by_missing_resources, check.available, std::move(proceed));
+}
+
+void BaseMenus::ShowNotEnoughResourcesWindow(const GemPrice& price, std::optional<CostList> available,
+                                             std::function<void()> proceed) {
+    ShowConfirmGemSpendWindow(
+        "NotEnoughResources", price, [this, self = shared_from_this(), available = std::move(available), proceed] {
+            if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
+                held->GetResourceManager()->SpendResources(*available);
+            proceed();
+        });
 }
 
 void BaseMenus::RemoveUnit(const UnitObject& unit) {

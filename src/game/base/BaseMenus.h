@@ -40,6 +40,9 @@ public:
     void ShowConfirmGemSpendWindow(const std::string& spend_type, const GemPrice& price, std::function<void()> on_paid,
                                    std::function<void()> on_dismissed = {}, std::function<bool()> still_wanted = {});
     void ShowNotEnoughGemsWindow();
+    // The gem window for what the resources at hand do not cover; paid, it spends those resources too, then goes on.
+    void ShowNotEnoughResourcesWindow(const GemPrice& price, std::optional<CostList> available,
+                                      std::function<void()> proceed);
     // The accept step gets the window's close; the refuse button only closes.
     void ShowYesNoWindow(const std::string& title, const std::string& text,
                          std::function<void(const std::function<void()>& close)> on_accept);
@@ -50,22 +53,28 @@ public:
 private:
     Base* GetBase() const;
     void FinishForGems(const UnitObject& unit, std::string_view service, double duration);
-    void CancelConstruction(const UnitObject& unit);
+    // The gem price of the platform's construction or of its next level's upgrade, then the finish.
+    void InstantConstructionImplementation(const UnitObject& unit, const std::string& platform, int level);
+    void OnInstantUnitUpgradeButtonClick(const UnitObject& unit, const std::string& platform, int level);
+    // The workshop's and the engineer's buttons run their opener at once.
+    static void OnWorkshopUIButtonClick(const std::function<void()>& action);
+    static void OnEngineerUIButtonClick(const std::function<void()>& open_modules_menu);
+    void OnUnitConstructionCancelButtonClick(const UnitObject& unit);
     void RollBackModules(Service_Construction& construction, Unit& unit) const;
-    void CancelUpgrade(const UnitObject& unit);
+    void OnUnitUpgradeCancelButtonClick(const UnitObject& unit);
     void RemoveUnit(const UnitObject& unit);
     void InstantAttackUnitPlatformUpgrade(const UnitObject& unit);
     void CancelAttackUnitPlatformUpgrade(const UnitObject& unit);
     void InstantUnitsDeploy(const UnitObject& unit);
     void CancelUnitsDeploy(const UnitObject& unit);
-    void ReinforceTroops(const UnitObject& unit);
+    void ReinforceTroopsOnHovercraft(const UnitObject& unit);
     std::pair<std::optional<std::string>, zun::DataPtr> WorkshopNextLevel(const UnitObject& unit) const;
     struct TroopLoad {
         UnitScheme scheme;
         int quantity = 0;
         CostList cost;
     };
-    std::optional<TroopLoad> FullLoad(const UnitObject& unit) const;
+    std::optional<TroopLoad> GetResourceCostDataByUnitScheme(const UnitObject& unit) const;
 
     zun::WeakObject base_object_;
 };

@@ -103,12 +103,14 @@ void BattleModeSetup::AddCombatSystems() {
             },
         .OnLookingForNearestTarget =
             [broadcast](const UnitObject& unit, auto answer) {
-                broadcast(LookingForNearestTarget{.searcher = unit, .answer = std::move(answer)});
+                broadcast(LookingForNearestTarget{.searcher = unit, .on_target_found = std::move(answer)});
             },
         .OnPathNeedsTrimming =
             [broadcast](zun::GridPath path, const UnitObject& unit, zun::Vector position, auto answer) {
-                broadcast(PathNeedsTrimming{
-                    .path = std::move(path), .unit = unit, .target_position = position, .answer = std::move(answer)});
+                broadcast(PathNeedsTrimming{.path = std::move(path),
+                                            .unit = unit,
+                                            .target_position = position,
+                                            .on_path_trimmed = std::move(answer)});
             },
         .OnLookingForFilterCheckedTarget =
             [broadcast](const UnitObject& unit, TargetPredicate filter, auto answer) {

@@ -80,7 +80,7 @@ AbilityPanel MakeAbilityPanel(const zun::WeakObject& weak) {
 
 void DisplayBattleScreen(Base& base) {
     if (base.GetUnits().GetHovercrafts().empty()) {
-        AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kEmptyHovercraftKey),
+        AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().GetWord(kEmptyHovercraftKey),
                                        *base.GetObject());
         return;
     }

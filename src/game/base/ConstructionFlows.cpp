@@ -60,6 +60,19 @@ std::vector<std::string> ReadSelectCandidateNames(const zun::DataPtr& platform_d
     return names;
 }
 
+bool ConstructionRequirementsController::CheckIfConstructionRequirementsMet(const std::string& platform) const {
+    const std::vector<std::string> names =
+        ReadSelectCandidateNames(get_platform_data_ ? get_platform_data_(platform) : nullptr);
+    return names.empty() || IsWorldSpaceObjectSelectRequirementMet(names);
+}
+
+bool ConstructionRequirementsController::IsWorldSpaceObjectSelectRequirementMet(
+    const std::vector<std::string>& candidate_names) const {
+    std::vector<CandidateUnit> units;
+    if (for_each_unit_) for_each_unit_([&units](const CandidateUnit& unit) { units.push_back(unit); });
+    return !FindSelectCandidates(units, candidate_names).empty();
+}
+
 void ConfirmConstruction(const ConstructionFlowCallbacks& callbacks, const UnitScheme& scheme, CostList charged) {
     const bool busy = callbacks.IsConstructionOrUpgradeRunning && callbacks.IsConstructionOrUpgradeRunning();
     if (!busy || !callbacks.ShowGemWindow) {
@@ -122,8 +135,14 @@ std::vector<UnitObject> GetSelectCandidates(Base& base, const std::string& platf
 }
 
 bool CheckIfConstructionRequirementsMet(Base& base, const std::string& platform) {
+    const ConstructionRequirementsController controller(
+        [&base](const std::function<void(const CandidateUnit& unit)>& action) {
+            std::vector<UnitObject> objects;
+            for (const CandidateUnit& unit : DescribeUnits(base, objects)) action(unit);
+        },
+        [&base](const std::string& name) { return base.GetPlatformData(name); });
     if (ReadSelectCandidateNames(base.GetPlatformData(platform)).empty()) return true;
-    const bool met = !GetSelectCandidates(base, platform).empty();
+    const bool met = controller.CheckIfConstructionRequirementsMet(platform);
     zun::Log(std::string(met ? "true" : "false") + " CheckIfConstructionRequirementsMet");
     return met;
 }
@@ -266,7 +285,7 @@ void ConfirmBuildMenuScheme(Base& base, UnitScheme scheme, CostList charged, con
         zun::Log("NoPlace for " + *scheme.platform);
         if (candidates.empty())
             if (zun::ObjectPtr screen = base.GetObject()->GetChild(Base::kBaseUI))
-                AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kNoPlaceKey), *screen);
+                AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().GetWord(kNoPlaceKey), *screen);
         DeclineConstruction(callbacks, charged);
         return;
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/base/Economy.h"
@@ -35,6 +36,25 @@ std::vector<CandidateUnit> FindSelectCandidates(const std::vector<CandidateUnit>
 
 // The "UnitName" of every "SelectCandidates" record of a "ConstructionRequirement"; empty without requirement.
 std::vector<std::string> ReadSelectCandidateNames(const zun::DataPtr& platform_data);
+
+// Whether a platform may be offered: always without a requirement; with one, while a unit of a named kind stands free
+// to be built on. Made afresh for each question, over the base's units as they are then.
+class ConstructionRequirementsController {
+public:
+    using UnitWalk = std::function<void(const std::function<void(const CandidateUnit& unit)>& action)>;
+    using PlatformDataLookup = std::function<zun::DataPtr(const std::string& platform)>;
+
+    ConstructionRequirementsController(UnitWalk for_each_unit, PlatformDataLookup get_platform_data)
+        : for_each_unit_(std::move(for_each_unit)), get_platform_data_(std::move(get_platform_data)) {}
+
+    bool CheckIfConstructionRequirementsMet(const std::string& platform) const;
+
+private:
+    bool IsWorldSpaceObjectSelectRequirementMet(const std::vector<std::string>& candidate_names) const;
+
+    UnitWalk for_each_unit_;
+    PlatformDataLookup get_platform_data_;
+};
 
 // How a confirmation reaches the base and its windows.
 struct ConstructionFlowCallbacks {

@@ -26,19 +26,19 @@ zun::DataPtr RecordWith(const zun::DataPtr& holding, const std::string& name, st
 }
 }  // namespace
 
-zun::DataPtr PlayerAttackPlatforms::GetAll() const {
+zun::DataPtr PlayerAttackPlatform::GetAll() const {
     return Holding(attributes_, holding_names::kAttackPlatforms);
 }
 
-zun::DataPtr PlayerAttackPlatforms::Record(const std::string& platform) const {
+zun::DataPtr PlayerAttackPlatform::Record(const std::string& platform) const {
     return RecordWith(GetAll(), platform, kLevel);
 }
 
-int PlayerAttackPlatforms::GetPlatformLevel(const std::string& platform) const {
+int PlayerAttackPlatform::GetPlatformLevel(const std::string& platform) const {
     return static_cast<int>(Record(platform)->GetInt(kLevel));
 }
 
-bool PlayerAttackPlatforms::SetPlatformLevel(const std::string& platform, int level) {
+bool PlayerAttackPlatform::SetPlatformLevel(const std::string& platform, int level) {
     zun::DataPtr all = GetAll();
     zun::DataPtr record = RecordWith(all, platform, kLevel);
     zun::Assert(record->GetInt(kLevel) != level, "the platform is at that level already");

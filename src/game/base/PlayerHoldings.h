@@ -30,9 +30,9 @@ struct OwnerAttributes {
     std::function<void(std::string_view name, const zun::DataPtr& element)> Set;
 };
 
-class PlayerAttackPlatforms {
+class PlayerAttackPlatform {
 public:
-    explicit PlayerAttackPlatforms(OwnerAttributes attributes) : attributes_(std::move(attributes)) {}
+    explicit PlayerAttackPlatform(OwnerAttributes attributes) : attributes_(std::move(attributes)) {}
 
     zun::DataPtr GetAll() const;
     int GetPlatformLevel(const std::string& platform) const;

@@ -22,7 +22,7 @@ void RestoreUnitServices(Base& base, const UnitObject& unit, const zun::DataStor
         InitAttackUnitProductionService(*troops, record, [weak_base](const std::string& platform) {
             zun::ObjectPtr object = weak_base.lock();
             Base* found = object ? Base::Of(*object) : nullptr;
-            PlayerAttackPlatforms* platforms = found ? found->GetPlayerAttackPlatforms() : nullptr;
+            PlayerAttackPlatform* platforms = found ? found->GetPlayerAttackPlatforms() : nullptr;
             return platforms ? platforms->GetPlatformLevel(platform) : 1;
         });
     }

@@ -8,7 +8,7 @@
 
 namespace game {
 
-inline constexpr std::array<std::string_view, 18> kUnitMenuButtons = {
+inline constexpr std::array<std::string_view, 18> kSelectionUIButtons = {
     "InfoButton",
     "UnitRemove",
     "RollingUI",

@@ -136,9 +136,10 @@ void ShowNotEnoughPowerWindow(Base& base, const std::string& platform, int level
     zun::Localization& texts = zun::GetApplication().GetLocalization();
     // The text's placeholders: {1} required, {2} available, {3} the platform, {4} the level.
     const std::string text = toolbox::GetTextWithSubstitutedValues(
-        texts.Get("NotEnoughPowerForUpgrade"),
+        texts.GetWord("NotEnoughPowerForUpgrade"),
         {toolbox::TextArgument(required), toolbox::TextArgument(available),
-         toolbox::TextArgument(texts.Has(platform) ? texts.Get(platform) : platform), toolbox::TextArgument(level)});
+         toolbox::TextArgument(texts.Has(platform) ? texts.GetWord(platform) : platform),
+         toolbox::TextArgument(level)});
     zun::WeakObject weak_window = window.object;
     script->Setup("Not Enough Power", text, [weak_window] {
         PlayAudio(Base::kClickSound);
@@ -375,7 +376,7 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
         return;
     }
     if (decision.is_instant) {
-        if (decision.approved) decision.approved();
+        if (decision.on_upgrade_approved) decision.on_upgrade_approved();
         const std::string name = platform->GetName();
         held->UpgradePlatformLevel(platform->GetLevel() + 1);
         base.GetSystems().Broadcast(UnitUpgradeFinished{unit, std::nullopt});
@@ -387,24 +388,26 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
     const zun::WeakObject weak_unit = unit;
     // Alone, the upgrade starts before its resources are spent; after the gems of a second process the resources go
     // first, and the upgrade starts once all is paid.
-    auto start = [weak, weak_unit, approved = decision.approved, declined = decision.declined](bool paid_first) {
+    auto try_start_upgrade = [weak, weak_unit, on_upgrade_approved = decision.on_upgrade_approved,
+                              declined = decision.declined](bool paid_first) {
         Base* found = BaseOf(weak);
         zun::ObjectPtr target = weak_unit.lock();
         if (!found || !target) {
             if (declined) declined();
             return;
         }
-        if (paid_first && approved) approved();
+        if (paid_first && on_upgrade_approved) on_upgrade_approved();
         StartPlatformUpgrading(*found, target);
-        if (!paid_first && approved) approved();
+        if (!paid_first && on_upgrade_approved) on_upgrade_approved();
     };
     if (!construction::IsConstructionOrUpgradeRunning(base)) {
-        start(false);
+        try_start_upgrade(false);
         return;
     }
     auto menus = std::make_shared<BaseMenus>(base);
     menus->ShowConfirmGemSpendWindow(
-        "ProcessRunning", CostManager::GetGemCostOfAdditionalUpgrade(), [start] { start(true); }, decision.declined);
+        "ProcessRunning", CostManager::GetGemCostOfAdditionalUpgrade(),
+        [try_start_upgrade] { try_start_upgrade(true); }, decision.declined);
 }
 
 }  // namespace
@@ -424,11 +427,11 @@ bool OnUnitMenuButton(Base& base, std::string_view button, const UnitObject& uni
     } else if (button == "UpgradeUnitUI") {
         DisplayUnitUpgradeMenu(base, unit);
     } else if (button == "UnitDesignUI") {
-        DisplayBuildingDesign(base, unit);
+        OnUnitDesignUIButtonClick(base, unit);
     } else if (button == "HovercraftUnitScheme") {
-        DisplayHovercraftDesign(base, unit);
+        OnHovercraftUnitSchemeButtonClick(base, unit);
     } else if (button == "DefensiveUnitScheme") {
-        DisplayDefensiveDesign(base, unit);
+        OnDefensiveUnitSchemeButtonClick(base, unit);
     } else {
         return false;
     }
@@ -471,7 +474,7 @@ void DisplayUnitUpgradeMenu(Base& base, const UnitObject& unit) {
     });
 }
 
-void DisplayHovercraftDesign(Base& base, const UnitObject& hovercraft) {
+void OnHovercraftUnitSchemeButtonClick(Base& base, const UnitObject& hovercraft) {
     Unit* held = hovercraft ? GetUnit(hovercraft) : nullptr;
     std::shared_ptr<Service_AttackUnitProduction> production =
         held ? held->GetService<Service_AttackUnitProduction>() : nullptr;
@@ -481,7 +484,7 @@ void DisplayHovercraftDesign(Base& base, const UnitObject& hovercraft) {
     predefined.predefined = true;
     std::vector<UnitScheme> schemes;
     zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(kAttackUnitsPlatformsModel);
-    PlayerAttackPlatforms* platforms = base.GetPlayerAttackPlatforms();
+    PlayerAttackPlatform* platforms = base.GetPlayerAttackPlatforms();
     for (const std::string& name : model ? model->GetData()->GetValueArray("Platforms") : std::vector<std::string>{}) {
         if (predefined.platform && *predefined.platform == name) {
             schemes.push_back(predefined);
@@ -522,30 +525,40 @@ void DisplayHovercraftDesign(Base& base, const UnitObject& hovercraft) {
                           });
 }
 
-void DisplayBuildingDesign(Base& base, const UnitObject& building) {
-    Unit* held = building ? GetUnit(building) : nullptr;
-    std::optional<UnitScheme> current = held ? GetUnitScheme(*held) : std::nullopt;
-    if (!current) return;
-    UnitScheme predefined = *current;
-    predefined.predefined = true;
-    const zun::WeakObject weak_unit = building;
+namespace {
+
+// The unit-design screen on this one building: world-space, instant or timed, a policy that always confirms.
+void PrepareUnitDesignMenu(Base& base, const UnitObject& building, const UnitScheme& predefined,
+                           std::function<void(Base& base, const UnitScheme& scheme, bool is_instant)> on_confirm) {
     DisplayUnitDesignMenu(base, building,
                           DesignConfiguration{
                               .interface_type = ui::kWorldSpaceInterface,
                               .options = {"Instant", "Timed"},
                               .schemes = {predefined},
                               .predefined = predefined,
-                              .policy = [](const UnitScheme&, std::function<void()> confirm) { confirm(); },
+                              .policy = [](const UnitScheme&, std::function<void()> confirm_sheme) { confirm_sheme(); },
                               .capacity = {},
-                              .on_confirm =
-                                  [weak_unit](Base& found, const UnitScheme& scheme, bool is_instant) {
-                                      if (zun::ObjectPtr object = weak_unit.lock())
-                                          ApplyBuildingRedesign(found, object, scheme, is_instant);
-                                  },
+                              .on_confirm = std::move(on_confirm),
                           });
 }
 
-void DisplayDefensiveDesign(Base& base, const UnitObject& factory) {
+}  // namespace
+
+void OnUnitDesignUIButtonClick(Base& base, const UnitObject& building) {
+    Unit* held = building ? GetUnit(building) : nullptr;
+    std::optional<UnitScheme> current = held ? GetUnitScheme(*held) : std::nullopt;
+    if (!current) return;
+    UnitScheme predefined = *current;
+    predefined.predefined = true;
+    const zun::WeakObject weak_unit = building;
+    PrepareUnitDesignMenu(base, building, predefined,
+                          [weak_unit](Base& found, const UnitScheme& scheme, bool is_instant) {
+                              if (zun::ObjectPtr object = weak_unit.lock())
+                                  ApplyBuildingRedesign(found, object, scheme, is_instant);
+                          });
+}
+
+void OnDefensiveUnitSchemeButtonClick(Base& base, const UnitObject& factory) {
     Unit* held = factory ? GetUnit(factory) : nullptr;
     std::shared_ptr<Service_DefensiveUnitProduction> production =
         held ? held->GetService<Service_DefensiveUnitProduction>() : nullptr;
@@ -559,7 +572,7 @@ void DisplayDefensiveDesign(Base& base, const UnitObject& factory) {
                               .options = {"Production"},
                               .schemes = {predefined},
                               .predefined = predefined,
-                              .policy = [](const UnitScheme&, std::function<void()> confirm) { confirm(); },
+                              .policy = [](const UnitScheme&, std::function<void()> confirm_sheme) { confirm_sheme(); },
                               .capacity = {},
                               .on_confirm =
                                   [weak_unit](Base& found, const UnitScheme& scheme, bool) {

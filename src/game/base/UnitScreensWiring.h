@@ -28,9 +28,9 @@ bool OnUnitMenuButton(Base& base, std::string_view button, const UnitObject& uni
 void DisplayUnitInfoMenu(Base& base, const UnitObject& unit);
 void DisplayUnitUpgradeMenu(Base& base, const UnitObject& unit);
 // The three configurations of the design screen.
-void DisplayHovercraftDesign(Base& base, const UnitObject& hovercraft);
-void DisplayBuildingDesign(Base& base, const UnitObject& building);
-void DisplayDefensiveDesign(Base& base, const UnitObject& factory);
+void OnHovercraftUnitSchemeButtonClick(Base& base, const UnitObject& hovercraft);
+void OnUnitDesignUIButtonClick(Base& base, const UnitObject& building);
+void OnDefensiveUnitSchemeButtonClick(Base& base, const UnitObject& factory);
 
 // What a building's confirmed redesign does: the new modules go on at once; unless instant, the building rebuilds
 // them over a construction of the changed part, and a cancel brings the old modules back.

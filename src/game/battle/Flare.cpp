@@ -113,8 +113,8 @@ void TimeCircle::Init(zun::Object& object) {
 void StartLandingMarkAnimation(zun::Object& parent, double duration, zun::Object& mark,
                                std::function<void()> on_finish) {
     std::shared_ptr<zun::ParticleSystem> sparks =
-        CreateParticleSystem(kFlareParticlesModel, ParticleEmitter::Circle(kLandingEmitterRadius), true, parent,
-                             [] { return kLandingParticlesShift; });
+        CreateParticleSystem(kFlareParticlesModel, ParticleEmitter::CreateFilledCircleEmitter(kLandingEmitterRadius),
+                             true, parent, [] { return kLandingParticlesShift; });
     double peak_rate = 0;
     if (sparks) {
         peak_rate = sparks->GetSettings().rate;

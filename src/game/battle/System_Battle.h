@@ -68,10 +68,10 @@ public:
         std::function<void()> OnBattleStart;
         // Silences the battle music and broadcasts "BattleEnd".
         std::function<void()> OnBattleEnd;
-        std::function<void(const UnitObject& unit, decltype(LookingForNearestTarget::answer) answer)>
+        std::function<void(const UnitObject& unit, decltype(LookingForNearestTarget::on_target_found) on_target_found)>
             OnLookingForNearestTarget;
         std::function<void(zun::GridPath path, const UnitObject& unit, zun::Vector position,
-                           decltype(PathNeedsTrimming::answer) answer)>
+                           decltype(PathNeedsTrimming::on_path_trimmed) on_path_trimmed)>
             OnPathNeedsTrimming;
         std::function<void(const UnitObject& unit, TargetPredicate filter,
                            decltype(LookingForFilterCheckedTarget::answer) answer)>

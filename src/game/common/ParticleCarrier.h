@@ -27,7 +27,8 @@ struct ParticleEmitter {
     std::string mask;
     double mask_scale = 1;
 
-    static ParticleEmitter Circle(double radius) { return {.kind = Kind::Circle, .radius = radius}; }
+    // Particles born anywhere inside a disc of the radius.
+    static ParticleEmitter CreateFilledCircleEmitter(double radius) { return {.kind = Kind::Circle, .radius = radius}; }
     // A line of `length` through the origin at `angle` radians.
     static ParticleEmitter Line(double angle, double length) {
         return {.kind = Kind::Line, .angle = angle, .length = length};

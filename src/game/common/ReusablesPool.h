@@ -18,11 +18,12 @@ namespace game {
 template <class T, class... TakeArgs>
 class BasicReusablesPool {
 public:
-    using Create = std::function<std::shared_ptr<T>()>;
-    using Init = std::function<void(T&, TakeArgs...)>;
+    using CreateReusable = std::function<std::shared_ptr<T>()>;
+    using InitReusable = std::function<void(T&, TakeArgs...)>;
 
     // Both functions are asserted present.
-    BasicReusablesPool(Create create, Init init) : create_(std::move(create)), init_(std::move(init)) {
+    BasicReusablesPool(CreateReusable create_reusable, InitReusable init_reusable)
+        : create_(std::move(create_reusable)), init_(std::move(init_reusable)) {
         zun::Assert(static_cast<bool>(create_), "a pool without a create step");
         zun::Assert(static_cast<bool>(init_), "a pool without an init step");
     }
@@ -55,8 +56,8 @@ public:
     void Clear() { idle_.clear(); }
 
 private:
-    Create create_;
-    Init init_;
+    CreateReusable create_;
+    InitReusable init_;
     std::vector<std::shared_ptr<T>> idle_;
 };
 

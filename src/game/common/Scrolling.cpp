@@ -12,11 +12,11 @@ namespace game {
 ZUN_SCRIPT(ScrollSpatial)
 
 void ScrollSpatial::OnDown(zun::Vector position) {
-    if (auto callback = on_down_) callback(position);
+    if (auto callback = on_down_impl_) callback(position);
 }
 
 void ScrollSpatial::OnUp(zun::Vector position) {
-    if (auto callback = on_up_) callback(position);
+    if (auto callback = on_up_impl_) callback(position);
 }
 
 std::shared_ptr<Scrolling> Scrolling::Create(zun::Object& object, Options options) {

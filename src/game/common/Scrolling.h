@@ -19,15 +19,15 @@ namespace game {
 class ScrollSpatial : public zun::Script {
 public:
     using Callback = std::function<void(zun::Vector position)>;
-    void SetOnDown(Callback callback) { on_down_ = std::move(callback); }
-    void SetOnUp(Callback callback) { on_up_ = std::move(callback); }
+    void SetOnDown(Callback callback) { on_down_impl_ = std::move(callback); }
+    void SetOnUp(Callback callback) { on_up_impl_ = std::move(callback); }
     // The owner calls OnDown for a press on the plane and OnUp for every release.
     void OnDown(zun::Vector position);
     void OnUp(zun::Vector position);
 
 private:
-    Callback on_down_;
-    Callback on_up_;
+    Callback on_down_impl_;
+    Callback on_up_impl_;
 };
 
 class Scrolling : public std::enable_shared_from_this<Scrolling> {

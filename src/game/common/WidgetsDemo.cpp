@@ -144,7 +144,8 @@ void WidgetsDemo::SetUpParticles() {
     if (zun::ObjectPtr chimney = tower_->GetChild("Chimney"))
         CreateParticleSystem("Common/ParticleSystem/Smoke", std::nullopt, false, *chimney);
     if (zun::ObjectPtr glade = world_->GetChild("Glade"))
-        CreateParticleSystem("Common/ParticleSystem/MagicLand", ParticleEmitter::Circle(140), true, *glade);
+        CreateParticleSystem("Common/ParticleSystem/MagicLand", ParticleEmitter::CreateFilledCircleEmitter(140), true,
+                             *glade);
 }
 
 void WidgetsDemo::SetUpList() {

@@ -2,14 +2,14 @@
 
 #include "game/shell/Base64.h"
 #include "game/shell/GameParameters.h"
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "game/shell/Server.h"
 #include "zun/core/Debug.h"
 
 namespace game {
 
-std::shared_ptr<AttributesManager> AttributesManager::Create(zun::ModelPtr model, const SavedState& saved_state,
-                                                             Server* server) {
+std::shared_ptr<AttributesManager> AttributesManager::Create(zun::ModelPtr model,
+                                                             const SerializationManager& saved_state, Server* server) {
     if (!model) return nullptr;
     std::shared_ptr<AttributesManager> manager(new AttributesManager(model, saved_state, server));
     for (std::string_view name : holdings::kAll) {
@@ -49,7 +49,8 @@ void AttributesManager::SendModel(const std::string& name, const zun::DataPtr& e
                            });
 }
 
-std::shared_ptr<AttributesManager> MakeBaseOwnerAttributesManager(std::string_view owner, const SavedState& saved_state,
+std::shared_ptr<AttributesManager> MakeBaseOwnerAttributesManager(std::string_view owner,
+                                                                  const SerializationManager& saved_state,
                                                                   Server& server) {
     bool player = owner == owners::kPlayer;
     zun::ModelPtr model = FindModel(player ? model_paths::kPlayerAttributes : model_paths::kEnemyAttributes);

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "zun/data/Model.h"
 
 namespace game {
@@ -36,7 +36,7 @@ class AttributesManager : public std::enable_shared_from_this<AttributesManager>
 public:
     // The player's manager (`server` given) or an opponent's (no server: nothing is sent or saved). Nothing when the
     // model lacks one of the four holdings; the missing one is logged.
-    static std::shared_ptr<AttributesManager> Create(zun::ModelPtr model, const SavedState& saved_state,
+    static std::shared_ptr<AttributesManager> Create(zun::ModelPtr model, const SerializationManager& saved_state,
                                                      Server* server);
 
     // Asserts a name outside the four.
@@ -47,18 +47,19 @@ public:
     bool IsPlayers() const { return server_ != nullptr; }
 
 private:
-    AttributesManager(zun::ModelPtr model, const SavedState& saved_state, Server* server)
+    AttributesManager(zun::ModelPtr model, const SerializationManager& saved_state, Server* server)
         : model_(std::move(model)), saved_state_(saved_state), server_(server) {}
     void SendModel(const std::string& name, const zun::DataPtr& element);
 
     zun::ModelPtr model_;
-    SavedState saved_state_;
+    SerializationManager saved_state_;
     Server* server_;
     std::map<std::string, zun::DataPtr, std::less<>> holdings_;
 };
 
 // The lobby's way to an owner's manager: "Player" gives the player's, anything else an opponent's.
-std::shared_ptr<AttributesManager> MakeBaseOwnerAttributesManager(std::string_view owner, const SavedState& saved_state,
+std::shared_ptr<AttributesManager> MakeBaseOwnerAttributesManager(std::string_view owner,
+                                                                  const SerializationManager& saved_state,
                                                                   Server& server);
 
 }  // namespace game

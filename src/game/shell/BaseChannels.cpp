@@ -31,7 +31,7 @@ OwnerAttributes MakeOwnerAttributes(std::shared_ptr<AttributesManager> manager) 
     };
 }
 
-decltype(BaseSetup::GetElementFromSavedState) MakeElementGetter(SavedState saved_state) {
+decltype(BaseSetup::GetElementFromSavedState) MakeElementGetter(SerializationManager saved_state) {
     return [saved_state](const zun::Model& model, std::string_view name) {
         // A base without saved units is no fault: it starts empty.
         if (!model.GetData()->HasArray(name)) return std::optional<std::vector<zun::DataPtr>>();
@@ -39,7 +39,7 @@ decltype(BaseSetup::GetElementFromSavedState) MakeElementGetter(SavedState saved
     };
 }
 
-decltype(BaseSetup::SaveElementState) MakeElementSaver(SavedState saved_state) {
+decltype(BaseSetup::SaveElementState) MakeElementSaver(SerializationManager saved_state) {
     return [saved_state](const zun::Model& model, std::string_view name, const std::vector<zun::DataPtr>& element) {
         saved_state.SaveDataArray(model, name, element);
     };

@@ -7,7 +7,7 @@
 #include "game/base/BaseHooks.h"
 #include "game/base/PlayerHoldings.h"
 #include "game/base/SaveQueue.h"
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ BaseServerChannel MakeBaseServerChannel(Server& server);
 // The manager is held by the callbacks.
 OwnerAttributes MakeOwnerAttributes(std::shared_ptr<AttributesManager> manager);
 // The storage callbacks of BaseSetup over a saved state; the saver is for the home base only.
-decltype(BaseSetup::GetElementFromSavedState) MakeElementGetter(SavedState saved_state);
-decltype(BaseSetup::SaveElementState) MakeElementSaver(SavedState saved_state);
+decltype(BaseSetup::GetElementFromSavedState) MakeElementGetter(SerializationManager saved_state);
+decltype(BaseSetup::SaveElementState) MakeElementSaver(SerializationManager saved_state);
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "toolbox/console/Console.h"
 #include "toolbox/console/DeveloperCommands.h"
 #include "zun/core/Log.h"

@@ -86,18 +86,30 @@ std::optional<DailyReward> DailyRewardProgressManager::GetCurrentReward() const 
     return kRewardByDays[progress_.size() - 1];
 }
 
-DailyRewardProgressManager DailyRewardProgressManager::FromPlayerAttributes(const SavedState& saved_state,
+DailyRewardProgressManager DailyRewardProgressManager::FromPlayerAttributes(const SerializationManager& saved_state,
                                                                             const zun::Model& player_attributes) {
-    int today = UtcDayOfYear(zun::GetApplication().GetClock().UnixTime());
+    const int today = GetCurrentDate().tm_yday + 1;
     return DailyRewardProgressManager(saved_state.GetArray(player_attributes, "DailyReward"), today,
                                       saved_state.GetInt(player_attributes, "SuccessShareRewardDay"));
 }
 
-int DailyRewardProgressManager::UtcDayOfYear(double unix_time) {
+namespace {
+
+std::tm UtcFields(double unix_time) {
     std::time_t seconds = static_cast<std::time_t>(std::floor(unix_time));
     std::tm fields{};
     gmtime_r(&seconds, &fields);
-    return fields.tm_yday + 1;
+    return fields;
+}
+
+}  // namespace
+
+std::tm DailyRewardProgressManager::GetCurrentDate() {
+    return UtcFields(zun::GetApplication().GetClock().UnixTime());
+}
+
+int DailyRewardProgressManager::UtcDayOfYear(double unix_time) {
+    return UtcFields(unix_time).tm_yday + 1;
 }
 
 }  // namespace game

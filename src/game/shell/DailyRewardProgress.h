@@ -6,11 +6,12 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 
 namespace game {
 
@@ -38,9 +39,11 @@ public:
 
     // The lobby's manager: "DailyReward" and "SuccessShareRewardDay" of the player's holdings model, and today by the
     // application's clock.
-    static DailyRewardProgressManager FromPlayerAttributes(const SavedState& saved_state,
+    static DailyRewardProgressManager FromPlayerAttributes(const SerializationManager& saved_state,
                                                            const zun::Model& player_attributes);
 
+    // The current date and time by the application's clock, as calendar fields in UTC.
+    static std::tm GetCurrentDate();
     // The UTC day of the year of a moment, from 1.
     static int UtcDayOfYear(double unix_time);
 

@@ -29,7 +29,7 @@ void GameEnvironment::Stop() {
 
 void GameEnvironment::SettleIdentity(std::function<void()> on_identity) {
     store_ = std::make_shared<PlayStore>();
-    UserIdentity::Init(Shell::Get().GetServer(), store_, WhileStarted(std::move(on_identity)));
+    UserIDHelper::Init(Shell::Get().GetServer(), store_, WhileStarted(std::move(on_identity)));
 }
 
 zun::Object& GameEnvironment::CreateGame() {

@@ -12,7 +12,7 @@
 
 #include "game/shell/Environment.h"
 #include "game/shell/Lobby.h"
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "zun/scene/Object.h"
 
 namespace game {
@@ -58,7 +58,7 @@ protected:
     // a battle, a screen opened) takes no time from a frame.
     static void PrepareSheetOf(const std::string& picture);
 
-    SavedState saved_state_;
+    SerializationManager saved_state_;
     std::optional<std::vector<std::string>> textures_global_cache_;
 
 private:

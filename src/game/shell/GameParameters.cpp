@@ -1,10 +1,10 @@
 #include "game/shell/GameParameters.h"
 
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 
 namespace game {
 
-std::optional<CommonGameParameters> LoadCommonGameParameters(const SavedState& saved_state) {
+std::optional<CommonGameParameters> LoadCommonGameParameters(const SerializationManager& saved_state) {
     zun::ModelPtr platforms = FindModel(model_paths::kPlatformLevelData);
     zun::ModelPtr modules = FindModel(model_paths::kModuleLevelData);
     zun::ModelPtr abilities = FindModel(model_paths::kAbilityData);

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class SavedState;
+class SerializationManager;
 
 namespace model_paths {
 inline constexpr const char* kPlatformLevelData = "Units/PlatformLevelData";
@@ -28,6 +28,6 @@ struct CommonGameParameters {
     std::string play_store_link;   // "PlayStoreLink"
 };
 
-std::optional<CommonGameParameters> LoadCommonGameParameters(const SavedState& saved_state);
+std::optional<CommonGameParameters> LoadCommonGameParameters(const SerializationManager& saved_state);
 
 }  // namespace game

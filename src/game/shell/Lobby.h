@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/shell/GameParameters.h"
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "game/shell/Server.h"
 #include "zun/scene/Object.h"
 
@@ -32,7 +32,7 @@ struct LobbySetup {
     // No tutorial manager: nothing is taught and no tutorial battle starts.
     bool without_tutorials = false;
     // The storage over which the lobby and its bases read and write saved elements.
-    SavedState saved_state;
+    SerializationManager saved_state;
     // Both optional: Dev passes neither.
     std::function<void(const EnvironmentFeatures& features)> set_environment_features;
     std::function<void()> on_base_loaded;

@@ -25,7 +25,7 @@ void ProgressReset::ResetProgress() {
     if (!profile) return zun::LogError("Console: there is no profile to reset");
     profile->ResetProgress();
     // Loaded models still carry what was saved: read them again from the shipped content.
-    application.GetModelManager().ReloadModels();
+    application.GetModelManager().ReloadAll();
     zun::Log("Progress reset");
 }
 

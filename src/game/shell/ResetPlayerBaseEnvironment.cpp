@@ -36,7 +36,7 @@ void ResetPlayerBaseEnvironment::Start() {
     start_ = std::make_shared<int>(0);
     store_ = std::make_shared<PlayStore>();
     std::weak_ptr<int> start = start_;
-    UserIdentity::Init(Shell::Get().GetServer(), store_, [this, start] {
+    UserIDHelper::Init(Shell::Get().GetServer(), store_, [this, start] {
         if (start.lock()) OnIdentity();
     });
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "toolbox/Value.h"
 #include "zun/data/Model.h"
 
@@ -26,22 +26,23 @@ public:
     // Turns a proposed amount into the one to hold (the storage capacity caps it); may be empty.
     using ResourceChangePolicy = std::function<double(const std::string& resource, double amount)>;
 
-    static std::shared_ptr<ResourceValues> Create(zun::ModelPtr player_attributes, Server& server,
-                                                  SavedState saved_state, OnValueChange on_value_change,
-                                                  ResourceChangePolicy resource_change_policy = {});
+    static std::shared_ptr<ResourceValues> CreateResourceValues(zun::ModelPtr player_attributes, Server& server,
+                                                                SerializationManager saved_state,
+                                                                OnValueChange on_value_change,
+                                                                ResourceChangePolicy resource_change_policy = {});
 
     // Nothing for a resource that the holdings do not list.
     toolbox::Value* Get(std::string_view resource);
     std::vector<std::string> GetNames() const;
 
 private:
-    ResourceValues(zun::ModelPtr model, Server& server, SavedState saved_state)
+    ResourceValues(zun::ModelPtr model, Server& server, SerializationManager saved_state)
         : model_(std::move(model)), server_(&server), saved_state_(std::move(saved_state)) {}
     void Changed(const std::string& resource, const zun::DataPtr& child, double amount);
 
     zun::ModelPtr model_;
     Server* server_;
-    SavedState saved_state_;
+    SerializationManager saved_state_;
     OnValueChange on_value_change_;
     std::map<std::string, std::unique_ptr<toolbox::Value>, std::less<>> values_;
 };

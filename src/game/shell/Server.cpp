@@ -30,7 +30,7 @@ ServerFields Server::MakeEnvelope(const ServerFields& fields) {
     zun::Assert(!fields.contains("version"), "the version is added by the server client");
     ServerFields sent = fields;
     sent["version"] = kVersion;
-    if (std::optional<std::string> uid = UserIdentity::GetUID()) sent["uid"] = *uid;
+    if (std::optional<std::string> uid = UserIDHelper::GetUID()) sent["uid"] = *uid;
     return sent;
 }
 

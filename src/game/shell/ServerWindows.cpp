@@ -16,7 +16,7 @@ namespace game {
 namespace {
 
 std::string Text(const char* key) {
-    return zun::GetApplication().GetLocalization().Get(key);
+    return zun::GetApplication().GetLocalization().GetWord(key);
 }
 
 ServerWindow* ScriptOf(const zun::WeakObject& held) {

@@ -91,7 +91,7 @@ void TerrainEditorEnvironment::Start() {
     zun::ObjectPtr editor = zun::CreateObject(kModelPath);
     if (!editor) return;
     editor->AttachTo(*game_);
-    if (auto* script = editor->GetScript<ToolStandIn>()) script->Setup(SavedState(SaveModelToItsSource));
+    if (auto* script = editor->GetScript<ToolStandIn>()) script->Setup(SerializationManager(SaveModelToItsSource));
 }
 
 void TerrainEditorEnvironment::Stop() {

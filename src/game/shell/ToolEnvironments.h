@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/shell/Environment.h"
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "zun/scene/Object.h"
 #include "zun/scene/Script.h"
 
@@ -18,11 +18,11 @@ namespace game {
 // its own beyond its model.
 class ToolStandIn : public zun::Script {
 public:
-    void Setup(SavedState saved_state) { saved_state_ = std::move(saved_state); }
-    const SavedState& GetSavedState() const { return saved_state_; }
+    void Setup(SerializationManager saved_state) { saved_state_ = std::move(saved_state); }
+    const SerializationManager& GetSavedState() const { return saved_state_; }
 
 private:
-    SavedState saved_state_;
+    SerializationManager saved_state_;
 };
 
 class DevToolsEnvironment : public Environment {

@@ -10,8 +10,8 @@ namespace game {
 
 PlayStore::PlayStore() : services_(zun::GetApplication().FindPhoneServices()) {}
 
-void PlayStore::AuthenticatePlayer(std::function<void()> on_changed) {
-    if (services_) services_->AuthenticatePlayer(std::move(on_changed));
+void PlayStore::AuthenticatePlayer(std::function<void()> on_player_authentication_changed) {
+    if (services_) services_->AuthenticatePlayer(std::move(on_player_authentication_changed));
 }
 
 bool PlayStore::IsPlayerAuthenticated() const {
@@ -26,7 +26,7 @@ bool PlayStore::IsPhone() const {
     return services_ && services_->IsPhone();
 }
 
-namespace UserIdentity {
+namespace UserIDHelper {
 
 namespace {
 
@@ -145,6 +145,6 @@ void Init(Server& server, std::shared_ptr<PlayStore> store, std::function<void()
     });
 }
 
-}  // namespace UserIdentity
+}  // namespace UserIDHelper
 
 }  // namespace game

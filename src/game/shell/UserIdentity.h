@@ -24,7 +24,7 @@ public:
     explicit PlayStore(zun::PhoneServices& services) : services_(&services) {}
 
     // Installs (replacing any earlier one) the handler of sign-in changes and asks the store to sign the player in.
-    void AuthenticatePlayer(std::function<void()> on_changed);
+    void AuthenticatePlayer(std::function<void()> on_player_authentication_changed);
     bool IsPlayerAuthenticated() const;
     std::optional<zun::StorePlayer> GetPlayerInfo() const;
     bool IsPhone() const;
@@ -40,7 +40,7 @@ inline constexpr std::string_view kStoreNickname = "StoreNickname";
 inline constexpr std::string_view kVersion = "Version";
 }  // namespace profile_keys
 
-namespace UserIdentity {
+namespace UserIDHelper {
 
 // The profile's keys; nothing when absent (or without a profile).
 std::optional<std::string> GetUID();
@@ -57,6 +57,6 @@ std::optional<std::string> GetNickname();
 // says go on, Init ends without calling back, as no id is known. Callers guard the callback with a weak owner.
 void Init(Server& server, std::shared_ptr<PlayStore> store, std::function<void()> on_got_actual_uid);
 
-}  // namespace UserIdentity
+}  // namespace UserIDHelper
 
 }  // namespace game

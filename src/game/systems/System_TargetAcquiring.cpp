@@ -114,7 +114,7 @@ void System_TargetAcquiring::LookingForNearestTarget(const game::LookingForNeare
         }
     }
     toolbox::profiler::End();
-    if (request.answer) request.answer(found.target, std::move(found.path));
+    if (request.on_target_found) request.on_target_found(found.target, std::move(found.path));
 }
 
 void System_TargetAcquiring::LookingForFilterCheckedTarget(const game::LookingForFilterCheckedTarget& request) const {
@@ -145,7 +145,7 @@ void System_TargetAcquiring::LookingForFilterCheckedTarget(const game::LookingFo
 void System_TargetAcquiring::PathNeedsTrimming(const game::PathNeedsTrimming& request) const {
     zun::GridPath path = request.path;
     if (Unit* searcher = GetUnit(request.unit)) GetTrimmedPathToReachEnemy(path, *searcher, request.target_position);
-    if (request.answer) request.answer(std::move(path));
+    if (request.on_path_trimmed) request.on_path_trimmed(std::move(path));
 }
 
 // ---- Candidates

@@ -94,18 +94,18 @@ void Hint::Hide(double fade) {
 
 void Hint::Fade(bool visible, double time) {
     auto finish = visible ? on_show : on_hide;
-    toolbox::ChangeAlphaPolicy policy(0, 1, time);
+    toolbox::VisibilityChangePolicies::ChangeAlpha policy(0, 1, time);
     policy.SetVisible(*object_, visible, [finish] {
         if (finish) finish();
     });
 }
 
 bool Hint::IsVisible() const {
-    return toolbox::ChangeAlphaPolicy(0, 1, 1).IsVisible(*object_);
+    return toolbox::VisibilityChangePolicies::ChangeAlpha(0, 1, 1).IsVisible(*object_);
 }
 
 bool Hint::IsChangingState() const {
-    return toolbox::ChangeAlphaPolicy(0, 1, 1).IsChangingVisibility(*object_);
+    return toolbox::VisibilityChangePolicies::ChangeAlpha(0, 1, 1).IsChangingVisibility(*object_);
 }
 
 }  // namespace kits::match3

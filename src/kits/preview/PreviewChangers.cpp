@@ -37,7 +37,7 @@ void Lay(const LevelPreview& preview, const PreviewButtons& buttons, bool idle) 
         auto changer = MakePreviewChanger(track, IsPreviewButton(target) ? anchor_offset : zun::Vector{}, idle);
         // Every idle channel holds its last row to the end of the pass, so that no target drifts against another.
         if (idle) changer->SetPeriod(kIdlePassLength);
-        GetTarget(preview, buttons, target).AddComponentPtr(changer, "");
+        zun::AddKeyChanger(GetTarget(preview, buttons, target), changer);
     }
 }
 

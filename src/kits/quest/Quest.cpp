@@ -9,6 +9,7 @@
 #include "kits/quest/QuestScene.h"
 #include "kits/quest/QuestSettings.h"
 #include "toolbox/Assertions.h"
+#include "toolbox/Helpers.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
@@ -36,7 +37,7 @@ std::string Where(const std::optional<std::source_location>& where) {
 
 // Saving needs the player's profile; without one (a bare test application) there is nowhere to save to.
 bool HasProfile() {
-    return zun::GetApplication().GetProfile() != nullptr;
+    return toolbox::GetProfileModel() != nullptr;
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ struct QuestScene::Applying {
 };
 
 QuestScene::QuestScene()
-    : zoom_policy_(std::make_shared<toolbox::SetAlphaPolicy>(0, 1)),
-      fade_policy_(std::make_shared<toolbox::SetRenderEnabledPolicy>()) {}
+    : zoom_policy_(std::make_shared<toolbox::VisibilityChangePolicies::SetAlpha>(0, 1)),
+      fade_policy_(std::make_shared<toolbox::VisibilityChangePolicies::SetRenderEnabled>()) {}
 
 QuestScene::~QuestScene() = default;
 
@@ -235,7 +235,7 @@ void QuestScene::SetZoomVisibleCarrying(const std::string& name, bool visible, C
             if (on_finish) on_finish();
             carried.Release();
         };
-        auto* gradual = dynamic_cast<toolbox::ChangeAlphaPolicy*>(zoom_policy_.get());
+        auto* gradual = dynamic_cast<toolbox::VisibilityChangePolicies::ChangeAlpha*>(zoom_policy_.get());
         if (gradual && gradual->IsChangingVisibility(*root))
             gradual->AddVisibilityChangeFinishHandler(*root, finish);
         else

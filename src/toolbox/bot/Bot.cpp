@@ -30,7 +30,7 @@ Bot::Bot(double cursor_scale, OnUpdate on_update) : cursor_scale_(cursor_scale),
     // Stored in a component of the bot's own root; the destructor clears it before the bot goes.
     update_ = root_->AddComponent<zun::CustomUpdate>("BotUpdate", [this, on_update = std::move(on_update)](double dt) {
         if (!on_update) return;
-        Execute execute = [this](BotActionList list) { Run(std::move(list)); };
+        Execute execute = [this](ActionList list) { Run(std::move(list)); };
         on_update(dt, IsBusy(), execute);
     });
 }
@@ -41,7 +41,7 @@ Bot::~Bot() {
     root_->Detach();
 }
 
-void Bot::Run(BotActionList list) {
+void Bot::Run(ActionList list) {
     zun::Assert(!list.actions.empty(), "the bot was given an empty list of actions");
     if (list.actions.empty()) return;
     for (std::size_t i = 0; i + 1 < list.actions.size(); ++i)

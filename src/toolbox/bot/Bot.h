@@ -21,7 +21,7 @@ namespace toolbox {
 
 class Bot {
 public:
-    using Execute = std::function<void(BotActionList list)>;
+    using Execute = std::function<void(ActionList list)>;
     // Called every frame with the frame time, whether an action runs, and the bot's Execute.
     using OnUpdate = std::function<void(double dt, bool busy, const Execute& execute)>;
 
@@ -36,8 +36,8 @@ public:
     bool IsBusy() const { return current_ != nullptr; }
 
     // A list must not be empty (an assertion).
-    void Run(BotActionList list);
-    void Run(BotActionPtr action) { Run(BotActionList{{std::move(action)}}); }
+    void Run(ActionList list);
+    void Run(BotActionPtr action) { Run(ActionList{{std::move(action)}}); }
 
     // For the actions: where the bot has a cursor, and the events it sends.
     zun::Vector GetCursorPosition(int cursor) const;

@@ -10,21 +10,21 @@ void BotAction::Finish() {
     if (std::function<void()> finish = on_finish) finish();
 }
 
-BotActionList operator+(BotActionPtr first, BotActionPtr second) {
+ActionList operator+(BotActionPtr first, BotActionPtr second) {
     return {{std::move(first), std::move(second)}};
 }
 
-BotActionList operator+(BotActionPtr first, BotActionList second) {
+ActionList operator+(BotActionPtr first, ActionList second) {
     second.actions.insert(second.actions.begin(), std::move(first));
     return second;
 }
 
-BotActionList operator+(BotActionList first, BotActionPtr second) {
+ActionList operator+(ActionList first, BotActionPtr second) {
     first.actions.push_back(std::move(second));
     return first;
 }
 
-BotActionList operator+(BotActionList first, BotActionList second) {
+ActionList operator+(ActionList first, ActionList second) {
     first.actions.insert(first.actions.end(), second.actions.begin(), second.actions.end());
     return first;
 }
@@ -154,12 +154,12 @@ BotActionPtr Wait(double seconds) {
     return std::make_shared<WaitAction>(seconds);
 }
 
-BotActionList Click(int cursor, double wait_before_down, double time_pressed, double wait_after_up) {
+ActionList Click(int cursor, double wait_before_down, double time_pressed, double wait_after_up) {
     return Wait(wait_before_down) + MouseDown(cursor) + Wait(time_pressed) + MouseUp(cursor) + Wait(wait_after_up);
 }
 
-BotActionList Drag(int cursor, double wait_before_down, zun::Vector target, double move_seconds, zun::Easing easing,
-                   double wait_after_up) {
+ActionList Drag(int cursor, double wait_before_down, zun::Vector target, double move_seconds, zun::Easing easing,
+                double wait_after_up) {
     return Wait(wait_before_down) + MouseDown(cursor) + MoveCursor(cursor, target, move_seconds, easing) +
            MouseUp(cursor) + Wait(wait_after_up);
 }

@@ -32,14 +32,14 @@ protected:
 };
 using BotActionPtr = std::shared_ptr<BotAction>;
 
-struct BotActionList {
+struct ActionList {
     std::vector<BotActionPtr> actions;
 };
 
-BotActionList operator+(BotActionPtr first, BotActionPtr second);
-BotActionList operator+(BotActionPtr first, BotActionList second);
-BotActionList operator+(BotActionList first, BotActionPtr second);
-BotActionList operator+(BotActionList first, BotActionList second);
+ActionList operator+(BotActionPtr first, BotActionPtr second);
+ActionList operator+(BotActionPtr first, ActionList second);
+ActionList operator+(ActionList first, BotActionPtr second);
+ActionList operator+(ActionList first, ActionList second);
 
 namespace bot_actions {
 
@@ -51,10 +51,10 @@ BotActionPtr MoveCursor(int cursor, zun::Vector target, double seconds, zun::Eas
 BotActionPtr Wait(double seconds);
 
 // Wait, press, wait, release, wait.
-BotActionList Click(int cursor, double wait_before_down, double time_pressed, double wait_after_up);
+ActionList Click(int cursor, double wait_before_down, double time_pressed, double wait_after_up);
 // Wait, press, move, release, wait.
-BotActionList Drag(int cursor, double wait_before_down, zun::Vector target, double move_seconds, zun::Easing easing,
-                   double wait_after_up);
+ActionList Drag(int cursor, double wait_before_down, zun::Vector target, double move_seconds, zun::Easing easing,
+                double wait_after_up);
 
 }  // namespace bot_actions
 

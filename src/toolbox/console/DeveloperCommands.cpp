@@ -68,8 +68,8 @@ Console::Command OnePath(std::string usage, std::function<void(const std::string
 DeveloperCommands::DeveloperCommands(Console& console) : console_(&console) {
     zun::Assert(!Current(), "one set of developer commands at a time");
     Current() = this;
-    console.Register("ReloadModels", NoArguments([] { Models().ReloadModels(); }));
-    console.Register("SaveModels", NoArguments([] { Models().SaveModels(); }));
+    console.Register("ReloadModels", NoArguments([] { Models().ReloadAll(); }));
+    console.Register("SaveModels", NoArguments([] { Models().SaveAll(); }));
     console.Register("Clear", NoArguments([this] { Clear(); }));
     console.Register("Load", OnePath("MODEL_PATH", [this](const std::string& path) { Load(path); }));
     console.Register("ClearAndLoad", OnePath("MODEL_PATH", [this](const std::string& path) { ClearAndLoad(path); }));
@@ -144,7 +144,7 @@ zun::ObjectPtr DeveloperCommands::ClearAndLoad(const std::string& model_path) {
 
 zun::ObjectPtr DeveloperCommands::Edit(const std::string& model_path) {
     zun::ObjectPtr object = ClearAndLoad(model_path);
-    editor_.enabled = true;
+    SetEditor(true);
     editor_.selection = object;
     return object;
 }
@@ -175,7 +175,7 @@ bool DeveloperCommands::WriteModel(const std::string& model_path, const std::str
         return false;
     }
     // Loaded models are read again, and a path that was missing is looked up anew.
-    Models().ReloadModels();
+    Models().ReloadAll();
     return true;
 }
 

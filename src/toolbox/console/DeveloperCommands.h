@@ -59,6 +59,8 @@ public:
     using Opener = std::function<zun::ObjectPtr()>;
     void SetOpener(const std::string& model_path, Opener open) { openers_[model_path] = std::move(open); }
     const EditorState& GetEditor() const { return editor_; }
+    // Switches the game into the editor mode, or out of it.
+    void SetEditor(bool enabled) { editor_.enabled = enabled; }
     // Where the pieces register commands of their own.
     Console& GetConsole() const { return *console_; }
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "toolbox/Helpers.h"
 #include "toolbox/console/Console.h"
 #include "zun/animation/CustomUpdate.h"
 #include "zun/core/Debug.h"
@@ -213,7 +214,7 @@ std::string Sha256Hex(const std::string& text) {
 
 DebuggerSettings ReadDebuggerSettings() {
     DebuggerSettings settings;
-    zun::Profile* profile = zun::Application::Exists() ? zun::GetApplication().GetProfile() : nullptr;
+    zun::Profile* profile = GetProfileModel();
     if (!profile) return settings;
     if (std::string broadcast = profile->GetString("DebuggerBroadcast"); !broadcast.empty()) {
         std::size_t colon = broadcast.rfind(':');

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "zun/animation/ModelValues.h"
+#include "zun/core/Debug.h"
 #include "zun/core/Log.h"
 #include "zun/data/DataStorage.h"
 #include "zun/scene/Object.h"
@@ -183,6 +184,22 @@ std::shared_ptr<KeyChanger> KeyChanger::FromData(Object& /*object*/, const DataS
 
 std::shared_ptr<KeyChanger> CreateKeyChanger(Object& object, std::string name) {
     return object.AddComponent<KeyChanger>(std::move(name), true);
+}
+
+std::vector<Vector> CreateSpline(const std::array<Vector, 4>& points, int count) {
+    Assert(count >= 2, "a spline of fewer than two points");
+    std::vector<Vector> spline;
+    for (int i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / (count - 1);
+        const double u = 1 - t;
+        spline.push_back(points[0] * (u * u * u) + points[1] * (3 * u * u * t) + points[2] * (3 * u * t * t) +
+                         points[3] * (t * t * t));
+    }
+    return spline;
+}
+
+void AddKeyChanger(Object& target, std::shared_ptr<KeyChanger> changer) {
+    target.AddComponentPtr(std::move(changer), "");
 }
 
 }  // namespace zun

@@ -5,6 +5,7 @@
 // wins.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,5 +93,11 @@ private:
 
 // A repeating key changer on `object`, under `name`.
 std::shared_ptr<KeyChanger> CreateKeyChanger(Object& object, std::string name = "");
+// `count` points (2 or more) evenly spaced in the parameter along the cubic Bézier curve from the first control point
+// to the last, drawn towards the two inner ones: the positions of a key path.
+std::vector<Vector> CreateSpline(const std::array<Vector, 4>& control_points, int count);
+
+// Attaches a filled changer to `target`, unnamed; it plays from this moment.
+void AddKeyChanger(Object& target, std::shared_ptr<KeyChanger> changer);
 
 }  // namespace zun

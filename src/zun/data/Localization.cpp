@@ -42,7 +42,7 @@ bool Localization::Has(std::string_view key) const {
     return impl_->texts.contains(std::string(key));
 }
 
-std::string Localization::Get(std::string_view key) const {
+std::string Localization::GetWord(std::string_view key) const {
     if (auto found = impl_->texts.find(std::string(key)); found != impl_->texts.end()) return found->second;
     if (impl_->reported.insert(std::string(key)).second) LogError(fmt::format("Missing text key: {}", key));
     return std::string(key);

@@ -14,7 +14,7 @@ class Localization {
 public:
     explicit Localization(ModelManager& models);
     bool Has(std::string_view key) const;
-    std::string Get(std::string_view key) const;
+    std::string GetWord(std::string_view key) const;
     struct Impl;
     ~Localization();
 

@@ -64,9 +64,9 @@ public:
     // Model paths directly inside a folder ("Islands" gives "Islands/Island1", ...), sorted.
     std::vector<std::string> ListModels(std::string_view folder);
     // Reads every loaded model again from its file (the developer console's reload).
-    void ReloadModels();
+    void ReloadAll();
     // Stores every loaded model into the profile (the developer console's save).
-    void SaveModels();
+    void SaveAll();
 
     // The file behind a resource path in the packages, e.g. "Sounds/click.ogg"; nothing when absent or unsafe.
     std::optional<std::string> FindFile(std::string_view resource_path) const;

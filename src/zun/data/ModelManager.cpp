@@ -46,14 +46,14 @@ std::vector<std::string> ModelManager::ListModels(std::string_view folder) {
     return {paths.begin(), paths.end()};
 }
 
-void ModelManager::ReloadModels() {
+void ModelManager::ReloadAll() {
     Model::Owner& owner = *impl_->owner;
     owner.sources.clear();
     owner.resolved.clear();
     owner.Refill("");
 }
 
-void ModelManager::SaveModels() {
+void ModelManager::SaveAll() {
     // A snapshot, since saving may make the registry read more models.
     std::vector<ModelPtr> models;
     for (const auto& [path, model] : impl_->owner->models) models.push_back(model);

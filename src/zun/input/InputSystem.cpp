@@ -107,12 +107,12 @@ void InputSystem::Impl::UpdateHover(CursorState& cursor, const ObjectPtr& target
     if (hovered) {
         PointerEvent leave = event;
         leave.kind = PointerEvent::Kind::Leave;
-        CallHandler(hovered, &Object::Handlers::leave, leave);
+        CallHandler(hovered, &Object::Handlers::on_mouse_leave, leave);
     }
     if (stand_in) {
         PointerEvent enter = event;
         enter.kind = PointerEvent::Kind::Enter;
-        CallHandler(stand_in, &Object::Handlers::enter, enter);
+        CallHandler(stand_in, &Object::Handlers::on_mouse_enter, enter);
     }
 }
 
@@ -157,7 +157,8 @@ void InputSystem::Impl::Handle(const InputEvent& event) {
                             script->OnChildMouseUp(*target, pointer);
                     });
     }
-    if (stand_in) CallHandler(stand_in, down ? &Object::Handlers::down : &Object::Handlers::up, pointer);
+    if (stand_in)
+        CallHandler(stand_in, down ? &Object::Handlers::on_mouse_down : &Object::Handlers::on_mouse_up, pointer);
 }
 
 Vector InputSystem::GetPosition(int cursor) const {

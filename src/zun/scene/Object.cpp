@@ -529,19 +529,19 @@ Object::Handlers& Ensure(std::unique_ptr<Object::Handlers>& handlers) {
 }  // namespace
 
 void Object::SetOnMouseDown(PointerHandler handler) {
-    Ensure(handlers_).down = std::move(handler);
+    Ensure(handlers_).on_mouse_down = std::move(handler);
 }
 
 void Object::SetOnMouseUp(PointerHandler handler) {
-    Ensure(handlers_).up = std::move(handler);
+    Ensure(handlers_).on_mouse_up = std::move(handler);
 }
 
 void Object::SetOnMouseEnter(PointerHandler handler) {
-    Ensure(handlers_).enter = std::move(handler);
+    Ensure(handlers_).on_mouse_enter = std::move(handler);
 }
 
 void Object::SetOnMouseLeave(PointerHandler handler) {
-    Ensure(handlers_).leave = std::move(handler);
+    Ensure(handlers_).on_mouse_leave = std::move(handler);
 }
 
 bool Object::HasPointerHandler() const {

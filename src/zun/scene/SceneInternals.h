@@ -15,11 +15,11 @@
 namespace zun {
 
 struct Object::Handlers {
-    PointerHandler down;
-    PointerHandler up;
-    PointerHandler enter;
-    PointerHandler leave;
-    bool Any() const { return down || up || enter || leave; }
+    PointerHandler on_mouse_down;
+    PointerHandler on_mouse_up;
+    PointerHandler on_mouse_enter;
+    PointerHandler on_mouse_leave;
+    bool Any() const { return on_mouse_down || on_mouse_up || on_mouse_enter || on_mouse_leave; }
 };
 
 struct ActionHandle::State {

@@ -56,7 +56,7 @@ void Text::SetKey(const std::string& key) {
         SetText(key);
         return;
     }
-    SetText(GetApplication().GetLocalization().Get(key));
+    SetText(GetApplication().GetLocalization().GetWord(key));
 }
 
 void Text::SetSize(double size) {

@@ -136,7 +136,7 @@ TEST_F(ConstructionFlowsTest, ACardThatFitsNowhereSaysSoInAWindow) {
     zun::ObjectPtr message = windows[0]->GetChild("MessageText");
     const auto* text = message ? message->GetComponent<zun::Text>() : nullptr;
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->GetText(), app_->GetLocalization().Get("FreeSpaceNotExist"));
+    EXPECT_EQ(text->GetText(), app_->GetLocalization().GetWord("FreeSpaceNotExist"));
     EXPECT_TRUE(UnitsNamed("StorageBlue").empty());
 }
 

@@ -100,7 +100,7 @@ TEST_F(HoldingsTest, ChangesAreSavedOnceEach) {
     EXPECT_FALSE(modules.IsModuleUnlocked("Laser"));
     modules.UnlockModuleRequest("Laser");
     EXPECT_TRUE(modules.IsModuleUnlocked("Laser"));
-    PlayerAttackPlatforms platforms(attributes);
+    PlayerAttackPlatform platforms(attributes);
     platforms.SetPlatformLevel("Tracked", 3);
     EXPECT_EQ(platforms.GetPlatformLevel("Tracked"), 3);
     EXPECT_EQ(saves, (std::vector<std::string>{"Modules", "Modules", "AttackPlatforms"}));

@@ -133,7 +133,7 @@ protected:
         return true;
     }
     ui::UnitDesign* OpenTowerDesign() {
-        unit_screens::DisplayBuildingDesign(*base, Tower());
+        unit_screens::OnUnitDesignUIButtonClick(*base, Tower());
         Frames(kZoomFrames);
         return Screen(unit_screens::kUnitDesignName)->GetScript<ui::UnitDesign>();
     }
@@ -180,7 +180,7 @@ TEST_F(UnitScreensTest, ALargeViewOfARollingPlatformKeepsItsPicture) {
 // the size it will have when mounted.
 TEST_F(UnitScreensTest, TheGarageDoublesTheLargePictureAndCarriesADraggedModuleAsItWillStandMounted) {
     Base& made = MakeWindowedBase(kHovercraftBase);
-    unit_screens::DisplayHovercraftDesign(made, UnitsNamed("Hovercraft").at(0));
+    unit_screens::OnHovercraftUnitSchemeButtonClick(made, UnitsNamed("Hovercraft").at(0));
     Frames(kZoomFrames);
     auto* design = Screen(unit_screens::kUnitDesignName)->GetScript<ui::UnitDesign>();
     ASSERT_NE(design, nullptr);

@@ -95,7 +95,7 @@ TEST_F(EffectsTest, RelativeParticlesHearOfTheirParentsMoves) {
     zun::ObjectPtr parent = Attached("Parent");
     std::shared_ptr<zun::ParticleSystem> burst = CreateParticleSystem("Test/Burst", std::nullopt, false, *parent);
     std::shared_ptr<zun::ParticleSystem> endless =
-        CreateParticleSystem("Test/Endless", ParticleEmitter::Circle(5), true, *parent);
+        CreateParticleSystem("Test/Endless", ParticleEmitter::CreateFilledCircleEmitter(5), true, *parent);
     ASSERT_TRUE(burst && endless);
     EXPECT_TRUE(burst->IsRelative());
     EXPECT_FALSE(endless->IsRelative());

@@ -21,7 +21,8 @@ protected:
     BaseData Opponent(std::optional<std::string> uid, std::string name) {
         return {.owner_uid = std::move(uid),
                 .base_name = std::move(name),
-                .attributes_manager = MakeBaseOwnerAttributesManager("Enemy", SavedState{}, TheShell().GetServer()),
+                .attributes_manager =
+                    MakeBaseOwnerAttributesManager("Enemy", SerializationManager{}, TheShell().GetServer()),
                 .presetup_action = [](zun::Object&) {}};
     }
 };

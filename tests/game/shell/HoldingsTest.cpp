@@ -6,7 +6,7 @@
 #include "game/shell/Base64.h"
 #include "game/shell/GameParameters.h"
 #include "game/shell/ResourceValues.h"
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "game/shell/ShellFixture.h"
 #include "game/shell/UserIdentity.h"
 #include "zun/core/Format.h"
@@ -18,7 +18,7 @@ class HoldingsTest : public ShellTest {
 protected:
     void SetUp() override {
         App();
-        UserIdentity::SaveUIDToProfile("00112233445566778899aabbccddeeff");
+        UserIDHelper::SaveUIDToProfile("00112233445566778899aabbccddeeff");
     }
     zun::ModelPtr PlayerAttributes() { return App().GetModelManager().GetModel("PlayerAttributes"); }
     // The "attributes_model" of the last save that reached the server, decoded.
@@ -43,8 +43,8 @@ TEST_F(HoldingsTest, ResourceValuesCapSendEveryChangeOnceAndSaveOnceTheServerHas
         // Only liquids have storages.
         return resource == "RedLiquid" && amount > 150 ? 150.0 : amount;
     };
-    auto values = ResourceValues::Create(
-        PlayerAttributes(), TheShell().GetServer(), SavedState{},
+    auto values = ResourceValues::CreateResourceValues(
+        PlayerAttributes(), TheShell().GetServer(), SerializationManager{},
         [&](const std::string& resource, double amount) {
             shown.push_back(resource + "=" + zun::FormatNumber(amount));
         },
@@ -76,7 +76,7 @@ TEST_F(HoldingsTest, ResourceValuesCapSendEveryChangeOnceAndSaveOnceTheServerHas
 
 TEST_F(HoldingsTest, PlayersHoldingsAreLiveSentAndSavedWhileAnOpponentsSendNothing) {
     TheShell();
-    SavedState saved_state;
+    SerializationManager saved_state;
     auto player = MakeBaseOwnerAttributesManager("Player", saved_state, TheShell().GetServer());
     auto enemy = MakeBaseOwnerAttributesManager("pub-0123", saved_state, TheShell().GetServer());
     ASSERT_TRUE(player && enemy);
@@ -98,7 +98,7 @@ TEST_F(HoldingsTest, MissingHoldingsOrLevelTablesAreNamedAndGiveNothing) {
     WriteData("EnemyAttributes.xml", R"(<Model><Resources/><Modules/><Shelve/></Model>)");
     WriteData("CommonAttributes.xml", R"(<Model/>)");
     TheShell();
-    SavedState saved_state;
+    SerializationManager saved_state;
     EXPECT_FALSE(MakeBaseOwnerAttributesManager("Enemy", saved_state, TheShell().GetServer()));
     EXPECT_FALSE(LoadCommonGameParameters(saved_state));
     EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"The model EnemyAttributes has no element AttackPlatforms",

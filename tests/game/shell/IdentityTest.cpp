@@ -26,23 +26,23 @@ public:
 TEST_F(IdentityTest, ANewUserIdIsKeptInTheProfileAndReusedWithoutAskingAgain) {
     Server& server = TheShell().GetServer();
     int settled = 0;
-    UserIdentity::Init(server, std::make_shared<PlayStore>(), [&] { ++settled; });
+    UserIDHelper::Init(server, std::make_shared<PlayStore>(), [&] { ++settled; });
     Settle();
     ASSERT_EQ(settled, 1);
     auto sent = Transport().Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].second, (nlohmann::json{{"version", "1.0.11"}})) << "a new player sends only the version";
-    std::optional<std::string> uid = UserIdentity::GetUID();
+    std::optional<std::string> uid = UserIDHelper::GetUID();
     ASSERT_TRUE(uid);
     EXPECT_TRUE(std::regex_match(*uid, std::regex("[0-9a-f]{32}")));
-    EXPECT_EQ(UserIdentity::GetStoreID(), uid);
-    EXPECT_TRUE(UserIdentity::GetStoreNickname());
+    EXPECT_EQ(UserIDHelper::GetStoreID(), uid);
+    EXPECT_TRUE(UserIDHelper::GetStoreNickname());
 
-    UserIdentity::Init(server, std::make_shared<PlayStore>(), [&] { ++settled; });
+    UserIDHelper::Init(server, std::make_shared<PlayStore>(), [&] { ++settled; });
     EXPECT_EQ(settled, 2) << "a known id settles at once";
     Settle();
     EXPECT_EQ(Transport().Sent().size(), 1u);
-    EXPECT_EQ(UserIdentity::GetUID(), uid);
+    EXPECT_EQ(UserIDHelper::GetUID(), uid);
 
     // The same id serves the next request.
     server.RequestAction("GetPlayerAttributes");
@@ -54,18 +54,18 @@ TEST_F(IdentityTest, APhoneSignedInToItsStoreAsksForThatAccountsIdOnce) {
     Server& server = TheShell().GetServer();
     SignedInPhone phone;
     int settled = 0;
-    UserIdentity::Init(server, std::make_shared<PlayStore>(phone), [&] { ++settled; });
+    UserIDHelper::Init(server, std::make_shared<PlayStore>(phone), [&] { ++settled; });
     Settle();
     ASSERT_EQ(settled, 1);
     auto sent = Transport().Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].second.value("store_id", ""), "store-7");
     EXPECT_EQ(sent[0].second.value("nickname", ""), "Ana");
-    EXPECT_EQ(UserIdentity::GetStoreID(), "store-7");
-    EXPECT_EQ(UserIdentity::GetStoreNickname(), "Ana");
-    ASSERT_TRUE(UserIdentity::GetUID());
+    EXPECT_EQ(UserIDHelper::GetStoreID(), "store-7");
+    EXPECT_EQ(UserIDHelper::GetStoreNickname(), "Ana");
+    ASSERT_TRUE(UserIDHelper::GetUID());
 
-    UserIdentity::Init(server, std::make_shared<PlayStore>(phone), [&] { ++settled; });
+    UserIDHelper::Init(server, std::make_shared<PlayStore>(phone), [&] { ++settled; });
     EXPECT_EQ(settled, 2);
     Settle();
     EXPECT_EQ(Transport().Sent().size(), 1u) << "the profile's store id matches: nothing is sent";
@@ -80,11 +80,11 @@ TEST_F(IdentityTest, AConnectionErrorAsksThePolicyAndSettlesNothing) {
         return false;
     });
     int settled = 0;
-    UserIdentity::Init(server, std::make_shared<PlayStore>(), [&] { ++settled; });
+    UserIDHelper::Init(server, std::make_shared<PlayStore>(), [&] { ++settled; });
     Settle();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(settled, 0);
-    EXPECT_FALSE(UserIdentity::GetUID());
+    EXPECT_FALSE(UserIDHelper::GetUID());
     EXPECT_EQ(TakeErrors().size(), 1u);
 }
 

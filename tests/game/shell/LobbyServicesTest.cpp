@@ -16,7 +16,7 @@ using LobbyServicesTest = ShellTest;
 
 TEST_F(LobbyServicesTest, TheBaseChannelAnswersWithTheStatusAndTheHoldingsAreThePlayersLiveOnes) {
     TheShell();
-    UserIdentity::SaveUIDToProfile("00112233445566778899aabbccddeeff");
+    UserIDHelper::SaveUIDToProfile("00112233445566778899aabbccddeeff");
     BaseServerChannel channel = MakeBaseServerChannel(TheShell().GetServer());
     std::vector<int> answers;
     channel.RequestServerAction("SaveBaseState", {{"base_model", channel.EncodeBase64("<Object/>")}},
@@ -30,10 +30,11 @@ TEST_F(LobbyServicesTest, TheBaseChannelAnswersWithTheStatusAndTheHoldingsAreThe
     EXPECT_EQ(TakeErrors().size(), 1u);
 
     OwnerAttributes holdings =
-        MakeOwnerAttributes(MakeBaseOwnerAttributesManager("Player", SavedState{}, TheShell().GetServer()));
+        MakeOwnerAttributes(MakeBaseOwnerAttributesManager("Player", SerializationManager{}, TheShell().GetServer()));
     EXPECT_EQ(holdings.Get("Shelve"),
               App().GetModelManager().GetModel("PlayerAttributes")->GetData()->GetData("Shelve"));
-    auto units = MakeElementGetter(SavedState{})(*App().GetModelManager().GetModel("Bases/BaseTemplate"), "Units");
+    auto units =
+        MakeElementGetter(SerializationManager{})(*App().GetModelManager().GetModel("Bases/BaseTemplate"), "Units");
     ASSERT_TRUE(units);
     EXPECT_TRUE(units->empty());
 }
@@ -50,7 +51,7 @@ TEST_F(LobbyServicesTest, AHomeBaseThatFailsToLoadOpensTheRetryWindowForAConnect
 
 TEST_F(LobbyServicesTest, TheTraceNamesEveryFieldButNeverPrintsTheUserId) {
     TheShell();
-    UserIdentity::SaveUIDToProfile("00112233445566778899aabbccddeeff");
+    UserIDHelper::SaveUIDToProfile("00112233445566778899aabbccddeeff");
     TheShell().GetServer().SetShowServerLog(true);
     ::testing::internal::CaptureStdout();
     TheShell().GetServer().RequestAction("Ping");

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "game/shell/ShellFixture.h"
 #include "toolbox/console/Console.h"
 
@@ -25,7 +25,7 @@ TEST_F(ProgressResetTest, ResetsTheSavedModelsWhicheverOfConsoleAndShellCameFirs
         if (!console_first) commands = std::make_unique<toolbox::DeveloperCommands>(console);
 
         zun::ModelPtr model = FindModel("PlayerAttributes");
-        SavedState().SaveArray(*model, "DailyReward", {"40", "41"});
+        SerializationManager().SaveArray(*model, "DailyReward", {"40", "41"});
         ASSERT_TRUE(GetProfile().LoadModel("PlayerAttributes"));
         ASSERT_TRUE(console.Execute("ResetProgress"));
         EXPECT_FALSE(GetProfile().LoadModel("PlayerAttributes"));

@@ -2,7 +2,7 @@
 // model into the profile, and the profile's copy read back at the next start.
 #include <gtest/gtest.h>
 
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "game/shell/ShellFixture.h"
 
 #include <fstream>
@@ -15,7 +15,7 @@ using SavedStateTest = ShellTest;
 
 TEST_F(SavedStateTest, ReadsTypedElementsAndNamesAMissingOne) {
     App();
-    SavedState state;
+    SerializationManager state;
     zun::ModelPtr model = FindModel("PlayerAttributes");
     ASSERT_TRUE(model);
     EXPECT_EQ(state.GetArray(*model, "DailyReward"), (std::vector<std::string>{"-1"}));
@@ -27,7 +27,7 @@ TEST_F(SavedStateTest, ReadsTypedElementsAndNamesAMissingOne) {
 
 TEST_F(SavedStateTest, WritesReplaceTheElementAndTheProfileCopyShadowsTheShippedModelAtTheNextStart) {
     App();
-    SavedState state;
+    SerializationManager state;
     zun::ModelPtr model = FindModel("PlayerAttributes");
     state.SaveArray(*model, "DailyReward", {"40", "41"});
     zun::DataPtr units_record = zun::DataStorage::Create();

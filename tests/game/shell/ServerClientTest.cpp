@@ -18,7 +18,7 @@ TEST_F(ServerClientTest, EnvelopeAddsVersionAndTheProfilesUserIdAndLeavesTheCall
     ServerFields fields = {{"base_uid", "npc-tutorial_attack_1"}};
     EXPECT_EQ(Server::MakeEnvelope({}), (ServerFields{{"version", kVersion}}));
 
-    UserIdentity::SaveUIDToProfile("0123456789abcdef0123456789abcdef");
+    UserIDHelper::SaveUIDToProfile("0123456789abcdef0123456789abcdef");
     TheShell().GetServer().RequestAction("GetBaseByUID", fields);
     Settle();
     EXPECT_EQ(fields, (ServerFields{{"base_uid", "npc-tutorial_attack_1"}}));
@@ -75,7 +75,7 @@ TEST_F(ServerClientTest, ServerErrorOfTheRealServerStopsEveryLaterRequestSilentl
     std::vector<int> codes;
     server.SetServerErrorPolicy([&](int code) { codes.push_back(code); });
     // A public id is refused as a uid: code 5.
-    UserIdentity::SaveUIDToProfile("pub-0123456789abcdef01234567");
+    UserIDHelper::SaveUIDToProfile("pub-0123456789abcdef01234567");
     bool called = false;
     server.RequestAction(
         "GetPlayerAttributes", {}, [&](const ServerAnswer&) { called = true; }, [&] { called = true; });

@@ -18,20 +18,20 @@ using StartUpTest = ShellTest;
 
 TEST_F(StartUpTest, AProfileWithoutVersionLosesItsIdentityAndAnOldVersionIsLoggedAndKeepsIt) {
     App();
-    UserIdentity::SaveUIDToProfile("a");
-    UserIdentity::SaveStoreIDToProfile("b");
-    UserIdentity::SaveStoreNicknameToProfile("c");
+    UserIDHelper::SaveUIDToProfile("a");
+    UserIDHelper::SaveStoreIDToProfile("b");
+    UserIDHelper::SaveStoreNicknameToProfile("c");
     SettleProfile();
     EXPECT_EQ(GetProfile().GetString("Version"), "1.0.11");
-    EXPECT_FALSE(UserIdentity::GetUID());
-    EXPECT_FALSE(UserIdentity::GetStoreID());
-    EXPECT_FALSE(UserIdentity::GetStoreNickname());
+    EXPECT_FALSE(UserIDHelper::GetUID());
+    EXPECT_FALSE(UserIDHelper::GetStoreID());
+    EXPECT_FALSE(UserIDHelper::GetStoreNickname());
 
-    UserIdentity::SaveUIDToProfile("a");
+    UserIDHelper::SaveUIDToProfile("a");
     GetProfile().SetString("Version", "1.0.10");
     SettleProfile();
     EXPECT_TRUE(Logged("Version on profile was updated to 1.0.11 from 1.0.10"));
-    EXPECT_EQ(UserIdentity::GetUID(), "a");
+    EXPECT_EQ(UserIDHelper::GetUID(), "a");
     EXPECT_EQ(GetProfile().GetString("Version"), "1.0.11");
 }
 

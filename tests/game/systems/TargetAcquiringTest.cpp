@@ -87,7 +87,7 @@ protected:
         Answer answer;
         acquiring->Receive(LookingForNearestTarget{
             .searcher = searcher,
-            .answer =
+            .on_target_found =
                 [&](UnitObject target, std::optional<zun::GridPath> path) {
                     EXPECT_FALSE(answer.answered) << "one reply";
                     answer = {true, std::move(target), std::move(path)};
@@ -213,7 +213,7 @@ TEST_F(TargetAcquiringTest, TrimmingKeepsThePathUpToTheFirstFiringCell) {
             .path = straight,
             .unit = searcher,
             .target_position = target,
-            .answer = [&](zun::GridPath path) { trimmed = std::move(path); },
+            .on_path_trimmed = [&](zun::GridPath path) { trimmed = std::move(path); },
         });
         return trimmed;
     };

@@ -26,7 +26,7 @@ TEST_F(HoverTowerTest, ItSinksAndRisesOnATwentySecondCycle) {
     auto* hover = object.GetComponent<zun::Timeline>(Component_HoverTowerPlatform::kHoverAnimation);
     ASSERT_TRUE(hover);
     EXPECT_DOUBLE_EQ(hover->GetDuration(), 20);
-    zun::ObjectPtr visual = tower->GetVisualLayer();
+    zun::ObjectPtr visual = tower->GetVusialLayer();
     EXPECT_EQ(visual->GetPosition(), low);
     Frames(50, 0.1);  // 5 s: half way up, on a symmetric curve
     EXPECT_NEAR(visual->GetPosition().y, (low.y + p.y) / 2, 1e-6);
@@ -72,7 +72,7 @@ TEST_F(HoverTowerTest, EveryHitPointChangeRestartsTheShake) {
     shake = object.GetComponent<Timeline>(Component_HoverTowerPlatform::kShakeAnimation);
     ASSERT_TRUE(shake);
     Frames(1, 0.05);
-    const zun::Vector moved = tower->GetVisualLayer()->GetPosition();
+    const zun::Vector moved = tower->GetVusialLayer()->GetPosition();
     EXPECT_LE(std::abs(moved.x), 5);
     EXPECT_LE(std::abs(moved.y), 5);
     hp->SetHPBy(5);  // healing shakes it too, with one shake at a time

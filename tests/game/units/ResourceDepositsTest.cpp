@@ -174,9 +174,9 @@ TEST_F(ResourceDepositsTest, TheTurningCubeCastsItsShadowUnderItselfAndTapsReach
             if (!drawn && part.GetLocalBounds() && &part != shadow.get()) drawn = &part;
         });
         ASSERT_TRUE(drawn);
-        ASSERT_TRUE(drawn->GetHandlers() && drawn->GetHandlers()->down && drawn->GetHandlers()->up);
-        drawn->GetHandlers()->down(zun::PointerEvent{.kind = zun::PointerEvent::Kind::Down});
-        drawn->GetHandlers()->up(zun::PointerEvent{.kind = zun::PointerEvent::Kind::Up});
+        ASSERT_TRUE(drawn->GetHandlers() && drawn->GetHandlers()->on_mouse_down && drawn->GetHandlers()->on_mouse_up);
+        drawn->GetHandlers()->on_mouse_down(zun::PointerEvent{.kind = zun::PointerEvent::Kind::Down});
+        drawn->GetHandlers()->on_mouse_up(zun::PointerEvent{.kind = zun::PointerEvent::Kind::Up});
         EXPECT_EQ(downs, 1);
         EXPECT_EQ(ups, 11);
     }

@@ -128,7 +128,7 @@ TEST_F(QuestTest, AFadeClickClosesTheCloseUpOpenedLastOfThoseStillOpen) {
 TEST_F(QuestTest, AReversedFadeOfACloseUpLetsGoOfItsLocks) {
     Start();
     PlainQuestScene& scene = SceneScript();
-    scene.SetZoomVisibilityChangePolicy(std::make_shared<toolbox::ChangeAlphaPolicy>(0, 1, 0.5));
+    scene.SetZoomVisibilityChangePolicy(std::make_shared<toolbox::VisibilityChangePolicies::ChangeAlpha>(0, 1, 0.5));
     scene.SetZoom("One", Child("Zoom").get(), nullptr);
     scene.SetZoomVisible("One", true);
     EXPECT_EQ(Quest().GetSaveLocks().size(), 1U);

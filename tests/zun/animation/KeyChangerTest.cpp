@@ -158,5 +158,16 @@ TEST_F(KeyChangerTest, FromAModelItPlaysOnceInDegrees) {
     EXPECT_TRUE(changer->IsFinished());
 }
 
+TEST(CreateSpline, RunsFromTheFirstPointToTheLastDrawnTowardsTheInnerOnes) {
+    const std::vector<Vector> spline =
+        CreateSpline({Vector{0, 0}, Vector{0, 100}, Vector{100, 100}, Vector{100, 0}}, 5);
+    ASSERT_EQ(spline.size(), 5u);
+    EXPECT_EQ(spline.front(), (Vector{0, 0}));
+    EXPECT_EQ(spline.back(), (Vector{100, 0}));
+    // Halfway along the parameter: the mean of the ends and the inner points, weighted 1, 3, 3, 1.
+    EXPECT_DOUBLE_EQ(spline[2].x, 50);
+    EXPECT_DOUBLE_EQ(spline[2].y, 75);
+}
+
 }  // namespace
 }  // namespace zun::testing

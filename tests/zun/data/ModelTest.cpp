@@ -223,7 +223,7 @@ TEST(Model, LoadXmlRefillsTheSameNodesAndRefusesBrokenText) {
 
     // Reloading reads the file again into the same nodes.
     package.Write("Panel", R"(<Object Color="5"/>)");
-    models.ReloadModels();
+    models.ReloadAll();
     EXPECT_EQ(panel->GetData(), data);
     EXPECT_EQ(data->Get("Color"), "5");
     EXPECT_FALSE(data->Has("A"));
@@ -276,11 +276,11 @@ TEST(Localization, TextsByKeyAndMissingKeysReportedOnce) {
     ErrorLog errors;
     ModelManager models({.data = package.Folder()});
     Localization texts(models);
-    EXPECT_EQ(texts.Get("NoPlace"), "There is no room.");
-    EXPECT_EQ(texts.Get("Buy"), "Buy");
+    EXPECT_EQ(texts.GetWord("NoPlace"), "There is no room.");
+    EXPECT_EQ(texts.GetWord("Buy"), "Buy");
     EXPECT_FALSE(texts.Has("NotAText"));
-    EXPECT_EQ(texts.Get("Sell"), "Sell");
-    EXPECT_EQ(texts.Get("Sell"), "Sell");
+    EXPECT_EQ(texts.GetWord("Sell"), "Sell");
+    EXPECT_EQ(texts.GetWord("Sell"), "Sell");
     EXPECT_EQ(errors.lines, std::vector<std::string>{"Missing text key: Sell"});
 }
 

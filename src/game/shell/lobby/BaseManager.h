@@ -13,7 +13,7 @@
 
 #include "game/shell/GameParameters.h"
 #include "game/shell/Lobby.h"
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 #include "zun/scene/Object.h"
 
 namespace game {
@@ -27,7 +27,7 @@ struct BaseData {
     std::optional<std::string> base_name;
     CommonGameParameters common_game_parameters;
     std::shared_ptr<AttributesManager> attributes_manager;
-    SavedState saved_state;
+    SerializationManager saved_state;
     // The home base alone writes its state back.
     bool saves_state = false;
     // Runs once the object is attached, before the base's set-up.

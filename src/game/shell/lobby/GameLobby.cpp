@@ -257,7 +257,7 @@ void GameLobby::Setup(LobbySetup setup) {
             {.text = !screens ? "The lobby has no screen container" : "The player's holdings are incomplete"});
     } else {
         BaseData data{
-            .owner_uid = setup_.local_home_base ? std::nullopt : UserIdentity::GetUID(),
+            .owner_uid = setup_.local_home_base ? std::nullopt : UserIDHelper::GetUID(),
             .base_name = Base::kHomeBaseName,
             .common_game_parameters = setup_.common_game_parameters,
             .attributes_manager = attributes_manager_,
@@ -291,8 +291,8 @@ void GameLobby::LoadPlayerResources() {
         std::optional<double> capacity = base->GetResourceCapacity(resource);
         return capacity && *capacity < value ? *capacity : value;
     };
-    resource_values_ = ResourceValues::Create(GetModel(model_paths::kPlayerAttributes), *server_, setup_.saved_state,
-                                              std::move(show), std::move(policy));
+    resource_values_ = ResourceValues::CreateResourceValues(GetModel(model_paths::kPlayerAttributes), *server_,
+                                                            setup_.saved_state, std::move(show), std::move(policy));
 }
 
 // Stops at the first entry that is gone, on purpose: the map list is the world map and then the HUD, and without a
@@ -488,7 +488,7 @@ void GameLobby::ConnectBattleStartScreen(zun::Object& base_object) {
             [server, alive](const ServerStatus& status) {
                 return !alive.expired() && server->HandleConnectionError(status);
             },
-        .GetUID = [] { return UserIdentity::GetUID(); },
+        .GetUID = [] { return UserIDHelper::GetUID(); },
     });
     screen->SetOnOpponentFound([this, alive](const std::string& matched_enemy_uid) {
         if (!alive.expired()) CreateRankedOpponentBase(matched_enemy_uid);
@@ -571,7 +571,7 @@ void GameLobby::CreateWorldMap(zun::Object& screens) {
         return;
     }
     map_->AttachTo(screens);
-    map->Setup(UserIdentity::GetUID());
+    map->Setup(UserIDHelper::GetUID());
     map_list_ = {map_, hud_};
     std::weak_ptr<int> alive = alive_;
     map->SetOnEnemyBaseButtonPress(
@@ -603,7 +603,7 @@ bool GameLobby::HasHovercraftsOrWarn() {
     if (!home->GetUnits().GetHovercrafts().empty()) return true;
     if (ui::WorldMap* map = map_ ? map_->GetScript<ui::WorldMap>() : nullptr;
         map && map->AddWarningMessageAndShiftToTop)
-        map->AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().Get(kEmptyHovercraftKey));
+        map->AddWarningMessageAndShiftToTop(zun::GetApplication().GetLocalization().GetWord(kEmptyHovercraftKey));
     return false;
 }
 
@@ -800,7 +800,7 @@ void GameLobby::DisplayDailyRewardMenuIfRewardExists() {
 }
 
 void GameLobby::ReplaceBattleScoreWithValueFromDB() {
-    std::optional<std::string> uid = UserIdentity::GetUID();
+    std::optional<std::string> uid = UserIDHelper::GetUID();
     if (!uid) return;
     std::weak_ptr<int> alive = alive_;
     server_->RequestAction("GetBattleScoreByUID", {{"request_uid", *uid}}, [this, alive](const ServerAnswer& answer) {

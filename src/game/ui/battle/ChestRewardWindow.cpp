@@ -71,7 +71,7 @@ constexpr zun::Color kFullColor = zun::Color::FromArgb(0xFF00FF00);
 constexpr zun::Color kTopLevelColor = zun::Color::FromArgb(0xFFD6C42E);
 
 std::string Localized(const char* key) {
-    return zun::GetApplication().GetLocalization().Get(key);
+    return zun::GetApplication().GetLocalization().GetWord(key);
 }
 
 // A text drawn at `scale`, its letters sized so that they show at the game's smallest readable size at least.

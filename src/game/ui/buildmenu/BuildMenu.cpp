@@ -12,6 +12,7 @@
 #include "game/ui/kit/UIComposers.h"
 #include "game/ui/kit/UIFactories.h"
 #include "game/ui/kit/UIManager.h"
+#include "game/ui/unit/ParametersEditor.h"
 #include "game/units/services/Mining.h"
 #include "game/world/entity/Rotation.h"
 #include "game/world/entity/Unit.h"
@@ -42,6 +43,8 @@ constexpr const char* kCardModel = "UI/BuildMenu/ItemTemplate";
 constexpr const char* kAvailableFace = "UI/BuildMenu/ItemTemplate/Card/Available";
 constexpr const char* kNotAvailableFace = "UI/BuildMenu/ItemTemplate/Card/NotAvailable";
 constexpr const char* kEditButton = "UI/BuildMenu/ButtonEdit";
+// The parameters sheet stands in the middle of the design screen.
+constexpr zun::Vector kEditorCentre{1024, 768};
 constexpr const char* kAppearanceAnimation = "AppearanceAnimation";
 constexpr const char* kHovercraft = "Hovercraft";
 constexpr const char* kMine = "Mine";
@@ -65,7 +68,7 @@ bool AllowsInput(zun::Object* object) {
 
 std::string Localized(const std::string& key) {
     zun::Localization& texts = zun::GetApplication().GetLocalization();
-    return texts.Has(key) ? texts.Get(key) : key;
+    return texts.Has(key) ? texts.GetWord(key) : key;
 }
 
 void SetText(const zun::ObjectPtr& object, const std::string& text) {
@@ -285,9 +288,15 @@ zun::ObjectPtr BuildMenu::CreateCard(const BuildCardEntry& entry, int position) 
         if (zun::ObjectPtr edit = zun::CreateObject(kEditButton)) {
             edit->AttachTo(*card);
             edit->SetPosition(edit->GetPosition() + kEditButtonShift);
-            // The parameters editor is a developer tool outside the game; the button only says what it would edit.
-            edit->SetOnMouseUp([name](const zun::PointerEvent&) {
-                zun::Log(fmt::format("Build menu: edit the parameters of {}", name));
+            zun::WeakObject menu = object_->GetPtr();
+            edit->SetOnMouseUp([menu, name](const zun::PointerEvent&) {
+                zun::ObjectPtr parent = menu.lock();
+                zun::ObjectPtr editor = parent ? zun::CreateObject(ParametersEditor::kModelPath) : nullptr;
+                auto* script = editor ? editor->GetScript<ParametersEditor>() : nullptr;
+                if (!script) return;
+                editor->AttachTo(*parent);
+                editor->SetGlobalPosition(kEditorCentre);
+                script->EditPlatformParameters(name);
             });
         }
     }

@@ -66,7 +66,7 @@ void ConfirmWindow::SetButtonEnabled(bool enabled) {
 }
 
 void YesNoWindow::Setup(const std::string& title_text, const std::string& message_text, std::function<void()> on_accept,
-                        std::function<void()> on_refuse, std::optional<std::string> accept_button_text,
+                        std::function<void()> on_refuse_press, std::optional<std::string> accept_button_text,
                         std::optional<std::string> refuse_button_text) {
     toolbox::Assert(static_cast<bool>(on_accept), "YesNoWindow needs its accept callback");
     SetChildText("TitleText", title_text);
@@ -74,8 +74,8 @@ void YesNoWindow::Setup(const std::string& title_text, const std::string& messag
     SetOnChildClick("AcceptButton", [on_accept = std::move(on_accept)] {
         if (on_accept) on_accept();
     });
-    SetOnChildClick("RefuseButton", [window = GetWeakObject(), on_refuse = std::move(on_refuse)] {
-        if (auto* script = Find<YesNoWindow>(window)) script->HideAndDetachWindow(on_refuse);
+    SetOnChildClick("RefuseButton", [window = GetWeakObject(), on_refuse_press = std::move(on_refuse_press)] {
+        if (auto* script = Find<YesNoWindow>(window)) script->HideAndDetachWindow(on_refuse_press);
     });
     if (accept_button_text) SetCaption(*object_, "AcceptButton", *accept_button_text);
     if (refuse_button_text) SetCaption(*object_, "RefuseButton", *refuse_button_text);

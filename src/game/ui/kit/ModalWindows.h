@@ -33,10 +33,10 @@ public:
 
 class YesNoWindow : public BasicModalWindow {
 public:
-    // "AcceptButton" calls `on_accept` and leaves the window open; "RefuseButton" closes it and calls `on_refuse`
+    // "AcceptButton" calls `on_accept` and leaves the window open; "RefuseButton" closes it and calls `on_refuse_press`
     // when the fade-out ends.
     void Setup(const std::string& title_text, const std::string& message_text, std::function<void()> on_accept,
-               std::function<void()> on_refuse = {}, std::optional<std::string> accept_button_text = std::nullopt,
+               std::function<void()> on_refuse_press = {}, std::optional<std::string> accept_button_text = std::nullopt,
                std::optional<std::string> refuse_button_text = std::nullopt);
 };
 

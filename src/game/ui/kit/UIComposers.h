@@ -59,9 +59,12 @@ protected:
     void PlaceElements(const CustomComposition& custom_composition) override;
 };
 
-class LevelValueComposer : public SteppedComposer {
+namespace composers {
+// The "LevelValue" rows' column.
+class ResourceIcon : public SteppedComposer {
 public:
-    LevelValueComposer() : SteppedComposer("LevelValue", {0, 50}) {}
+    ResourceIcon() : SteppedComposer("LevelValue", {0, 50}) {}
 };
+}  // namespace composers
 
 }  // namespace game::ui

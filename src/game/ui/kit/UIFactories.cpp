@@ -114,7 +114,7 @@ zun::ObjectPtr UnlockModulesFactory::CreateElement(const UIRecord& record) const
     return module;
 }
 
-zun::ObjectPtr LevelValueFactory::CreateElement(const UIRecord& record) const {
+zun::ObjectPtr factories::ResourceIcon::CreateElement(const UIRecord& record) const {
     toolbox::Assert(record.upgrade.has_value(), "a level value row needs its upgrade");
     const std::string folder = Folder("UpgradeValue");
     zun::ObjectPtr field = zun::CreateObject(folder + "KeyValueField");

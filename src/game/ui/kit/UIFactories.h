@@ -51,12 +51,14 @@ public:
     zun::ObjectPtr CreateElement(const UIRecord& record) const override;
 };
 
-// Reads its record as typed data and requires "Upgrade".
-class LevelValueFactory : public UIFactory {
+namespace factories {
+// The "LevelValue" rows: reads its record as typed data and requires "Upgrade".
+class ResourceIcon : public UIFactory {
 public:
-    LevelValueFactory() : UIFactory("LevelValue") {}
+    ResourceIcon() : UIFactory("LevelValue") {}
     zun::ObjectPtr CreateElement(const UIRecord& record) const override;
 };
+}  // namespace factories
 
 // The per-minute figures of a mining speed in units a second, for the row of the next level: what it shows, and the
 // gain over the level before ("+" and the difference).

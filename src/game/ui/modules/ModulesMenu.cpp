@@ -149,6 +149,12 @@ bool ModulesMenu::OnInputEvent(const zun::InputEvent& event) {
     return false;
 }
 
+std::function<void(const zun::DataPtr& changed)> ModulesMenu::SetPlayerAttributeOf(std::string element) {
+    return [this, element = std::move(element)](const zun::DataPtr& changed) {
+        if (callbacks_.SetPlayerAttribute) callbacks_.SetPlayerAttribute(element, changed);
+    };
+}
+
 void ModulesMenu::Scroll(double dt) {
     if (!scroll_enabled_) return;
     if (mouse_down_) {
@@ -209,8 +215,8 @@ void ModulesMenu::SpawnVehicles(zun::Object& content) {
         picture->GetParent()->SetPosition(kVehiclesStart + kVehicleStep * static_cast<double>(k++));
         zun::DataPtr record = Entry(player, id);
         if (record && record->GetBool("Unlocked", false)) {
-            BindUserClick(picture,
-                          {id, "AttackPlatforms", callbacks_.GetPlayerVehiclesData, callbacks_.GetGameVehiclesData});
+            BindUserClick(picture, {id, SetPlayerAttributeOf("AttackPlatforms"), callbacks_.GetPlayerVehiclesData,
+                                    callbacks_.GetGameVehiclesData});
         } else {
             Tint(*picture, kLockedTint);
         }
@@ -236,7 +242,8 @@ void ModulesMenu::SpawnModules(zun::Object& content) {
         picture->GetParent()->SetPosition(kModuleOnStand);
         zun::DataPtr record = Entry(player, id);
         if (record && record->GetBool("Unlocked", false)) {
-            BindUserClick(picture, {id, "Modules", callbacks_.GetPlayerModulesData, callbacks_.GetGameModulesData});
+            BindUserClick(picture, {id, SetPlayerAttributeOf("Modules"), callbacks_.GetPlayerModulesData,
+                                    callbacks_.GetGameModulesData});
         } else {
             Tint(*stand, kLockedTint);
         }
@@ -307,7 +314,7 @@ void ModulesMenu::ObjectClick(const zun::ObjectPtr& picture, const Item& item) {
             if (callbacks_.SpendResources) callbacks_.SpendResources(price);
             const zun::DataPtr source = item.player_data ? item.player_data() : nullptr;
             zun::DataPtr changed = SetCurrentLevel(source, item.id, current + 1, needed);
-            if (callbacks_.SetPlayerAttribute) callbacks_.SetPlayerAttribute(item.element, changed);
+            if (item.on_upgrade) item.on_upgrade(changed);
             DeselectObject();
             ObjectClick(held, item);
         });

@@ -62,11 +62,14 @@ public:
 private:
     struct Item {
         std::string id;
-        std::string element;  // "AttackPlatforms" or "Modules"
+        // Stores the item's changed holdings element ("AttackPlatforms" or "Modules") after an upgrade.
+        std::function<void(const zun::DataPtr& changed)> on_upgrade;
         std::function<zun::DataPtr()> player_data;
         std::function<zun::DataPtr()> game_data;
     };
 
+    // Stores a changed holdings element under its name.
+    std::function<void(const zun::DataPtr& changed)> SetPlayerAttributeOf(std::string element);
     void Scroll(double dt);
     void SpawnVehicles(zun::Object& content);
     void SpawnModules(zun::Object& content);

@@ -37,19 +37,27 @@ std::string ParametersEditor::DescribeLevel(const zun::DataStorage& level) {
 }
 
 void ParametersEditor::EditModuleParameters(const std::string& module) {
-    SetObjectText(object_->GetChild("TitleText"), Localized(module));
-    zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(kModuleLevelData);
-    zun::DataPtr levels = model ? model->GetData()->GetData("ModuleLevels") : nullptr;
-    zun::DataPtr table = levels ? levels->GetData(module) : nullptr;
+    ShowLevels(kModuleLevelData, "ModuleLevels", module);
+}
+
+void ParametersEditor::EditPlatformParameters(const std::string& platform) {
+    ShowLevels(kPlatformLevelData, "PlatformLevels", platform);
+}
+
+void ParametersEditor::ShowLevels(const char* model_path, const char* table_name, const std::string& name) {
+    SetObjectText(object_->GetChild("TitleText"), Localized(name));
+    zun::ModelPtr model = zun::GetApplication().GetModelManager().GetModel(model_path);
+    zun::DataPtr levels = model ? model->GetData()->GetData(table_name) : nullptr;
+    zun::DataPtr table = levels ? levels->GetData(name) : nullptr;
     std::string text;
     if (!table) {
-        text = "No level table for " + module;
+        text = "No level table for " + name;
     } else {
         for (int level = 1; zun::DataPtr record = table->GetData("Level_" + std::to_string(level)); ++level)
             text += fmt::format("{}Level {}:  {}", level > 1 ? "\n" : "", level, DescribeLevel(*record));
     }
     SetObjectText(object_->GetChild("ValuesText"), text);
-    zun::Log("Parameters editor: " + module);
+    zun::Log("Parameters editor: " + name);
 }
 
 void ParametersEditor::Close() {

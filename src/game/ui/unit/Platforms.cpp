@@ -102,7 +102,7 @@ void Platforms::SetupUI() {
     if (scroll_spatial_) scroll_spatial_->Detach();
     scroll_spatial_.reset();
     const std::vector<UnitScheme> schemes =
-        callbacks_.GetPlatformSchemes ? callbacks_.GetPlatformSchemes() : std::vector<UnitScheme>{};
+        callbacks_.GetPlatformShemes ? callbacks_.GetPlatformShemes() : std::vector<UnitScheme>{};
     platform_index_ = 1;
     for (std::size_t i = 0; i < schemes.size(); ++i) {
         if (schemes[i].predefined.value_or(false)) {
@@ -125,9 +125,13 @@ void Platforms::Reset() {
     if (zun::ObjectPtr drag = Child(kDragContainer)) drag->DetachChildren();
 }
 
+ScrollSpatial* Platforms::GetScrollSpatialHandler() const {
+    return scroll_spatial_ ? scroll_spatial_->GetScript<ScrollSpatial>() : nullptr;
+}
+
 UnitScheme Platforms::GetCurrentScheme() const {
     const std::vector<UnitScheme> schemes =
-        callbacks_.GetPlatformSchemes ? callbacks_.GetPlatformSchemes() : std::vector<UnitScheme>{};
+        callbacks_.GetPlatformShemes ? callbacks_.GetPlatformShemes() : std::vector<UnitScheme>{};
     if (platform_index_ < 1 || platform_index_ > static_cast<int>(schemes.size())) return {};
     return schemes[platform_index_ - 1];
 }
@@ -162,7 +166,7 @@ void Platforms::AddSlideDots() {
     if (!root || !dots) return;
     dots->SetName(kDotContainer);
     dots->AttachTo(*root);
-    const std::size_t count = callbacks_.GetPlatformSchemes().size();
+    const std::size_t count = callbacks_.GetPlatformShemes().size();
     for (std::size_t i = 1; i <= count; ++i) {
         zun::ObjectPtr dot = zun::CreateObject(kDotModel);
         if (!dot) continue;
@@ -224,7 +228,7 @@ void Platforms::OnSwipePress(zun::Vector press) {
         Platforms* found = Find(self);
         if (horizontal && found) {
             const int next = found->platform_index_ + (offset.x > 0 ? -1 : 1);
-            const int count = static_cast<int>(found->callbacks_.GetPlatformSchemes().size());
+            const int count = static_cast<int>(found->callbacks_.GetPlatformShemes().size());
             if (next >= 1 && next <= count) {
                 found->platform_index_ = next;
                 found->CreateUnit();
@@ -315,7 +319,7 @@ void Platforms::CreateUnitView() {
             .SetRemoveOnFinish(true);
     }
     if (callbacks_.OnPlatformSchemeChanged) callbacks_.OnPlatformSchemeChanged();
-    if (callbacks_.GetPlatformSchemes().size() > 1) DisplayHovercraftCapacityForPlatform();
+    if (callbacks_.GetPlatformShemes().size() > 1) DisplayHovercraftCapacityForPlatform();
     SetObjectText(Child(kPlatformName), Localized(platform->GetName()));
 }
 
@@ -331,7 +335,7 @@ void Platforms::PrepareModule(IModule& module, MountIndex index) {
 zun::Vector Platforms::GetDropPoint(MountIndex index) const {
     std::shared_ptr<IPlatform> platform = ActivePlatform();
     auto* object_platform = dynamic_cast<ObjectPlatform*>(platform.get());
-    zun::ObjectPtr visual = object_platform ? object_platform->GetVisualLayer() : nullptr;
+    zun::ObjectPtr visual = object_platform ? object_platform->GetVusialLayer() : nullptr;
     if (!visual || index < 1 || index > platform->GetMountPointsCount()) return {};
     return visual->GetGlobalPosition() + platform->GetMountPoint(index).GetPosition() * scales_.relative;
 }

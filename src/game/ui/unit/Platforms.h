@@ -17,6 +17,10 @@
 #include "zun/scene/Object.h"
 #include "zun/scene/Script.h"
 
+namespace game {
+class ScrollSpatial;
+}
+
 namespace game::ui {
 
 inline constexpr const char* kGarageInterface = "Garage";
@@ -26,7 +30,9 @@ struct PlatformsCallbacks {
     std::function<std::string()> GetInterfaceType;
     // Where the unit stands in the slide container.
     std::function<zun::Vector()> GetUnitCenterOffset;
-    std::function<std::vector<UnitScheme>()> GetPlatformSchemes;
+    // Moves where the unit stands; kept for the screen's own use.
+    std::function<void(zun::Vector offset)> SetUnitOffset;
+    std::function<std::vector<UnitScheme>()> GetPlatformShemes;
     std::function<zun::ObjectPtr(const UnitScheme& scheme)> CreatePlatformWithModules;
     // The design changed.
     std::function<void()> OnPlatformSchemeChanged;
@@ -84,6 +90,8 @@ public:
     int GetPlatformQuantityToFreeSpace() const;
     void DisplayHovercraftCapacityForPlatform();
     zun::ObjectPtr GetScrollSpatial() const { return scroll_spatial_; }
+    // The swipe area's script, or nothing.
+    ScrollSpatial* GetScrollSpatialHandler() const;
     zun::ObjectPtr GetActiveUnit() const { return active_unit_; }
     int GetPlatformIndex() const { return platform_index_; }
 

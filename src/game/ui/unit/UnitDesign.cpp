@@ -104,8 +104,8 @@ void UnitDesign::Setup(UnitDesignCallbacks callbacks) {
                 WithScreen(weak, zun::ObjectPtr{}, [](UnitDesign& screen) { return screen.GetObject()->GetPtr(); }),
         });
     }
-    auto capacity_getter =
-        WithScreen(weak, std::function<double()>{}, [](UnitDesign& screen) { return screen.capacity_getter_; });
+    auto capacity_getter = WithScreen(weak, std::function<double()>{},
+                                      [](UnitDesign& screen) { return screen.hovercraft_capacity_getter_; });
     auto unit_size = WithScreen(weak, 0, [](UnitDesign& screen) { return screen.GetDesignedUnitSize(); });
     if (Platforms* platforms = GetPlatforms()) {
         platforms->Setup(PlatformsCallbacks{
@@ -113,8 +113,10 @@ void UnitDesign::Setup(UnitDesignCallbacks callbacks) {
                 WithScreen(weak, std::string{}, [](UnitDesign& screen) { return screen.interface_type_; }),
             .GetUnitCenterOffset =
                 WithScreen(weak, zun::Vector{}, [](UnitDesign& screen) { return screen.GetUnitCenterOffset(); }),
-            .GetPlatformSchemes = WithScreen(weak, std::vector<UnitScheme>{},
-                                             [](UnitDesign& screen) { return screen.platform_schemes_; }),
+            .SetUnitOffset =
+                WithScreen(weak, [](UnitDesign& screen, zun::Vector offset) { screen.SetUnitCenterOffset(offset); }),
+            .GetPlatformShemes = WithScreen(weak, std::vector<UnitScheme>{},
+                                            [](UnitDesign& screen) { return screen.platform_schemes_; }),
             .CreatePlatformWithModules = callbacks_.world.CreatePlatformWithModules,
             .OnPlatformSchemeChanged = WithScreen(weak, [](UnitDesign& screen) { screen.ShowConfirmSchemeOptions(); }),
             .ApplyHiResToUnit =
@@ -167,7 +169,10 @@ void UnitDesign::Setup(UnitDesignCallbacks callbacks) {
 }
 
 void UnitDesign::DisplayMenu(const zun::ObjectPtr& unit, std::function<void()> on_appearance_animation_finish) {
-    SetUnitCenterOffset(interface_type_ == kGarageInterface ? kGarageUnitOffset : kWorldSpaceUnitOffset);
+    if (interface_type_ == kGarageInterface)
+        SetUnitCenterOffset(kGarageUnitOffset);
+    else
+        SetWorldSpaceUnitOffset(kWorldSpaceUnitOffset);
     zun::Object* screen = object_;
     PlayZoomInAnimation(unit, [screen, finish = std::move(on_appearance_animation_finish)] {
         auto* self = dynamic_cast<UnitDesign*>(screen->GetScript());
@@ -227,19 +232,19 @@ void UnitDesign::Close() {
     }
     if (Platforms* platforms = GetPlatforms()) platforms->Reset();
     Reset();
-    capacity_getter_ = {};
+    hovercraft_capacity_getter_ = {};
     SetScreenShown(false);
 }
 
 bool UnitDesign::OnInputEvent(const zun::InputEvent& event) {
     Platforms* platforms = GetPlatforms();
-    zun::ObjectPtr area = platforms ? platforms->GetScrollSpatial() : nullptr;
-    auto* spatial = area ? area->GetScript<ScrollSpatial>() : nullptr;
+    ScrollSpatial* spatial = platforms ? platforms->GetScrollSpatialHandler() : nullptr;
     if (!spatial) return false;
     if (event.kind == zun::InputEvent::Kind::MouseUp) {
         spatial->OnUp(event.position);
     } else if (event.kind == zun::InputEvent::Kind::MouseDown) {
-        if (zun::GetApplication().GetInputSystem().GetObjectAt(event.position) == area) spatial->OnDown(event.position);
+        if (zun::GetApplication().GetInputSystem().GetObjectAt(event.position) == platforms->GetScrollSpatial())
+            spatial->OnDown(event.position);
     }
     return false;
 }

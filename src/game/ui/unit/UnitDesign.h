@@ -53,7 +53,7 @@ public:
     // The designed scheme, after the payment; is_instant for the instant option.
     using OnConfirm = std::function<void(const UnitScheme& scheme, bool is_instant)>;
     // Decides whether a confirm goes on: calls the continuation to go on, or returns to drop it.
-    using SchemeConfirmPolicy = std::function<void(const UnitScheme& designed, std::function<void()> confirm)>;
+    using SchemeConfirmPolicy = std::function<void(const UnitScheme& designed, std::function<void()> confirm_sheme)>;
 
     void Init(zun::Object& object) override;
     void Setup(UnitDesignCallbacks callbacks);
@@ -68,7 +68,12 @@ public:
     // "Instant", "Timed", "Production", in display order; other names show nothing.
     void SetSchemeConfirmOptions(std::vector<std::string> options) { scheme_confirm_options_ = std::move(options); }
     // Only for a hovercraft; cleared at every close.
-    void SetHovercraftCapacityGetter(std::function<double()> getter) { capacity_getter_ = std::move(getter); }
+    void SetHovercraftCapacityGetter(std::function<double()> getter) {
+        hovercraft_capacity_getter_ = std::move(getter);
+    }
+
+    // Where the unit stands on the world-space screen.
+    void SetWorldSpaceUnitOffset(zun::Vector position) { SetUnitCenterOffset(position); }
 
     void DisplayMenu(const zun::ObjectPtr& unit, std::function<void()> on_appearance_animation_finish);
     bool OnInputEvent(const zun::InputEvent& event) override;
@@ -97,7 +102,7 @@ private:
     SchemeConfirmPolicy scheme_confirm_policy_;
     OnConfirm on_confirm_;
     std::function<void()> on_close_;
-    std::function<double()> capacity_getter_;
+    std::function<double()> hovercraft_capacity_getter_;
 };
 
 }  // namespace game::ui

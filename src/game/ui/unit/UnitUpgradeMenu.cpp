@@ -225,7 +225,7 @@ void UnitUpgradeMenu::OnTimedPressed(const Offer& offer) {
     if (!CloseAndCheckPower(held)) return;
     zun::WeakObject screen = object_->GetPtr();
     if (held.test.enough) {
-        ConfirmUpgrade(UpgradeDecision{.is_instant = false, .approved = [screen, cost = held.cost] {
+        ConfirmUpgrade(UpgradeDecision{.is_instant = false, .on_upgrade_approved = [screen, cost = held.cost] {
                                            if (UnitUpgradeMenu* self = Find(screen);
                                                self && self->callbacks_.SpendResources)
                                                self->callbacks_.SpendResources(cost);
@@ -239,7 +239,7 @@ void UnitUpgradeMenu::OnTimedPressed(const Offer& offer) {
         UnitUpgradeMenu* self = Find(screen);
         if (!self) return;
         UpgradeDecision decision{.is_instant = false};
-        decision.approved = [screen, payable] {
+        decision.on_upgrade_approved = [screen, payable] {
             UnitUpgradeMenu* found = Find(screen);
             if (found && payable && !payable->empty() && found->callbacks_.SpendResources)
                 found->callbacks_.SpendResources(*payable);

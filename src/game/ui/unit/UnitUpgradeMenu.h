@@ -40,11 +40,11 @@ struct UnitUpgradeCallbacks {
     std::function<void(int gems, const CostRows& gem_cost, std::function<void()> on_paid)> OnNotEnoughResources;
 };
 
-// What the opener does with a choice: the upgrade, then `approved` when it goes ahead (a timed upgrade's resources
-// are spent there), or `declined` when it does not.
+// What the opener does with a choice: the upgrade, then `on_upgrade_approved` when it goes ahead (a timed upgrade's
+// resources are spent there), or `declined` when it does not.
 struct UpgradeDecision {
     bool is_instant = false;
-    std::function<void()> approved;
+    std::function<void()> on_upgrade_approved;
     std::function<void()> declined;
 };
 

@@ -53,7 +53,7 @@ void RemoveAnimation(zun::Object& state) {
 
 std::string Localized(const std::string& key) {
     zun::Localization& texts = zun::GetApplication().GetLocalization();
-    return texts.Has(key) ? texts.Get(key) : key;
+    return texts.Has(key) ? texts.GetWord(key) : key;
 }
 
 void SetObjectText(const zun::ObjectPtr& object, const std::string& text) {

@@ -100,7 +100,7 @@ void WorldMap::Setup(std::optional<std::string> player_uid) {
     zun::ObjectPtr container = object_->GetChild(kEntriesContainer);
     if (!container) return;
     for (const zun::ObjectPtr& child : container->GetChildren()) child->Detach();
-    const std::string own_title = zun::GetApplication().GetLocalization().Get(kSelfAttackTitleKey);
+    const std::string own_title = zun::GetApplication().GetLocalization().GetWord(kSelfAttackTitleKey);
     const std::vector<WorldMapBase> opponents = ListShippedOpponents();
     const int total = static_cast<int>(opponents.size()) + 1;
     AddEntry(*container, total, kSelfAttackEntry, own_title, std::nullopt, kOwnIsland, [this] {

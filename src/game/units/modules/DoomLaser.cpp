@@ -42,6 +42,17 @@ void SetShown(const zun::ObjectPtr& object, bool shown) {
     if (object) object->RenderSwitch().Set(shown);
 }
 
+// The pulse: the thickness swings between 2 and 5 every 2 s, the length kept.
+void AddDoomLaserAnimation(zun::Object& ray_object) {
+    auto pulse = ray_object.AddComponent<zun::Timeline>("");
+    zun::Object* ray = &ray_object;
+    pulse->BindSetter([ray](std::span<const double> values) { ray->SetScale({ray->GetScale().x, values[0]}); });
+    pulse->Tween(0, {Component_DoomLaser::kPulseThinnest});
+    pulse->Tween(Component_DoomLaser::kPulseTime, {Component_DoomLaser::kThickness});
+    pulse->SetCyclic(true);
+    pulse->SetPingPong(true);
+}
+
 }  // namespace
 
 void Component_DoomLaser::OnDestroy() {
@@ -124,14 +135,7 @@ void Component_DoomLaser::CreateLaser() {
     if (ray_) {
         ray_->AttachTo(*container_);
         ray_->SetRenderOrder(kBeamRenderOrder);
-        // The pulse: the thickness swings between 2 and 5 every 2 s, the length kept.
-        auto pulse = ray_->AddComponent<zun::Timeline>("");
-        zun::Object* ray = ray_.get();
-        pulse->BindSetter([ray](std::span<const double> values) { ray->SetScale({ray->GetScale().x, values[0]}); });
-        pulse->Tween(0, {kPulseThinnest});
-        pulse->Tween(kPulseTime, {kThickness});
-        pulse->SetCyclic(true);
-        pulse->SetPingPong(true);
+        AddDoomLaserAnimation(*ray_);
     }
     sparks_ = zun::CreateObject(kSparksModel);
     if (sparks_) sparks_->AttachTo(*container_);
@@ -150,13 +154,13 @@ void Component_DoomLaser::ResetLaser() {
 
 void Component_DoomLaser::SetSparksAndRayVisible(bool visible) {
     UnitObject target = held_target_.lock();
-    if (ray_ && target && !IsOwnUnitDestroyed()) UpdateRayPosition(target, GetMuzzle());
+    if (ray_ && target && !IsOwnUnitDestroyed()) UpdateDoomLaserRayPosition(target, GetMuzzle());
     SetShown(sparks_, visible);
     SetShown(ray_, visible);
     SetShown(glow_, visible);
 }
 
-void Component_DoomLaser::UpdateRayPosition(const UnitObject& target, zun::Vector start) {
+void Component_DoomLaser::UpdateDoomLaserRayPosition(const UnitObject& target, zun::Vector start) {
     Unit* aimed = game::GetUnit(target);
     if (!ray_ || !aimed) return;
     const zun::Vector end = aimed->GetPosition();
@@ -181,7 +185,7 @@ void Component_DoomLaser::UpdateRay(double dt) {
                 }
                 sparks_->SetGlobalPosition(aimed->GetGlobalPosition());
             }
-            UpdateRayPosition(target, GetMuzzle());
+            UpdateDoomLaserRayPosition(target, GetMuzzle());
             charge_time_ = std::clamp(charge_time_ + dt, 0.0, time_to_charge_);
             // Divided by the charge time once more, so the full rate need not reach "MaxDamage".
             damage_rate_ = min_damage_ + std::pow(charge_time_ / time_to_charge_, kChargePower) *

@@ -56,7 +56,7 @@ private:
     void ResetLaser();
     void SetSparksAndRayVisible(bool visible);
     // Lays the ray from `start` to the target's position.
-    void UpdateRayPosition(const UnitObject& target, zun::Vector start);
+    void UpdateDoomLaserRayPosition(const UnitObject& target, zun::Vector start);
     zun::Vector GetMuzzle() const;
     bool IsOwnUnitDestroyed() const;
 

@@ -72,8 +72,8 @@ bool IsHidden(const UnitObject& unit) {
     return targetable && targetable->HasFlag(shots::kStealthFlag);
 }
 
-void StartTargetPursuit(zun::Object& missile, const UnitObject& target,
-                        std::function<void(zun::Vector contact)> on_reach);
+void StartTargetPursuitAnimation(zun::Object& missile, const UnitObject& target,
+                                 std::function<void(zun::Vector contact)> on_reach);
 
 // Ignition: the flame shows, brightens and flares, and the pursuit starts halfway up.
 void StartFuelBurningAnimation(zun::Object& missile, const UnitObject& target,
@@ -93,14 +93,14 @@ void StartFuelBurningAnimation(zun::Object& missile, const UnitObject& target,
             .Tween(0, {0, 0.6})
             .Tween(0.2, {0.5, 0.8})
             .Call([weak = WeakOf(missile), target, on_reach] {
-                if (zun::ObjectPtr held = weak.lock()) StartTargetPursuit(*held, target, on_reach);
+                if (zun::ObjectPtr held = weak.lock()) StartTargetPursuitAnimation(*held, target, on_reach);
             })
             .Tween(0.2, {1, 2.5})
             .Tween(0.3, {1, 1})
             .SetRemoveOnFinish(true);
         return;
     }
-    StartTargetPursuit(missile, target, std::move(on_reach));
+    StartTargetPursuitAnimation(missile, target, std::move(on_reach));
 }
 
 // The turn: the missile sinks 80 while it swings round to face the target, and lights up 0.4 s in.
@@ -129,8 +129,8 @@ void StartRotationAnimation(zun::Object& missile, const UnitObject& target,
         .SetRemoveOnFinish(true);
 }
 
-void StartTargetPursuit(zun::Object& missile, const UnitObject& target,
-                        std::function<void(zun::Vector contact)> on_reach) {
+void StartTargetPursuitAnimation(zun::Object& missile, const UnitObject& target,
+                                 std::function<void(zun::Vector contact)> on_reach) {
     auto pursuit = std::make_shared<MissilePursuit>();
     pursuit->aim_offset = GetRandomVector(kMissileAimSpread, kMissileAimSpread);
     missile.RemoveComponent(shots::kTargetPursuit);
@@ -184,7 +184,7 @@ double RandomReal(double low, double high) {
 }
 
 void AddStraightPathAnimation(zun::Object& projectile, zun::Vector start, zun::Vector end, double speed,
-                              std::function<void()> on_reach, std::function<void(double)> on_progress) {
+                              std::function<void()> on_reach, std::function<void(double)> on_animation_progress) {
     const double distance = (start - end).Length();
     const double time = speed > 0 ? distance / speed : 0;
     projectile.SetPosition(start);
@@ -194,13 +194,14 @@ void AddStraightPathAnimation(zun::Object& projectile, zun::Vector start, zun::V
     zun::Object* self = &projectile;
     zun::Timeline* own = timeline.get();
     timeline
-        ->BindSetter([self, end, distance, on_progress = std::move(on_progress)](std::span<const double> v) {
-            const zun::Vector at{v[0], v[1]};
-            self->SetPosition(at);
-            if (!on_progress) return;
-            // Ends that coincide are flown at once.
-            on_progress(distance > 0 ? 1 - (end - at).Length() / distance : 1);
-        })
+        ->BindSetter(
+            [self, end, distance, on_animation_progress = std::move(on_animation_progress)](std::span<const double> v) {
+                const zun::Vector at{v[0], v[1]};
+                self->SetPosition(at);
+                if (!on_animation_progress) return;
+                // Ends that coincide are flown at once.
+                on_animation_progress(distance > 0 ? 1 - (end - at).Length() / distance : 1);
+            })
         .Tween(0, {start.x, start.y})
         .Tween(time, {end.x, end.y})
         .Call([self, own, on_reach = std::move(on_reach)] {

@@ -38,11 +38,12 @@ inline constexpr std::string_view kStealthFlag = "stealth";
 zun::Vector GetRandomVector(int x, int y);
 
 // Flies the projectile from start to end in a straight line at `speed` units a second, turned along its way (the
-// timeline "StraightPathAnimation", replacing one left on it). `on_progress` gets the share of the way flown, 0 to
+// timeline "StraightPathAnimation", replacing one left on it). `on_animation_progress` gets the share of the way flown,
+// 0 to
 // 1. At the end the projectile is detached, then `on_reach` runs. Coinciding ends take no time.
 void AddStraightPathAnimation(zun::Object& projectile, zun::Vector start, zun::Vector end, double speed,
                               std::function<void()> on_reach = {},
-                              std::function<void(double progress)> on_progress = {});
+                              std::function<void(double progress)> on_animation_progress = {});
 
 // The laser's ray on a plain sprite object of the pool "Common/Empty/ObjectWithSprite", already attached: it runs
 // from start to end, starts blue and 6 thick and bounces down to a transparent near-white line 1 thick over

@@ -52,7 +52,7 @@ void Component_HoverTowerPlatform::StartBuildingAnimations() {
 
 void Component_HoverTowerPlatform::StartHover() {
     zun::Object* object = GetObject();
-    zun::ObjectPtr visual = GetVisualLayer();
+    zun::ObjectPtr visual = GetVusialLayer();
     if (!object || !visual) return;
     const zun::Vector p = object->GetPosition();
     const zun::Vector d = p + kHoverDepth;
@@ -80,7 +80,7 @@ void Component_HoverTowerPlatform::StartHover() {
 
 void Component_HoverTowerPlatform::StartShake(std::optional<int> n) {
     zun::Object* object = GetObject();
-    zun::ObjectPtr visual = GetVisualLayer();
+    zun::ObjectPtr visual = GetVusialLayer();
     if (!object || !visual) return;
     object->RemoveComponent(kShakeAnimation);
 

@@ -51,7 +51,7 @@ void Component_WorkshopPlatform::AddBuildingServices() {
         .OnUnitStateChange = GetUnitCallbacks().OnUnitChangeState,
         .GetPlatformLevelData = [this](const std::string& kind,
                                        int level) { return GetPlatformLevelData(kind, level); },
-        .PlayerAttackPlatforms =
+        .PlayerAttackPlatform =
             [] {
                 auto& source = LevelsSource();
                 return source ? source() : AttackPlatformLevels{};

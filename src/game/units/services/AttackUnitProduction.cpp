@@ -109,8 +109,8 @@ void Service_AttackUnitProduction::Start(const UnitScheme& scheme, std::optional
             });
         // A batch that ended inside the call has nothing left to stop or advance.
         if (start_time_) {
-            stop_ = std::move(production.stop);
-            update_ = std::move(production.update);
+            stop_production_ = std::move(production.stop);
+            update_production_ = std::move(production.update);
         }
     }
     if (fresh) notification_.Schedule(duration);
@@ -126,8 +126,8 @@ void Service_AttackUnitProduction::OnNaturalEnd() {
     start_time_.reset();
     previous_scheme_ = current_scheme_;
     reinforce_enabled_ = false;
-    update_ = nullptr;
-    stop_ = nullptr;
+    update_production_ = nullptr;
+    stop_production_ = nullptr;
     units_lost_quantity_ = 0;
     Changed();
 }
@@ -146,8 +146,8 @@ void Service_AttackUnitProduction::Finish() {
     if (!start_time_) return;
     Service_TimeDependent::Finish();
     notification_.Cancel();
-    if (auto stop = std::exchange(stop_, nullptr)) stop();
-    update_ = nullptr;
+    if (auto stop = std::exchange(stop_production_, nullptr)) stop();
+    update_production_ = nullptr;
     start_time_.reset();
     previous_scheme_ = current_scheme_;
     reinforce_enabled_ = false;
@@ -159,8 +159,8 @@ void Service_AttackUnitProduction::Finish() {
 void Service_AttackUnitProduction::Cancel() {
     Service_TimeDependent::Finish();
     notification_.Cancel();
-    if (auto stop = std::exchange(stop_, nullptr)) stop();
-    update_ = nullptr;
+    if (auto stop = std::exchange(stop_production_, nullptr)) stop();
+    update_production_ = nullptr;
     start_time_.reset();
     reinforce_enabled_ = false;
     units_lost_quantity_ = 0;
@@ -169,7 +169,7 @@ void Service_AttackUnitProduction::Cancel() {
 
 void Service_AttackUnitProduction::ForceUpdate() {
     zun::Assert(start_time_.has_value(), "advancing production with no batch");
-    if (auto update = update_) update();
+    if (auto update = update_production_) update();
 }
 
 }  // namespace game

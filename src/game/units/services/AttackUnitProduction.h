@@ -98,8 +98,8 @@ private:
     std::optional<double> start_time_;
     bool reinforce_enabled_ = false;
     ProcessNotification notification_;
-    std::function<void()> stop_;
-    std::function<void()> update_;
+    std::function<void()> stop_production_;
+    std::function<void()> update_production_;
     bool save_enabled_ = true;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

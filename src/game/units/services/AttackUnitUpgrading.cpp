@@ -18,7 +18,7 @@ Service_AttackUnitUpgrading::Service_AttackUnitUpgrading(Callbacks workshop)
 
 int Service_AttackUnitUpgrading::GetLevel(const std::string& kind) const {
     AttackPlatformLevels levels =
-        workshop_.PlayerAttackPlatforms ? workshop_.PlayerAttackPlatforms() : AttackPlatformLevels{};
+        workshop_.PlayerAttackPlatform ? workshop_.PlayerAttackPlatform() : AttackPlatformLevels{};
     return levels.GetPlatformLevel ? levels.GetPlatformLevel(kind) : 1;
 }
 
@@ -70,7 +70,7 @@ void Service_AttackUnitUpgrading::Complete() {
         const bool next_exists =
             workshop_.GetPlatformLevelData && workshop_.GetPlatformLevelData(upgrade->kind, upgrade->level + 1);
         AttackPlatformLevels levels =
-            workshop_.PlayerAttackPlatforms ? workshop_.PlayerAttackPlatforms() : AttackPlatformLevels{};
+            workshop_.PlayerAttackPlatform ? workshop_.PlayerAttackPlatform() : AttackPlatformLevels{};
         if (next_exists && levels.SetPlatformLevel) levels.SetPlatformLevel(upgrade->kind, upgrade->level + 1);
     }
     Clear();

@@ -32,7 +32,7 @@ public:
             StartUpgrading;
         std::function<void()> OnUnitStateChange;
         std::function<zun::DataPtr(const std::string& kind, int level)> GetPlatformLevelData;
-        std::function<AttackPlatformLevels()> PlayerAttackPlatforms;
+        std::function<AttackPlatformLevels()> PlayerAttackPlatform;
     };
     struct Upgrade {
         std::string kind;

@@ -18,19 +18,20 @@ constexpr std::pair<std::string_view, std::string_view> kStorageResources[] = {
 
 }  // namespace
 
-Service_Storage::Service_Storage(std::function<std::string()> get_resource_name, std::function<int()> get_capacity)
+Service_Storage::Service_Storage(std::function<std::string()> get_resource_name_impl,
+                                 std::function<int()> get_capacity_impl)
     : IService(std::string(kName)),
-      get_resource_name_(std::move(get_resource_name)),
-      get_capacity_(std::move(get_capacity)) {
-    zun::Assert(get_resource_name_ && get_capacity_, "a storage needs its liquid and its capacity");
+      get_resource_name_impl_(std::move(get_resource_name_impl)),
+      get_capacity_impl_(std::move(get_capacity_impl)) {
+    zun::Assert(get_resource_name_impl_ && get_capacity_impl_, "a storage needs its liquid and its capacity");
 }
 
 std::string Service_Storage::GetResourceName() const {
-    return get_resource_name_ ? get_resource_name_() : std::string();
+    return get_resource_name_impl_ ? get_resource_name_impl_() : std::string();
 }
 
 int Service_Storage::GetCapacity() const {
-    return get_capacity_ ? get_capacity_() : 0;
+    return get_capacity_impl_ ? get_capacity_impl_() : 0;
 }
 
 std::optional<std::string> GetStorageResourceName(std::string_view storage_name) {

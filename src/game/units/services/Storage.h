@@ -19,15 +19,15 @@ public:
     static constexpr std::string_view kName = "Storage";
 
     // Both are asked on every call.
-    Service_Storage(std::function<std::string()> get_resource_name, std::function<int()> get_capacity);
+    Service_Storage(std::function<std::string()> get_resource_name_impl, std::function<int()> get_capacity_impl);
 
     // "RedLiquid", "GreenLiquid" or "BlueLiquid".
     std::string GetResourceName() const;
     int GetCapacity() const;
 
 private:
-    std::function<std::string()> get_resource_name_;
-    std::function<int()> get_capacity_;
+    std::function<std::string()> get_resource_name_impl_;
+    std::function<int()> get_capacity_impl_;
 };
 
 // The liquid that a storage of that name keeps ("StorageRed" keeps "RedLiquid"); nothing for another name.

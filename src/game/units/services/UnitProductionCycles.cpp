@@ -40,7 +40,8 @@ void Service_DefensiveUnitProduction::Start(std::optional<int> limit, std::funct
     if (limit) production_limit_ = limit;
     zun::Assert(unit_scheme_.platform.has_value(), "a defensive design without a platform");
     on_unit_spawn_ = std::move(on_unit_spawn);
-    if (auto setup = factory_.cycle.SetupUpdate) remove_cycle_ = setup(GetProductionDuration(), [this] { Cycle(); });
+    if (auto setup = factory_.cycle.SetupUpdate)
+        remove_production_cycle_ = setup(GetProductionDuration(), [this] { Cycle(); });
     if (auto started = factory_.cycle.OnProductionStart) started();
 }
 
@@ -63,7 +64,7 @@ void Service_DefensiveUnitProduction::Cycle() {
 
 void Service_DefensiveUnitProduction::Finish() {
     Service_TimeDependent::Finish();
-    if (auto remove = std::exchange(remove_cycle_, nullptr)) remove();
+    if (auto remove = std::exchange(remove_production_cycle_, nullptr)) remove();
     if (auto finished = factory_.cycle.OnProductionFinish) finished();
 }
 
@@ -98,7 +99,7 @@ void Service_DroneProduction::SetUnitScheme(const UnitScheme& scheme) {
 void Service_DroneProduction::Start(std::optional<int> limit) {
     production_limit_ = limit;
     zun::Assert(unit_scheme_.platform.has_value(), "a drone design without a platform");
-    if (auto setup = spawner_.SetupUpdate) remove_cycle_ = setup(spawn_duration_, [this] { Cycle(); });
+    if (auto setup = spawner_.SetupUpdate) remove_production_cycle_ = setup(spawn_duration_, [this] { Cycle(); });
     if (auto started = spawner_.OnProductionStart) started();
 }
 
@@ -116,7 +117,7 @@ void Service_DroneProduction::Cycle() {
 }
 
 void Service_DroneProduction::Finish() {
-    if (auto remove = std::exchange(remove_cycle_, nullptr)) remove();
+    if (auto remove = std::exchange(remove_production_cycle_, nullptr)) remove();
     if (auto finished = spawner_.OnProductionFinish) finished();
 }
 

@@ -63,7 +63,7 @@ private:
     std::optional<int> production_limit_;
     int produced_units_count_ = 0;
     std::function<void()> on_unit_spawn_;
-    std::function<void()> remove_cycle_;
+    std::function<void()> remove_production_cycle_;
 };
 
 // Restores a loaded factory's design from "DefensiveUnitSheme"; the factory always produces its own level.
@@ -99,7 +99,7 @@ private:
     UnitScheme unit_scheme_;
     std::optional<int> production_limit_;
     int produced_units_count_ = 0;
-    std::function<void()> remove_cycle_;
+    std::function<void()> remove_production_cycle_;
 };
 
 }  // namespace game

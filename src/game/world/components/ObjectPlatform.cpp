@@ -78,7 +78,7 @@ std::optional<std::string> ObjectPlatform::GetGridLayer() const {
     return object->GetModel()->GetData()->GetString("GridLayer");
 }
 
-zun::ObjectPtr ObjectPlatform::GetVisualLayer() const {
+zun::ObjectPtr ObjectPlatform::GetVusialLayer() const {
     zun::Object* object = GetObject();
     return object ? object->GetChild("Visual") : nullptr;
 }
@@ -234,7 +234,7 @@ void ObjectPlatform::SetOnMouseUpImpl(std::function<void()> callback) {
 
 void ObjectPlatform::MountModule(MountIndex index, std::shared_ptr<IModule> module) {
     auto* object_module = dynamic_cast<ObjectModule*>(module.get());
-    zun::ObjectPtr visual = GetVisualLayer();
+    zun::ObjectPtr visual = GetVusialLayer();
     if (object_module && visual) {
         object_module->Attach(*visual);
         object_module->SetPosition(GetMountPoint(index).GetPosition());
@@ -467,9 +467,10 @@ void ObjectPlatform::UpdateSmokeEffect(double hp) {
     const std::optional<double> emission = GetSmokeEmission(hp, service->GetMaxHP());
     if (!emission) return;
     if (!smoke_) {
-        zun::ObjectPtr visual = GetVisualLayer();
+        zun::ObjectPtr visual = GetVusialLayer();
         if (!visual) return;
-        smoke_ = CreateParticleSystem(kSmokeModel, ParticleEmitter::Circle(kSmokeEmitterRadius), true, *visual);
+        smoke_ = CreateParticleSystem(kSmokeModel, ParticleEmitter::CreateFilledCircleEmitter(kSmokeEmitterRadius),
+                                      true, *visual);
         if (!smoke_) return;
     }
     smoke_->SetRate(*emission);

@@ -67,7 +67,7 @@ public:
     using IPlatform::Bind;
 
     std::optional<std::string> GetGridLayer() const override;
-    zun::ObjectPtr GetVisualLayer() const;
+    zun::ObjectPtr GetVusialLayer() const;
     std::vector<DirectionState> ReadStatesFromModel() const;
 
     void MountModule(MountIndex index, std::shared_ptr<IModule> module) override;

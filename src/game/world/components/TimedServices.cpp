@@ -206,12 +206,13 @@ void TryResumeComponentsConstruction(const Unit& unit, const zun::DataStorage& r
     if (base.ResumeComponentConstruction) base.ResumeComponentConstruction(*platform, *start);
 }
 
-void TryResumeComponentsUpgrading(const Unit& unit, const zun::DataStorage& record,
-                                  const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume) {
+void TryResumeComponentsUpgrading(
+    const Unit& unit, const zun::DataStorage& record,
+    const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume_component_upgrading) {
     const std::optional<ProcessTime> start = ReadProcessTime(record, kUpgradeStartTime);
     if (!start) return;
     std::shared_ptr<IPlatform> platform = unit.GetPlatform();
-    if (platform && resume) resume(*platform, *start);
+    if (platform && resume_component_upgrading) resume_component_upgrading(*platform, *start);
 }
 
 }  // namespace game

@@ -167,7 +167,8 @@ struct ConstructionResume {
 // "ConstructionPreviousScheme" for a rebuild) holds. The elapsed time is the timer's business, not this one's.
 void TryResumeComponentsConstruction(const Unit& unit, const zun::DataStorage& record, const ConstructionResume& base);
 // Once per loaded unit: resumes an upgrade that its record ("UpgradeStartTime") holds.
-void TryResumeComponentsUpgrading(const Unit& unit, const zun::DataStorage& record,
-                                  const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume);
+void TryResumeComponentsUpgrading(
+    const Unit& unit, const zun::DataStorage& record,
+    const std::function<void(IPlatform& platform, ProcessTime start_time)>& resume_component_upgrading);
 
 }  // namespace game

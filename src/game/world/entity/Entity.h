@@ -113,16 +113,16 @@ std::shared_ptr<C> GetScriptComponent(const zun::Object& object) {
 // A reaction: the handler of one event type inside a system. Its name is the event's name.
 class Reaction : public Hardnamed {
 public:
-    Reaction(std::string_view event_name, std::type_index type, std::function<void(const void*)> handler)
-        : Hardnamed(std::string(event_name)), type_(type), handler_(std::move(handler)) {
-        zun::Assert(static_cast<bool>(handler_), "a reaction needs a handler");
+    Reaction(std::string_view event_name, std::type_index type, std::function<void(const void*)> on_react)
+        : Hardnamed(std::string(event_name)), type_(type), on_react_(std::move(on_react)) {
+        zun::Assert(static_cast<bool>(on_react_), "a reaction needs a handler");
     }
     std::type_index GetEventType() const { return type_; }
-    void React(const void* event) const { handler_(event); }
+    void React(const void* event) const { on_react_(event); }
 
 private:
     std::type_index type_;
-    std::function<void(const void*)> handler_;
+    std::function<void(const void*)> on_react_;
 };
 
 // A per-base system. It adds its reactions in its constructor, or later from inside another handler; adding a second

@@ -83,7 +83,7 @@ struct LookingForFilterCheckedTarget {
 struct LookingForNearestTarget {
     static constexpr std::string_view kName = "LookingForNearestTarget";
     UnitObject searcher;
-    std::function<void(UnitObject target, std::optional<zun::GridPath> path)> answer;
+    std::function<void(UnitObject target, std::optional<zun::GridPath> path)> on_target_found;
 };
 struct OnBaseEmptyFieldMouseUp {
     static constexpr std::string_view kName = "OnBaseEmptyFieldMouseUp";
@@ -105,7 +105,7 @@ struct PathNeedsTrimming {
     zun::GridPath path;
     UnitObject unit;
     zun::Vector target_position;
-    std::function<void(zun::GridPath trimmed)> answer;
+    std::function<void(zun::GridPath trimmed)> on_path_trimmed;
 };
 struct ResourceAmountChanged {
     static constexpr std::string_view kName = "ResourceAmountChanged";

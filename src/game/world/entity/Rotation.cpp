@@ -93,6 +93,11 @@ void Service_Rotation::Update(double dt) {
 
 AngleState::AngleState(std::map<double, Switch> states) : states_(std::move(states)) {
     zun::Assert(!states_.empty(), "an angle state needs states");
+    SetAngles();
+}
+
+void AngleState::SetAngles() {
+    angles_.clear();
     for (const auto& [angle, state] : states_) angles_.push_back(angle);
 }
 

@@ -79,6 +79,8 @@ public:
     std::optional<double> GetStateAngle() const { return state_angle_; }
 
 private:
+    // The angle list: the states' angles, ascending.
+    void SetAngles();
     void UpdateCurrentState();
     // On equal distances the smaller angle wins.
     double FindNearestState() const;

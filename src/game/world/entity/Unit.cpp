@@ -152,7 +152,7 @@ PlatformCallbacks Unit::MakePlatformCallbacks() {
             },
         .GetPlayerAttackPlatforms =
             [self] {
-                return WithUnit(self, static_cast<PlayerAttackPlatforms*>(nullptr), [](Unit& unit) {
+                return WithUnit(self, static_cast<PlayerAttackPlatform*>(nullptr), [](Unit& unit) {
                     return unit.owner_.GetPlayerAttackPlatforms ? CallHeld(unit.owner_.GetPlayerAttackPlatforms)
                                                                 : nullptr;
                 });

@@ -75,14 +75,14 @@ void StartSpawnAnimation(zun::Object& unit, std::function<void()> on_finish) {
 }
 
 void StartDepartureAnimation(zun::Object& object, zun::Vector start, zun::Vector target, double duration,
-                             std::function<void()> on_finish) {
-    zun::Assert(static_cast<bool>(on_finish), "a departure needs its finish");
+                             std::function<void()> on_animation_finish) {
+    zun::Assert(static_cast<bool>(on_animation_finish), "a departure needs its finish");
     zun::Assert(object.GetComponentByName(animation_names::kDeparture) == nullptr, "the object departs already");
     auto timeline = object.AddComponent<zun::Timeline>(std::string(animation_names::kDeparture));
     zun::Object* moved = &object;
     timeline->BindSetter([moved](std::span<const double> values) { moved->SetPosition({values[0], values[1]}); });
     timeline->Tween(0, {start.x, start.y}).Tween(duration, {target.x, target.y}, Easing::QuadOut);
-    if (on_finish) timeline->Call(std::move(on_finish));
+    if (on_animation_finish) timeline->Call(std::move(on_animation_finish));
     timeline->SetRemoveOnFinish(true);
 }
 
@@ -177,12 +177,12 @@ void StartModuleBuildingAnimation(zun::Object& module) {
     icon->AttachTo(module);
 }
 
-void FinishModuleBuildingAnimation(zun::Object& module, std::function<void()> on_finish) {
-    zun::Assert(static_cast<bool>(on_finish), "the module's construction needs its finish");
+void FinishModuleBuildingAnimation(zun::Object& module, std::function<void()> on_module_construction_finish) {
+    zun::Assert(static_cast<bool>(on_module_construction_finish), "the module's construction needs its finish");
     if (zun::ObjectPtr icon = module.GetChild(animation_names::kModuleConstructionIcon)) icon->Detach();
     auto timeline = AlphaTimeline(module, animation_names::kModuleConstructionFinish);
     timeline->Tween(0, {0.5}).Tween(0.4, {0.7}).Tween(0.4, {0.5}).Tween(0.4, {0.9}).Tween(0.4, {0.5}).Tween(0.4, {1});
-    if (on_finish) timeline->Call(std::move(on_finish));
+    if (on_module_construction_finish) timeline->Call(std::move(on_module_construction_finish));
     timeline->SetRemoveOnFinish(true);
 }
 

@@ -29,7 +29,7 @@ inline constexpr std::string_view kModuleConstructionFinish = "FinishConstructio
 void StartSpawnAnimation(zun::Object& unit, std::function<void()> on_finish = {});
 // Slides the object from `start` to `target` over `duration` seconds, then calls back; one at a time per object.
 void StartDepartureAnimation(zun::Object& object, zun::Vector start, zun::Vector target, double duration,
-                             std::function<void()> on_finish);
+                             std::function<void()> on_animation_finish);
 // A scale pulse; several may run at once.
 void StartSelectAnimation(zun::Object& object);
 void StartDeselectAnimation(zun::Object& object);
@@ -64,6 +64,6 @@ void HideContextMenuAnimation(zun::Object& menu);
 
 void StartModuleBuildingAnimation(zun::Object& module);
 // Removes the icon, blinks the module in over 2 s, then calls back.
-void FinishModuleBuildingAnimation(zun::Object& module, std::function<void()> on_finish);
+void FinishModuleBuildingAnimation(zun::Object& module, std::function<void()> on_module_construction_finish);
 
 }  // namespace game

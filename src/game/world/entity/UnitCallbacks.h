@@ -24,7 +24,7 @@ namespace game {
 class Grid;
 class IComponent;
 class IModule;
-class PlayerAttackPlatforms;
+class PlayerAttackPlatform;
 
 // Context-menu button name to its handler, which takes the selected unit.
 using UnitMenuHandlers = toolbox::Map<std::function<void(const UnitObject& unit)>>;
@@ -60,7 +60,7 @@ struct UnitOwnerCallbacks {
     // Binds the unit's (new) grid element to the owner's grid.
     std::function<void(const UnitObject& unit)> SetUnitSpatialGridElement;
     std::function<UnitMenuHandlers()> GetUnitMenuButtonsHandlers;
-    std::function<PlayerAttackPlatforms*()> GetPlayerAttackPlatforms;
+    std::function<PlayerAttackPlatform*()> GetPlayerAttackPlatforms;
     std::function<void(const UnitObject& unit, UnitMovementPoints points, MovementEnd ends)> StartUnitMovement;
     // Read by modules, not by the unit; the base broadcasts ApplyShutdownEffect.
     std::function<void(const UnitObject& target, double strength)> OnApplyShutdownEffect;
@@ -88,7 +88,7 @@ struct PlatformCallbacks {
     // Indent in cells, 0 when none is given.
     std::function<void(bool enabled, std::optional<int> indent)> SetSpecialAreaEnabled;
     std::function<UnitMenuHandlers()> GetUnitMenuButtonsHandlers;
-    std::function<PlayerAttackPlatforms*()> GetPlayerAttackPlatforms;
+    std::function<PlayerAttackPlatform*()> GetPlayerAttackPlatforms;
     std::function<void(const UnitObject& unit, UnitMovementPoints points, MovementEnd ends)> StartUnitMovement;
     std::function<void(UnitCategory category)> SetCategory;
     std::function<double(const UnitScheme& scheme, int quantity)> GetSchemeConstructionDuration;

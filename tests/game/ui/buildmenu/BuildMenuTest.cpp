@@ -6,8 +6,10 @@
 
 #include "game/ui/UiFixture.h"
 #include "game/ui/buildmenu/BuildMenu.h"
+#include "game/ui/unit/ParametersEditor.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Rectangle.h"
+#include "zun/scene/Text.h"
 
 namespace game::ui {
 namespace {
@@ -296,6 +298,12 @@ TEST_F(BuildMenuTest, TheDeveloperEditButtonBuysNothingAndAnOpeningDuringTheFade
     Tap(*edit);
     EXPECT_TRUE(orders_.empty());
     EXPECT_EQ(closed_, 0);
+    // It opens the developer's sheet of the platform's level table.
+    zun::ObjectPtr sheet = menu_object_->GetChild("ParametersEditor");
+    ASSERT_TRUE(sheet && sheet->GetScript<ParametersEditor>());
+    const std::string values = sheet->GetChild("ValuesText")->GetComponent<zun::Text>()->GetText();
+    EXPECT_NE(values.find("Level 1:  "), std::string::npos) << values;
+    sheet->Detach();
 
     int first = 0, second = 0;
     menu_->CloseMenu();

@@ -80,7 +80,7 @@ TEST_F(PlatformAssemblyTest, TheModuleSitsOnItsMountPointUnderTheVisual) {
     auto module = ModuleOf(unit, 1);
     ASSERT_TRUE(module);
     EXPECT_TRUE(module->IsEnabled());
-    EXPECT_EQ(module->GetObject()->GetParent(), platform->GetVisualLayer().get());
+    EXPECT_EQ(module->GetObject()->GetParent(), platform->GetVusialLayer().get());
     const auto states = platform->ReadStatesFromModel();
     ASSERT_EQ(states.size(), 16u);
     // Shown at angle 0: the first state's mount position.

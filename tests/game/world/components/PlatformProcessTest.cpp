@@ -59,7 +59,7 @@ TEST_F(PlatformProcessTest, AnUpgradeReplacesThePlatformFromInsideItsOwnTimer) {
     ASSERT_TRUE(module);
     EXPECT_NE(module, old_module.lock());
     EXPECT_TRUE(module->IsEnabled());
-    EXPECT_EQ(module->GetObject()->GetParent(), platform->GetVisualLayer().get());
+    EXPECT_EQ(module->GetObject()->GetParent(), platform->GetVusialLayer().get());
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_TRUE(finishes[0].has_value());  // an upgrade that ends while the game runs passes the time it ended
     EXPECT_EQ(owner.grid_element_binds, 1);

@@ -83,12 +83,12 @@ TEST_F(TerrainTest, ASecondPointerCallbackReplacesTheFirstOnEveryDrawnPart) {
     int drawn = 0;
     for (zun::Object* part : {object.get(), object->GetChild("Visual->States->0").get()}) {
         if (!part->GetLocalBounds()) {
-            EXPECT_FALSE(part->GetHandlers() && part->GetHandlers()->up);
+            EXPECT_FALSE(part->GetHandlers() && part->GetHandlers()->on_mouse_up);
             continue;
         }
         ++drawn;
-        ASSERT_TRUE(part->GetHandlers() && part->GetHandlers()->up);
-        part->GetHandlers()->up(zun::PointerEvent{.kind = zun::PointerEvent::Kind::Up});
+        ASSERT_TRUE(part->GetHandlers() && part->GetHandlers()->on_mouse_up);
+        part->GetHandlers()->on_mouse_up(zun::PointerEvent{.kind = zun::PointerEvent::Kind::Up});
     }
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(calls, std::vector<int>{2});

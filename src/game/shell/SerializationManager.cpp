@@ -1,4 +1,4 @@
-#include "game/shell/SavedState.h"
+#include "game/shell/SerializationManager.h"
 
 #include <cmath>
 
@@ -21,72 +21,74 @@ zun::ModelPtr FindModel(std::string_view path) {
     return model;
 }
 
-SavedState::SavedState(ModelSaver save_model) : save_model_(std::move(save_model)) {
+SerializationManager::SerializationManager(ModelSaver save_model) : save_model_(std::move(save_model)) {
     if (!save_model_) save_model_ = [](const zun::Model& model) { SaveModelToProfile(model); };
 }
 
-bool SavedState::Present(const zun::Model& model, std::string_view name, bool found) const {
+bool SerializationManager::Present(const zun::Model& model, std::string_view name, bool found) const {
     if (!found) zun::LogError("The model " + model.GetPath() + " has no element " + std::string(name));
     return found;
 }
 
-std::optional<zun::DataPtr> SavedState::GetData(const zun::Model& model, std::string_view name) const {
+std::optional<zun::DataPtr> SerializationManager::GetData(const zun::Model& model, std::string_view name) const {
     if (!Present(model, name, model.GetData()->HasData(name))) return std::nullopt;
     return model.GetData()->GetData(name);
 }
 
-std::optional<std::vector<zun::DataPtr>> SavedState::GetDataArray(const zun::Model& model,
-                                                                  std::string_view name) const {
+std::optional<std::vector<zun::DataPtr>> SerializationManager::GetDataArray(const zun::Model& model,
+                                                                            std::string_view name) const {
     if (!Present(model, name, model.GetData()->HasArray(name))) return std::nullopt;
     return model.GetData()->GetDataArray(name);
 }
 
-std::optional<std::vector<std::string>> SavedState::GetArray(const zun::Model& model, std::string_view name) const {
+std::optional<std::vector<std::string>> SerializationManager::GetArray(const zun::Model& model,
+                                                                       std::string_view name) const {
     if (!Present(model, name, model.GetData()->HasArray(name))) return std::nullopt;
     return model.GetData()->GetValueArray(name);
 }
 
-std::optional<std::string> SavedState::GetString(const zun::Model& model, std::string_view name) const {
+std::optional<std::string> SerializationManager::GetString(const zun::Model& model, std::string_view name) const {
     if (!Present(model, name, model.GetData()->HasValue(name))) return std::nullopt;
     return model.GetData()->GetString(name);
 }
 
-std::optional<std::int64_t> SavedState::GetInt(const zun::Model& model, std::string_view name) const {
+std::optional<std::int64_t> SerializationManager::GetInt(const zun::Model& model, std::string_view name) const {
     std::optional<double> number = GetFloat(model, name);
     if (!number) return std::nullopt;
     return static_cast<std::int64_t>(std::floor(*number));
 }
 
-std::optional<double> SavedState::GetFloat(const zun::Model& model, std::string_view name) const {
+std::optional<double> SerializationManager::GetFloat(const zun::Model& model, std::string_view name) const {
     if (!Present(model, name, model.GetData()->HasValue(name))) return std::nullopt;
     std::optional<double> number = model.GetData()->FindFloat(name);
     if (!number) zun::LogError("The element " + std::string(name) + " of " + model.GetPath() + " is no number");
     return number;
 }
 
-std::optional<bool> SavedState::GetBool(const zun::Model& model, std::string_view name) const {
+std::optional<bool> SerializationManager::GetBool(const zun::Model& model, std::string_view name) const {
     if (!Present(model, name, model.GetData()->HasValue(name))) return std::nullopt;
     return model.GetData()->GetBool(name);
 }
 
-void SavedState::SaveData(const zun::Model& model, std::string_view name, const zun::DataPtr& element) const {
+void SerializationManager::SaveData(const zun::Model& model, std::string_view name, const zun::DataPtr& element) const {
     // Storing a live child back under its own name changes nothing, as the engine promises.
     model.GetData()->SetData(name, element);
     save_model_(model);
 }
 
-void SavedState::SaveDataArray(const zun::Model& model, std::string_view name,
-                               const std::vector<zun::DataPtr>& element) const {
+void SerializationManager::SaveDataArray(const zun::Model& model, std::string_view name,
+                                         const std::vector<zun::DataPtr>& element) const {
     model.GetData()->SetDataArray(name, element);
     save_model_(model);
 }
 
-void SavedState::SaveArray(const zun::Model& model, std::string_view name, std::vector<std::string> element) const {
+void SerializationManager::SaveArray(const zun::Model& model, std::string_view name,
+                                     std::vector<std::string> element) const {
     model.GetData()->SetValueArray(name, std::move(element));
     save_model_(model);
 }
 
-void SavedState::RemoveElement(const zun::Model& model, std::string_view name) const {
+void SerializationManager::RemoveElement(const zun::Model& model, std::string_view name) const {
     model.GetData()->Remove(name);
     save_model_(model);
 }

@@ -1,6 +1,6 @@
 // What the game persists: elements of models (named data-storage documents), read and written one at a time. Every
 // write saves the whole model into the player's profile at once, where it shadows the shipped model at the next start.
-// The environments make one SavedState and hand it down through the lobby to the bases.
+// The environments make one SerializationManager and hand it down through the lobby to the bases.
 //
 // A missing element is absent, and its name is logged, so that a read that finds nothing never stalls silently.
 // Child storages are live: a holding read here and changed in place changes the model.
@@ -25,12 +25,12 @@ void SaveModelToProfile(const zun::Model& model);
 // The model of a path from the model manager; nothing (and logged) when no package has it.
 zun::ModelPtr FindModel(std::string_view path);
 
-class SavedState {
+class SerializationManager {
 public:
     // How a model reaches its store; the profile unless replaced (a tool that writes its sources sets its own).
     using ModelSaver = std::function<void(const zun::Model& model)>;
-    SavedState() : SavedState(ModelSaver{}) {}
-    explicit SavedState(ModelSaver save_model);
+    SerializationManager() : SerializationManager(ModelSaver{}) {}
+    explicit SerializationManager(ModelSaver save_model);
 
     // Reads: nothing when the model has no such element (the name is logged).
     std::optional<zun::DataPtr> GetData(const zun::Model& model, std::string_view name) const;
