@@ -39,7 +39,9 @@ constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 constexpr std::size_t kMaxChunkLineBytes = 1024;
 constexpr std::size_t kReadBytes = 64 * 1024;
 constexpr std::chrono::milliseconds kLingerTime{2000};  // reading what a refused client still sends, then closing
-constexpr int kWakeKey = -1;                            // the epoll key of the wake-up event
+constexpr std::size_t kMostLingerBytes = 4 * 1024 * 1024;
+constexpr int kReadsPerTurn = 16;  // then the other connections have their turn; the rest is read on the next
+constexpr int kWakeKey = -1;       // the epoll key of the wake-up event
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -136,7 +138,8 @@ struct Connection {
     std::string address;
     Phase phase = Phase::Idle;
     Clock::time_point deadline;
-    std::string input;  // read and not yet taken
+    std::string input;        // read and not yet taken
+    std::size_t dropped = 0;  // read and dropped while lingering
 
     // The request being read.
     std::string action;
@@ -275,7 +278,7 @@ struct HttpFront::Impl {
     // Reads what has arrived and takes what it can; returns false once the connection is closed.
     bool Read(Connection& connection) {
         char buffer[kReadBytes];
-        while (true) {
+        for (int turn = 0; turn < kReadsPerTurn; ++turn) {
             ssize_t got = recv(connection.socket, buffer, sizeof buffer, 0);
             if (got == 0) {
                 Close(connection);
@@ -287,7 +290,14 @@ struct HttpFront::Impl {
                 Close(connection);
                 return false;
             }
-            if (connection.phase == Phase::Lingering) continue;
+            if (connection.phase == Phase::Lingering) {
+                connection.dropped += std::size_t(got);
+                if (connection.dropped > kMostLingerBytes) {
+                    Close(connection);
+                    return false;
+                }
+                continue;
+            }
             connection.input.append(buffer, std::size_t(got));
             if (!Take(connection)) return false;
             // A request that has arrived whole stops the reading until it is answered.
@@ -295,6 +305,7 @@ struct HttpFront::Impl {
                 connection.phase == Phase::Lingering)
                 return true;
         }
+        return true;
     }
 
     // Takes what the input holds of the current request; returns false once the connection is closed.
@@ -496,6 +507,7 @@ struct HttpFront::Impl {
             shutdown(connection.socket, SHUT_WR);
             connection.phase = Phase::Lingering;
             connection.input.clear();
+            connection.dropped = 0;
             connection.deadline = Clock::now() + kLingerTime;
             Watch(connection, EPOLLIN | EPOLLRDHUP);
             return true;
