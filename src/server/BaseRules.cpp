@@ -11,9 +11,12 @@
 namespace server {
 namespace {
 
-// The cell states of the grid that a second unit may not share: troops, terrain, buildings and mines.
-bool IsExclusive(char state) {
-    return state == '=' || state == '#' || state == '%' || state == '*';
+// The cell states of the grid: troops, terrain and buildings block the placing of another such unit; a mine blocks
+// none, but the game lays no mine on another.
+BaseRules::Footprint::Kind KindOf(char state) {
+    if (state == '=' || state == '#' || state == '%') return BaseRules::Footprint::Kind::Solid;
+    if (state == '*') return BaseRules::Footprint::Kind::Mine;
+    return BaseRules::Footprint::Kind::Open;
 }
 
 std::optional<int> ReadInt(const pugi::xml_attribute& attribute) {
@@ -39,7 +42,7 @@ std::optional<BaseRules::Footprint> ReadFootprint(const pugi::xml_node& root) {
     footprint.size_i = ReadInt(element.attribute("SizeI")).value_or(1);
     footprint.size_j = ReadInt(element.attribute("SizeJ")).value_or(1);
     std::string_view state = element.attribute("State").as_string("%");
-    footprint.exclusive = !state.empty() && IsExclusive(state.front());
+    footprint.kind = state.empty() ? BaseRules::Footprint::Kind::Open : KindOf(state.front());
     return footprint;
 }
 
@@ -113,18 +116,19 @@ BaseRules BaseRules::Load(const std::filesystem::path& data_folder) {
     return rules;
 }
 
-std::optional<std::string> BaseRules::FindFault(std::string_view base_xml) const {
+std::optional<std::string> BaseRules::FindFault(std::string_view base_xml, int unmade_allowed) const {
     pugi::xml_document document;
     if (!document.load_buffer(base_xml.data(), base_xml.size())) return std::string("the base is not well-formed");
     pugi::xml_node units = document.document_element().child("Units");
 
-    // The unit that takes each cell exclusively, counted from 1; a second one there overlaps, but for a platform and
-    // the one unit that it is built on.
+    // The solid unit on each cell, counted from 1, and its mine: a second solid one there overlaps, but for a
+    // platform and the one unit that it is built on; so does a second mine.
     struct Taker {
         int unit = 0;
         std::string_view name;
         const std::vector<std::string>* stands_on = nullptr;
         bool shared = false;
+        int mine = 0;
     };
     static const std::vector<std::string> kStandsOnNothing;
     std::vector<Taker> taken(std::size_t(grid_i_) * std::size_t(grid_j_));
@@ -143,13 +147,17 @@ std::optional<std::string> BaseRules::FindFault(std::string_view base_xml) const
         Taker taker{index, {}, &kStandsOnNothing};
         if (!platform_name.empty()) {
             auto platform = platforms_.find(platform_name);
-            if (platform == platforms_.end())
+            if (platform == platforms_.end()) {
+                if (unmade_allowed-- > 0) continue;
                 return fmt::format("unit {} is of no known kind ({})", index, platform_name.substr(0, 40));
+            }
             std::optional<int> level =
                 unit.attribute("Level") ? ReadInt(unit.attribute("Level")) : std::optional<int>(1);
             auto found = level ? platform->second.levels.find(*level) : platform->second.levels.end();
-            if (found == platform->second.levels.end())
+            if (found == platform->second.levels.end()) {
+                if (unmade_allowed-- > 0) continue;
                 return fmt::format("unit {} ({}) has a level that it cannot reach", index, platform->first);
+            }
             int& count = counts[platform->first];
             if (platform->second.quantity_limit && ++count > *platform->second.quantity_limit)
                 return fmt::format("the base has more units of the kind {} than its levels allow ({})", platform->first,
@@ -160,8 +168,10 @@ std::optional<std::string> BaseRules::FindFault(std::string_view base_xml) const
             taker.stands_on = &platform->second.stands_on;
         } else if (!model_path.empty()) {
             auto model = models_.find(model_path);
-            if (model == models_.end())
+            if (model == models_.end()) {
+                if (unmade_allowed-- > 0) continue;
                 return fmt::format("unit {} is of no known kind ({})", index, model_path.substr(0, 60));
+            }
             footprint = &model->second;
             kind = model->first;
             std::string_view path = model->first;
@@ -176,16 +186,24 @@ std::optional<std::string> BaseRules::FindFault(std::string_view base_xml) const
         Range range = RangeAround(*i, *j, *footprint);
         if (range.start_i < 0 || range.start_j < 0 || range.finish_i >= grid_i_ || range.finish_j >= grid_j_)
             return fmt::format("unit {} ({}) stands outside the grid", index, kind);
-        if (!footprint->exclusive) continue;
+        if (footprint->kind == Footprint::Kind::Open) continue;
         for (int ci = range.start_i; ci <= range.finish_i; ++ci) {
             for (int cj = range.start_j; cj <= range.finish_j; ++cj) {
                 Taker& cell = taken[std::size_t(ci) * std::size_t(grid_j_) + std::size_t(cj)];
-                if (cell.unit == 0) {
+                if (footprint->kind == Footprint::Kind::Mine) {
+                    if (cell.mine)
+                        return fmt::format("unit {} ({}) overlaps another at cell ({}, {}), unit {} (a mine)", index,
+                                           kind, ci, cj, cell.mine);
+                    cell.mine = index;
+                } else if (cell.unit == 0) {
+                    int mine = cell.mine;
                     cell = taker;
+                    cell.mine = mine;
                 } else if (!cell.shared && (stands_on(cell, taker) || stands_on(taker, cell))) {
                     cell.shared = true;
                 } else {
-                    return fmt::format("unit {} ({}) overlaps another at cell ({}, {})", index, kind, ci, cj);
+                    return fmt::format("unit {} ({}) overlaps another at cell ({}, {}), unit {} ({})", index, kind, ci,
+                                       cj, cell.unit, cell.name);
                 }
             }
         }

@@ -1,7 +1,7 @@
 // The game's rules for the units of a base, read from the content, so that a base that could not have been built is
 // refused before anyone keeps or meets it: every unit of a known kind and level, standing inside the grid, none
-// overlapping another on the cells that take one unit only (but what is built on a deposit), and no more of a kind than
-// its level data allows.
+// overlapping another as the game never places them (but what is built on a deposit, or over a mine), and no more of a
+// kind than its level data allows.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +19,9 @@ public:
     struct Footprint {
         int size_i = 1;
         int size_j = 1;
-        bool exclusive = true;
+        // What it makes of its cells: a solid unit (troops, terrain, a building) shares them with no other solid one,
+        // a mine with no other mine; land and the like with anything.
+        enum class Kind { Solid, Mine, Open } kind = Kind::Solid;
     };
 
     struct Platform {
@@ -34,8 +36,9 @@ public:
     static BaseRules Load(const std::filesystem::path& data_folder);
 
     // The first rule that the base breaks, as a message for the player; absent when it keeps them all. The base is
-    // a well-formed model.
-    std::optional<std::string> FindFault(std::string_view base_xml) const;
+    // a well-formed model. A unit of an unknown kind or level is a fault, but for up to `unmade_allowed` of them: the
+    // game skips such a record of its own base and keeps it as it was, so its saves carry the record back.
+    std::optional<std::string> FindFault(std::string_view base_xml, int unmade_allowed = 0) const;
 
 private:
     int grid_i_ = 0;

@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::size_t kMaxNicknameBytes = 48;
 constexpr std::size_t kMaxStoreIdBytes = 256;
+// Records of a base that the game cannot make and keeps as they were (from a damaged or older profile): so many are
+// let through, and an opponent's game refuses such a base.
+constexpr int kUnmadeRecordsKept = 16;
 constexpr std::int64_t kNoPlayer = 0;  // the id of a sender that the store does not hold; its ids start at 1
 
 // Thrown by a handler to answer with an error record; nothing has been written by then.
@@ -92,6 +95,7 @@ struct GameServer::State {
     Store store;
     Content content;
     std::function<void(std::string_view)> log;
+    bool checks_bases = true;
 
     // The request being answered. Only a write makes an unseen sender a player: a read answers such a sender as a new
     // player is answered, and keeps nothing.
@@ -269,8 +273,9 @@ struct GameServer::State {
     Response SaveTutorial(Request& request) { return Save(request, "tutorial_model", SavedModel::Tutorial); }
     Response SaveBase(Request& request) {
         std::string xml = DecodeModel(request.fields, "base_model");
-        if (auto fault = content.Rules().FindFault(xml))
-            Refuse(ErrorCode::BadRequest, fmt::format("base_model breaks the game's rules: {}", *fault));
+        std::optional<std::string> fault =
+            checks_bases ? content.Rules().FindFault(xml, kUnmadeRecordsKept) : std::nullopt;
+        if (fault) Refuse(ErrorCode::BadRequest, fmt::format("base_model breaks the game's rules: {}", *fault));
         store.WriteModel(Sender(request).id, SavedModel::Base, xml);
         return Text("OK");
     }
@@ -329,7 +334,7 @@ struct GameServer::State {
 
 GameServer::GameServer(const ServerSettings& settings)
     : state_(new State{Store(settings.database, settings.busy_timeout_ms), Content::Load(settings.data_folder),
-                       settings.log}) {}
+                       settings.log, settings.checks_bases}) {}
 
 GameServer::~GameServer() = default;
 
