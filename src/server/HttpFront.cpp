@@ -140,6 +140,7 @@ struct Connection {
     Clock::time_point deadline;
     std::string input;        // read and not yet taken
     std::size_t dropped = 0;  // read and dropped while lingering
+    std::size_t scanned = 0;  // of the input, searched for the header's end already: a trickle costs no rescan
 
     // The request being read.
     std::string action;
@@ -272,7 +273,8 @@ struct HttpFront::Impl {
         close(connection.socket);
         auto count = per_address.find(connection.address);
         if (count != per_address.end() && --count->second <= 0) per_address.erase(count);
-        connections.erase(connection.serial);
+        std::uint64_t serial = connection.serial;  // a copy: the key must outlive the element that holds it
+        connections.erase(serial);
     }
 
     // Reads what has arrived and takes what it can; returns false once the connection is closed.
@@ -337,12 +339,14 @@ struct HttpFront::Impl {
 
     // Reads the header once it is whole; false while it is not.
     bool TakeHeader(Connection& connection) {
-        std::size_t end = connection.input.find("\r\n\r\n");
+        std::size_t end = connection.input.find("\r\n\r\n", connection.scanned);
         if (end == std::string::npos) {
             if (connection.input.size() > kMaxHeaderBytes)
                 throw Refused{431, ErrorCode::BadRequest, "the request header is too large"};
+            connection.scanned = connection.input.size() < 3 ? 0 : connection.input.size() - 3;
             return false;
         }
+        connection.scanned = 0;
         if (end > kMaxHeaderBytes) throw Refused{431, ErrorCode::BadRequest, "the request header is too large"};
         std::string_view header = std::string_view(connection.input).substr(0, end);
         std::size_t line_end = header.find("\r\n");

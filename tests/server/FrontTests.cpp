@@ -118,6 +118,44 @@ TEST(FrontTest, ChunkedAndPipelinedRequestsAreAnswered) {
     EXPECT_TRUE(answers.ends_with("\r\n\r\nOK")) << answers;
 }
 
+TEST(FrontTest, RequestsThatTwoReadersCouldTakeApartDifferentlyAreRefused) {
+    Served served;
+    std::string body = PingBody();
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"a length and a chunked body",
+         fmt::format("POST /Ping HTTP/1.1\r\nContent-Length: {}\r\nTransfer-Encoding: chunked\r\n\r\n{}", body.size(),
+                     body),
+         "HTTP/1.1 400"},
+        {"two lengths",
+         fmt::format("POST /Ping HTTP/1.1\r\nContent-Length: {}\r\nContent-Length: 2\r\n\r\n{}", body.size(), body),
+         "HTTP/1.1 400"},
+        {"a length that is no number", "POST /Ping HTTP/1.1\r\nContent-Length: +5\r\n\r\n{}", "HTTP/1.1 400"},
+        {"a coding other than chunked", "POST /Ping HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", "HTTP/1.1 501"},
+        {"a chunk size that is no number",
+         "POST /Ping HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n-5\r\nhello\r\n0\r\n\r\n", "HTTP/1.1 400"},
+        {"a chunk without its line end", "POST /Ping HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}XX0\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a folded header line", "POST /Ping HTTP/1.1\r\nHost: x\r\n Content-Length: 2\r\n\r\n{}", "HTTP/1.1 400"},
+        {"another protocol", "POST /Ping HTTP/2.0\r\nContent-Length: 2\r\n\r\n{}", "HTTP/1.1 400"},
+        {"a header without end", "POST /Ping HTTP/1.1\r\nX: " + std::string(20000, 'a'), "HTTP/1.1 431"},
+        {"a declared body over the limit", "POST /Ping HTTP/1.1\r\nContent-Length: 1048577\r\n\r\n", "HTTP/1.1 413"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Socket client(served.Port());
+        ASSERT_TRUE(client.Send(c.request));
+        std::string answer = client.Receive(std::chrono::seconds(5));
+        EXPECT_TRUE(answer.starts_with(c.status)) << answer;
+        EXPECT_EQ(ErrorCodeOf(answer), int(ErrorCode::BadRequest)) << answer;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos);
+    }
+}
+
 TEST(FrontTest, ChunkedBodyOverTheLimitIsRefusedWhileItIsRead) {
     Served served;
     std::string uid = NewUid();
