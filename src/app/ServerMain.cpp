@@ -1,11 +1,13 @@
 // tessaron-server: the game server for several players on one machine or network.
-//   tessaron-server --db FILE [--host 127.0.0.1] [--port 13388] [--data FOLDER]
+//   tessaron-server --db FILE [--host 127.0.0.1] [--port 13388] [--data FOLDER] [--per-address 32]
 // The data folder (the starting holdings, tutorial progress and base, and the built-in bases) defaults to the one
 // beside the program.
 #include <fmt/core.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -50,7 +52,9 @@ std::filesystem::path ProgramFolder() {
 }
 
 int Usage() {
-    fmt::print(stderr, "usage: tessaron-server --db FILE [--host 127.0.0.1] [--port 13388] [--data FOLDER]\n");
+    fmt::print(stderr,
+               "usage: tessaron-server --db FILE [--host 127.0.0.1] [--port 13388] [--data FOLDER] "
+               "[--per-address 32]\n");
     return 2;
 }
 
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
     int port = 13388;
     std::filesystem::path database;
     std::filesystem::path data_folder = ProgramFolder() / "data";
+    server::FrontSettings front_settings;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -71,6 +76,13 @@ int main(int argc, char** argv) {
             host = value;
         } else if (option == "--data") {
             data_folder = value;
+        } else if (option == "--per-address") {
+            try {
+                front_settings.max_connections_per_address = std::stoi(value);
+            } catch (const std::exception&) {
+                return Usage();
+            }
+            if (front_settings.max_connections_per_address < 1) return Usage();
         } else if (option == "--port") {
             try {
                 port = std::stoi(value);
@@ -88,7 +100,15 @@ int main(int argc, char** argv) {
         server::GameServer game({.database = database, .data_folder = data_folder, .log = [](std::string_view line) {
                                      fmt::print(stderr, "{}\n", line);
                                  }});
-        server::HttpFront front(game);
+        // Every open connection is a descriptor: take all that the system allows this process.
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+            front_settings.max_connections = std::min<int>(front_settings.max_connections, int(files.rlim_cur) - 64);
+        server::HttpFront front(game, front_settings);
         SignalStop signal_stop;  // before the front starts its threads, so that all of them inherit the blocked signals
         std::optional<int> bound = front.Bind(host, port);
         if (!bound) {

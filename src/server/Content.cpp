@@ -42,6 +42,7 @@ Content Content::Load(const std::filesystem::path& data_folder) {
     content.starting_attributes_ = ReadModelFile(data_folder / "PlayerAttributes.xml");
     content.starting_tutorial_ = ReadModelFile(data_folder / "TutorialProgress.xml");
     content.starting_base_ = ReadModelFile(data_folder / "Bases" / "BaseTemplate.xml");
+    content.rules_ = BaseRules::Load(data_folder);
 
     pugi::xml_document attributes;
     pugi::xml_node score = ParseRoot(attributes, content.starting_attributes_).child("Resources").child("BattleScore");

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "server/BaseRules.h"
+
 namespace server {
 
 struct BuiltInBase {
@@ -40,6 +42,8 @@ public:
     const BuiltInBase* FindBuiltIn(const std::string& name) const;
     const std::vector<const BuiltInBase*>& Opponents() const { return opponents_; }
     std::size_t BuiltInCount() const { return built_in_.size(); }
+    // What a base that a player saves must keep to.
+    const BaseRules& Rules() const { return rules_; }
 
 private:
     std::string starting_attributes_;
@@ -48,6 +52,7 @@ private:
     std::int64_t starting_score_ = 0;
     std::map<std::string, BuiltInBase> built_in_;
     std::vector<const BuiltInBase*> opponents_;
+    BaseRules rules_;
 };
 
 }  // namespace server

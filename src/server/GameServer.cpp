@@ -19,7 +19,10 @@ namespace {
 
 constexpr std::size_t kMaxNicknameBytes = 48;
 constexpr std::size_t kMaxStoreIdBytes = 256;
-constexpr double kMaxScoreChange = 1e9;
+// Records of a base that the game cannot make and keeps as they were (from a damaged or older profile): so many are
+// let through, and an opponent's game refuses such a base.
+constexpr int kUnmadeRecordsKept = 16;
+constexpr std::int64_t kNoPlayer = 0;  // the id of a sender that the store does not hold; its ids start at 1
 
 // Thrown by a handler to answer with an error record; nothing has been written by then.
 struct Refusal {
@@ -64,14 +67,19 @@ std::string DecodeModel(const Fields& fields, std::string_view name) {
 
 std::int64_t ReadScoreChange(const Fields& fields) {
     const std::string& text = Required(fields, "bs_delta");
-    // from_chars takes no plus sign; "+3" is as much a number as "-3".
+    // from_chars takes no plus sign; "+3" is as much a number as "-3", but one sign is all a number has.
     std::string_view digits = text.starts_with('+') ? std::string_view(text).substr(1) : std::string_view(text);
     double value = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value) ||
-        std::abs(value) > kMaxScoreChange)
+    if (digits.empty() || (text.starts_with('+') && digits.starts_with('-')) || error != std::errc() ||
+        end != digits.data() + digits.size() || !std::isfinite(value))
         Refuse(ErrorCode::BadRequest, "bs_delta is not a number");
-    return std::llround(value);
+    std::int64_t change = std::llround(value);
+    ScoreDeltas largest = LargestBattleScoreChanges();
+    if (change > largest.win || change < largest.lose)
+        Refuse(ErrorCode::BadRequest,
+               fmt::format("bs_delta is more than one battle changes a score ({} to {})", largest.lose, largest.win));
+    return change;
 }
 
 // Who a request's id field names: the sender, another player (by public id) or a built-in base.
@@ -87,11 +95,14 @@ struct GameServer::State {
     Store store;
     Content content;
     std::function<void(std::string_view)> log;
+    bool checks_bases = true;
 
-    // The request being answered; the sender is made a player only when an action needs one.
+    // The request being answered. Only a write makes an unseen sender a player: a read answers such a sender as a new
+    // player is answered, and keeps nothing.
     struct Request {
         Fields fields;
         std::optional<PlayerRecord> sender;
+        bool sender_kept = false;
     };
 
     using Handler = Response (State::*)(Request&);
@@ -100,8 +111,27 @@ struct GameServer::State {
         bool needs_uid;
     };
 
+    // The sender as a player of the store, made one when unseen: for the actions that write.
     PlayerRecord& Sender(Request& request) {
-        if (!request.sender) request.sender = store.FindOrCreate(NewPlayerFor(Digest(request.fields.at("uid"))));
+        if (!request.sender_kept) {
+            request.sender = store.FindOrCreate(NewPlayerFor(Digest(request.fields.at("uid"))));
+            request.sender_kept = true;
+        }
+        return *request.sender;
+    }
+
+    // The sender for the actions that only read: an unseen one is a new player that is not kept, with no id.
+    const PlayerRecord& Reader(Request& request) {
+        if (!request.sender) {
+            std::string digest = Digest(request.fields.at("uid"));
+            request.sender = store.FindByCredential(digest);
+            request.sender_kept = request.sender.has_value();
+            if (!request.sender) {
+                NewPlayer player = NewPlayerFor(std::move(digest));
+                request.sender = PlayerRecord{kNoPlayer, std::move(player.public_id), std::move(player.nickname),
+                                              player.battle_score};
+            }
+        }
         return *request.sender;
     }
 
@@ -136,7 +166,7 @@ struct GameServer::State {
     }
 
     std::string OwnModel(Request& request, SavedModel model) {
-        PlayerRecord& sender = Sender(request);
+        const PlayerRecord& sender = Reader(request);
         if (auto saved = store.ReadModel(sender.id, model)) return std::move(*saved);
         return model == SavedModel::Attributes ? content.StartingAttributes()
                : model == SavedModel::Tutorial ? content.StartingTutorial()
@@ -181,12 +211,12 @@ struct GameServer::State {
             return Record({{"nickname", target.built_in->nickname.value_or(target.built_in->name)},
                            {"battle_score", std::to_string(target.built_in->battle_score.value_or(0))}});
         }
-        const PlayerRecord& player = target.self ? Sender(request) : *target.player;
+        const PlayerRecord& player = target.self ? Reader(request) : *target.player;
         return Record({{"nickname", player.nickname}, {"battle_score", std::to_string(player.battle_score)}});
     }
 
     Response GetMatchingEnemyUid(Request& request) {
-        PlayerRecord& sender = Sender(request);
+        const PlayerRecord& sender = Reader(request);
         std::vector<Candidate> candidates;
         for (const PlayerRecord& player : store.NearestByScore(sender.battle_score, sender.id, kMatchesPerSide))
             candidates.push_back({player.public_id, player.battle_score});
@@ -199,7 +229,7 @@ struct GameServer::State {
 
     Response GetScoreDeltas(Request& request) {
         Target target = FindTarget(request, "enemy_uid");
-        PlayerRecord& sender = Sender(request);
+        const PlayerRecord& sender = Reader(request);
         std::int64_t enemy_score = target.built_in ? target.built_in->battle_score.value_or(0)
                                    : target.self   ? sender.battle_score
                                                    : target.player->battle_score;
@@ -215,7 +245,7 @@ struct GameServer::State {
     Response GetBaseByUid(Request& request) {
         Target target = FindTarget(request, "base_uid");
         if (target.built_in) return Text(target.built_in->xml);
-        return Text(BaseOf(target.self ? Sender(request) : *target.player));
+        return Text(BaseOf(target.self ? Reader(request) : *target.player));
     }
 
     Response GetEnemyBase(Request& request) {
@@ -225,7 +255,7 @@ struct GameServer::State {
     }
 
     Response GetRandomEnemyBase(Request& request) {
-        PlayerRecord& sender = Sender(request);
+        const PlayerRecord& sender = Reader(request);
         std::optional<PlayerRecord> player = store.RandomBaseOwner(sender.id);
         std::size_t choices = content.Opponents().size() + (player ? 1 : 0);
         if (choices == 0) Refuse(ErrorCode::NotFound, "there is no base to attack");
@@ -241,10 +271,19 @@ struct GameServer::State {
     }
     Response SaveAttributes(Request& request) { return Save(request, "attributes_model", SavedModel::Attributes); }
     Response SaveTutorial(Request& request) { return Save(request, "tutorial_model", SavedModel::Tutorial); }
-    Response SaveBase(Request& request) { return Save(request, "base_model", SavedModel::Base); }
+    Response SaveBase(Request& request) {
+        std::string xml = DecodeModel(request.fields, "base_model");
+        std::optional<std::string> fault =
+            checks_bases ? content.Rules().FindFault(xml, kUnmadeRecordsKept) : std::nullopt;
+        if (fault) Refuse(ErrorCode::BadRequest, fmt::format("base_model breaks the game's rules: {}", *fault));
+        store.WriteModel(Sender(request).id, SavedModel::Base, xml);
+        return Text("OK");
+    }
 
     Response ResetPlayerBase(Request& request) {
-        store.ClearModel(Sender(request).id, SavedModel::Base);
+        // An unseen sender already has the starting base.
+        const PlayerRecord& sender = Reader(request);
+        if (sender.id != kNoPlayer) store.ClearModel(sender.id, SavedModel::Base);
         return Text("The base is back to the starting base.");
     }
 
@@ -295,7 +334,7 @@ struct GameServer::State {
 
 GameServer::GameServer(const ServerSettings& settings)
     : state_(new State{Store(settings.database, settings.busy_timeout_ms), Content::Load(settings.data_folder),
-                       settings.log}) {}
+                       settings.log, settings.checks_bases}) {}
 
 GameServer::~GameServer() = default;
 

@@ -21,6 +21,9 @@ struct ServerSettings {
     std::function<void(std::string_view)> log;
     // How long a request waits for the database file while another program holds it, before it fails.
     int busy_timeout_ms = 5000;
+    // Whether a saved base must keep the game's rules. A server that players share checks, so that no player meets a
+    // base that could not have been built; the game's own server, whose bases only their player meets, need not.
+    bool checks_bases = true;
 };
 
 class GameServer {

@@ -28,6 +28,10 @@ std::optional<std::string> ChooseOpponent(std::int64_t score, std::vector<Candid
     return candidates[RandomIndex(pool)].public_id;
 }
 
+ScoreDeltas LargestBattleScoreChanges() {
+    return {kMaxDelta + kMinDelta, -kMaxDelta};
+}
+
 ScoreDeltas ComputeScoreDeltas(std::int64_t own_score, std::int64_t enemy_score) {
     std::int64_t shift = (enemy_score - own_score) / kScorePerDeltaStep;
     return {std::clamp(kEvenDelta + shift, kMinDelta, kMaxDelta),

@@ -27,4 +27,8 @@ struct ScoreDeltas {
 
 ScoreDeltas ComputeScoreDeltas(std::int64_t own_score, std::int64_t enemy_score);
 
+// The most that one call of the score change may carry either way: the game sends the loss when a battle starts and,
+// on a victory, the win less that loss, which is largest for the highest win against the smallest loss.
+ScoreDeltas LargestBattleScoreChanges();
+
 }  // namespace server

@@ -30,6 +30,9 @@ std::optional<std::string> FindModelFault(std::string_view xml) {
     if (!result) return fmt::format("not well-formed XML at byte {}: {}", result.offset, result.description());
     pugi::xml_node root = document.document_element();
     if (!root) return std::string("no root element");
+    // The parser takes a list of elements as a document; a model is one element, and the game reads only the first.
+    for (pugi::xml_node node = root.next_sibling(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_element) return std::string("more than one root element");
     DepthWalker walker;
     root.traverse(walker);
     if (walker.TooDeep()) return fmt::format("elements nested deeper than {} levels", kMaxModelDepth);

@@ -225,6 +225,13 @@ std::optional<std::int64_t> Store::FindByStoreId(const std::string& store_digest
     return query->Int(0);
 }
 
+std::optional<PlayerRecord> Store::FindByCredential(const std::string& credential_digest) {
+    std::lock_guard lock(mutex_);
+    Use query(Prepared(kFindByCredential));
+    query->BindBlob(1, credential_digest);
+    return FindPlayer(*query);
+}
+
 PlayerRecord Store::FindOrCreate(const NewPlayer& player) {
     std::lock_guard lock(mutex_);
     {

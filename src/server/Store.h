@@ -48,6 +48,7 @@ public:
 
     std::optional<PlayerRecord> FindByPublicId(const std::string& public_id);
     std::optional<std::int64_t> FindByStoreId(const std::string& store_digest);
+    std::optional<PlayerRecord> FindByCredential(const std::string& credential_digest);
     // Finds the player of the credential, or creates one from `player` when there is none, in one transaction.
     PlayerRecord FindOrCreate(const NewPlayer& player);
     void AddCredential(std::int64_t player, const std::string& digest);

@@ -47,13 +47,18 @@ protected:
     void TearDown() override { RemoveScratchFolder(folder_, HasFailure()); }
 
     // A data folder whose new players start as the saved veteran does: the starting holdings and base, and every
-    // tutorial behind them. It has no built-in opponent, so that matchmaking finds the other player.
+    // tutorial behind them, with the rules of a base. It has no built-in opponent, so that matchmaking finds the other
+    // player.
     fs::path MakeData() {
         fs::path data = folder_ / "data";
         fs::create_directories(data / "Bases");
         fs::path shipped = ProgramFolder() / "data";
         fs::copy_file(shipped / "PlayerAttributes.xml", data / "PlayerAttributes.xml");
         fs::copy_file(shipped / "Bases" / "BaseTemplate.xml", data / "Bases" / "BaseTemplate.xml");
+        // The rules that a saved base keeps: the grid and the units.
+        fs::create_directories(data / "CameraAttachments");
+        fs::copy_file(shipped / "CameraAttachments" / "Grid.xml", data / "CameraAttachments" / "Grid.xml");
+        fs::copy(shipped / "Units", data / "Units", fs::copy_options::recursive);
         // The veteran's tutorial progress, from its own database.
         fs::path veteran = folder_ / "veteran.db";
         fs::copy_file(SourceFolder() / "tests/players/veteran/server.sqlite3", veteran);

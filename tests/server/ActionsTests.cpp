@@ -48,8 +48,11 @@ TEST_P(ActionsTest, BattleScoreMovesByTheDeltasAndNeverBelowZero) {
     EXPECT_EQ(server_.Text("GetBattleScoresDeltaForWinAndLose", {{"enemy_uid", "npc-Far"}}, player.uid), "40,-5");
     EXPECT_EQ(server_.Text("SetBattleScoreBy", {{"bs_delta", "-20"}}, player.uid), "80");
     EXPECT_EQ(server_.Text("SetBattleScoreBy", {{"bs_delta", "40"}}, player.uid), "120");
-    EXPECT_EQ(server_.Text("SetBattleScoreBy", {{"bs_delta", "-500"}}, player.uid), "0");
+    for (int loss = 0; loss < 4; ++loss) server_.Text("SetBattleScoreBy", {{"bs_delta", "-40"}}, player.uid);
+    EXPECT_EQ(server_.Text("SetBattleScoreBy", {{"bs_delta", "-40"}}, player.uid), "0");
     EXPECT_EQ(server_.Text("SetBattleScoreBy", {{"bs_delta", "+3"}}, player.uid), "3");
+    // The most a victory sends: the highest win against the smallest loss.
+    EXPECT_EQ(server_.Text("SetBattleScoreBy", {{"bs_delta", "45"}}, player.uid), "48");
 }
 
 TEST_P(ActionsTest, PlayersMeetByPublicIdAndNeverSeeEachOthersUid) {

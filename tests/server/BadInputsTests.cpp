@@ -134,6 +134,31 @@ std::vector<BadInput> BadInputs() {
              return Body({{"version", V()}, {"uid", uid}, {"bs_delta", "nan"}});
          },
          ErrorCode::BadRequest},
+        {"score change with two signs", "SetBattleScoreBy",
+         [](auto& uid) {
+             return Body({{"version", V()}, {"uid", uid}, {"bs_delta", "+-5"}});
+         },
+         ErrorCode::BadRequest},
+        {"score change above what a victory gives", "SetBattleScoreBy",
+         [](auto& uid) {
+             return Body({{"version", V()}, {"uid", uid}, {"bs_delta", "46"}});
+         },
+         ErrorCode::BadRequest},
+        {"score change below what a defeat costs", "SetBattleScoreBy",
+         [](auto& uid) {
+             return Body({{"version", V()}, {"uid", uid}, {"bs_delta", "-41"}});
+         },
+         ErrorCode::BadRequest},
+        {"score change of a billion", "SetBattleScoreBy",
+         [](auto& uid) {
+             return Body({{"version", V()}, {"uid", uid}, {"bs_delta", "1e9"}});
+         },
+         ErrorCode::BadRequest},
+        {"base of two roots", "SaveBaseState",
+         [](auto& uid) {
+             return Body({{"version", V()}, {"uid", uid}, {"base_model", Encoded("<A/><B/>")}});
+         },
+         ErrorCode::BadRequest},
         {"score change with a tail", "SetBattleScoreBy",
          [](auto& uid) {
              return Body({{"version", V()}, {"uid", uid}, {"bs_delta", "5; DROP TABLE players"}});
@@ -176,6 +201,38 @@ TEST(BadInputsTest, EachGetsItsErrorAndChangesNothing) {
     Response score =
         server.HandleRequest("GetBattleScoreByUID", Body({{"version", V()}, {"uid", uid}, {"request_uid", uid}}));
     EXPECT_EQ(nlohmann::json::parse(score.body).value("battle_score", ""), "105");
+}
+
+TEST(BadInputsTest, ReadsOfUnseenUidsKeepNoPlayer) {
+    TempFolder folder;
+    std::filesystem::path database = folder.Path() / "server.db";
+    GameServer server({.database = database, .data_folder = MakeFixtureData(folder.Path())});
+    for (const char* action :
+         {"GetPlayerAttributes", "GetPlayerHomeBase", "GetMatchingEnemyUID", "GetRandomEnemyBase", "ResetPlayerBase"}) {
+        SCOPED_TRACE(action);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(server.HandleRequest(action, Body({{"version", V()}, {"uid", NewUid()}})).status, 200);
+    }
+    std::string uid = NewUid();
+    Response score =
+        server.HandleRequest("GetBattleScoreByUID", Body({{"version", V()}, {"uid", uid}, {"request_uid", uid}}));
+    EXPECT_EQ(nlohmann::json::parse(score.body).value("battle_score", ""), "100");
+
+    auto count_players = [&database] {
+        sqlite3* db = nullptr;
+        sqlite3_open(database.c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM players", -1, &statement, nullptr);
+        int players = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return players;
+    };
+    EXPECT_EQ(count_players(), 0);
+    // A write is where an unseen uid becomes a player, so that a profile survives a change of server.
+    ASSERT_EQ(server.HandleRequest("SetBattleScoreBy", Body({{"version", V()}, {"uid", uid}, {"bs_delta", "5"}})).body,
+              "105");
+    EXPECT_EQ(count_players(), 1);
 }
 
 // One HTTP exchange on its own connection, written by hand so that the request can be any bytes at all; the body of

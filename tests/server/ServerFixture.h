@@ -55,6 +55,26 @@ inline std::filesystem::path MakeFixtureData(const std::filesystem::path& root) 
     WriteFile(data / "Bases" / "NPC" / "tutorial_attack_1.xml", kTutorialBase);
     WriteFile(data / "Bases" / "NPC" / "Near.xml", kNearOpponentBase);
     WriteFile(data / "Bases" / "NPC" / "Far.xml", kFarOpponentBase);
+    // The rules of a base: a 20 x 20 grid, towers of two levels, one headquarters, mines, rocks and
+    // islands.
+    WriteFile(data / "CameraAttachments" / "Grid.xml", R"(<Object><SpatialGrid SizeI="20" SizeJ="20"/></Object>)");
+    WriteFile(data / "Units" / "PlatformLevelData.xml",
+              R"(<Model><PlatformLevels><Tower MaxUpgradeLevel="2"><Level_1/><Level_2/></Tower>)"
+              R"(<HQ MaxUpgradeLevel="1" QuantityLimit="1"><Level_1/></HQ><Mine MaxUpgradeLevel="1"><Level_1/></Mine>)"
+              R"(<Extractor MaxUpgradeLevel="1">)"
+              R"(<ConstructionRequirement><SelectCandidates><Item UnitName="Rock"/></SelectCandidates>)"
+              R"(</ConstructionRequirement><Level_1/></Extractor></PlatformLevels></Model>)");
+    for (const char* level : {"1", "2"})
+        WriteFile(data / "Units" / "_Components" / "Platforms" / "Tower" / fmt::format("{}.xml", level),
+                  R"(<Object><SpatialGridElement SizeI="2" SizeJ="2" State="%"/></Object>)");
+    WriteFile(data / "Units" / "_Components" / "Platforms" / "HQ" / "1.xml",
+              R"(<Object><SpatialGridElement SizeI="3" SizeJ="3" State="%"/></Object>)");
+    WriteFile(data / "Units" / "TerrainObjects" / "Rock.xml",
+              R"(<Object><Object Name="Rock"><SpatialGridElement SizeI="1" SizeJ="1" State="#"/></Object></Object>)");
+    WriteFile(data / "Units" / "_Components" / "Platforms" / "Mine" / "1.xml",
+              R"(<Object><SpatialGridElement SizeI="1" SizeJ="1" State="*"/></Object>)");
+    WriteFile(data / "Units" / "TerrainObjects" / "Island.xml",
+              R"(<Object><SpatialGridElement SizeI="6" SizeJ="6" State=" "/></Object>)");
     return data;
 }
 

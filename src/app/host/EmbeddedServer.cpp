@@ -28,6 +28,7 @@ EmbeddedServer::EmbeddedServer(const std::filesystem::path& profile_folder, std:
         .data_folder = std::move(data_folder),
         .log = [](std::string_view line) { fmt::print(stderr, "Embedded server: {}\n", line); },
         .busy_timeout_ms = busy_timeout_ms,
+        .checks_bases = false,
     });
 }
 

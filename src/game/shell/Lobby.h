@@ -52,6 +52,7 @@ public:
 struct BaseLoadFailure {
     std::optional<ServerStatus> connection;
     std::string text;
+    bool broke_rules = false;  // the base arrived but breaks the game's rules: another opponent may be found
 };
 
 // What the lobby does with a failed home base: a connection error goes to the server's connection policy (under

@@ -189,5 +189,59 @@ TEST_F(RankedBattleTest, TheLoseChangeIsChargedOnArrivalAndTheCleanedScoreSetsTh
     EXPECT_GT(largest, 1) << "the loot is reckoned from the score 1250";
 }
 
+// A matched player whose base no one could have built: 5,500 towers on one cell. The match after it is a shipped
+// opponent.
+class HostileOpponent : public zun::net::ITransport {
+public:
+    static constexpr const char* kHostileUid = "pub-0123456789abcdef01234567";
+
+    explicit HostileOpponent(std::shared_ptr<zun::net::ITransport> server) : server_(std::move(server)) {}
+
+    zun::net::Answer Post(const std::string& action, const nlohmann::json& fields, double timeout) override {
+        if (action == "GetBaseByUID" && fields.value("base_uid", "") == kHostileUid) {
+            std::string units;
+            for (int i = 0; i < 5500; ++i) units += R"(<Item PlatformName="Tower" Level="1" I="50" J="50"/>)";
+            return {.text = R"(<Object Script="Base"><Units>)" + units + "</Units></Object>"};
+        }
+        if (action == "GetMatchingEnemyUID") return {.text = "npc-Anvil"};
+        if (action == "GetBattleScoresDeltaForWinAndLose") {
+            std::lock_guard lock(mutex_);
+            priced_.push_back(fields.value("enemy_uid", ""));
+        }
+        return server_->Post(action, fields, timeout);
+    }
+    std::vector<std::string> Priced() {
+        std::lock_guard lock(mutex_);
+        return priced_;
+    }
+
+private:
+    std::shared_ptr<zun::net::ITransport> server_;
+    std::mutex mutex_;
+    std::vector<std::string> priced_;
+};
+
+class HostileOpponentTest : public LobbyBattlesTest {
+protected:
+    HostileOpponentTest() {
+        wrap_server_ = [this](std::shared_ptr<zun::net::ITransport> server) {
+            hostile_ = std::make_shared<HostileOpponent>(std::move(server));
+            return hostile_;
+        };
+    }
+    std::shared_ptr<HostileOpponent> hostile_;
+};
+
+TEST_F(HostileOpponentTest, ABaseThatBreaksTheRulesIsRefusedAndAnotherOpponentFound) {
+    lobby->StartRankedBattle(HostileOpponent::kHostileUid);
+    auto start = std::chrono::steady_clock::now();
+    Seconds(3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "no frame builds the towers";
+    EXPECT_TRUE(Logged("The opponent's base breaks the game's rules: unit 2 (Tower) overlaps another"));
+    ASSERT_TRUE(Shown("Game->Lobby->ScreenContainer->EnemyBase"));
+    // The battle is priced against the opponent found in its place.
+    EXPECT_EQ(hostile_->Priced(), std::vector<std::string>{"npc-Anvil"});
+}
+
 }  // namespace
 }  // namespace game

@@ -4,12 +4,34 @@
 #include "game/shell/AttributesManager.h"
 #include "game/shell/BaseChannels.h"
 #include "game/shell/Server.h"
+#include "server/BaseRules.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
 #include "zun/data/DataStorage.h"
 #include "zun/scene/Application.h"
 
 namespace game {
+
+namespace {
+
+// The game's rules for a base, read once from the content; none (and an error logged) when they cannot be read.
+const server::BaseRules* GameBaseRules() {
+    static std::map<std::string, std::unique_ptr<server::BaseRules>> loaded;  // by data folder
+    const std::string& folder = zun::GetApplication().GetModelManager().GetFolders().data;
+    auto found = loaded.find(folder);
+    if (found == loaded.end()) {
+        std::unique_ptr<server::BaseRules> rules;
+        try {
+            rules = std::make_unique<server::BaseRules>(server::BaseRules::Load(folder));
+        } catch (const std::exception& error) {
+            zun::LogError(std::string("The rules of a base cannot be read: ") + error.what());
+        }
+        found = loaded.emplace(folder, std::move(rules)).first;
+    }
+    return found->second.get();
+}
+
+}  // namespace
 
 BaseManager::BaseManager(zun::Object& container, bool use_local_data, Server& server)
     : container_(container.GetPtr()), use_local_data_(use_local_data), server_(&server) {}
@@ -75,13 +97,13 @@ void BaseManager::CreateBase(BaseData base_data, OnSuccess on_success, OnFailed 
 
     if (name == kRandomBase) {
         zun::Log("Loading random base from remote");
-        LoadFromRemote("GetRandomEnemyBase", {}, name, when_made, failed);
+        LoadFromRemote("GetRandomEnemyBase", {}, name, data->checks_rules, when_made, failed);
     } else if (data->owner_uid) {
         const std::string& uid = *data->owner_uid;
         // The uid is the player's credential: the log names the base without it.
         zun::Log("Loading player base (UID:<hidden>) using action:GetBaseByUID");
         LoadFromRemote(
-            "GetBaseByUID", {{"base_uid", uid}}, name,
+            "GetBaseByUID", {{"base_uid", uid}}, name, data->checks_rules,
             [when_made](const zun::ObjectPtr& object) {
                 zun::Log("Player base (UID:<hidden>) success loaded");
                 when_made(object);
@@ -98,32 +120,40 @@ void BaseManager::CreateBase(BaseData base_data, OnSuccess on_success, OnFailed 
         when_made(object);
     } else {
         zun::Log("Loading base from by name:" + name);
-        LoadFromRemote("GetEnemyBase", {{"enemy_base_name", name}}, name, when_made, failed);
+        LoadFromRemote("GetEnemyBase", {{"enemy_base_name", name}}, name, data->checks_rules, when_made, failed);
     }
 }
 
 void BaseManager::LoadFromRemote(const std::string& action, const ServerFields& fields, const std::string& name,
-                                 OnSuccess on_object, OnFailed on_failed) {
+                                 bool checks_rules, OnSuccess on_object, OnFailed on_failed) {
     zun::WeakObject weak_container = container_;
-    server_->RequestAction(action, fields, [weak_container, name, on_object, on_failed](const ServerAnswer& answer) {
-        // An answer for a lobby that has gone belongs to an earlier start.
-        if (weak_container.expired()) return;
-        if (answer.status.value != 0) {
-            on_failed({.connection = answer.status, .text = std::to_string(answer.status.value)});
-            return;
-        }
-        if (!answer.text) {
-            on_failed({.text = "The server's answer is not a base"});
-            return;
-        }
-        std::string error;
-        zun::ObjectPtr object = CreateBaseFromXML(*answer.text, name, &error);
-        if (!object) {
-            on_failed({.text = error});
-            return;
-        }
-        on_object(object);
-    });
+    server_->RequestAction(
+        action, fields, [weak_container, name, checks_rules, on_object, on_failed](const ServerAnswer& answer) {
+            // An answer for a lobby that has gone belongs to an earlier start.
+            if (weak_container.expired()) return;
+            if (answer.status.value != 0) {
+                on_failed({.connection = answer.status, .text = std::to_string(answer.status.value)});
+                return;
+            }
+            if (!answer.text) {
+                on_failed({.text = "The server's answer is not a base"});
+                return;
+            }
+            // Checked before a unit is made: a base that no player could have built may cost a frame without end.
+            if (const server::BaseRules* rules = checks_rules ? GameBaseRules() : nullptr) {
+                if (std::optional<std::string> fault = rules->FindFault(*answer.text)) {
+                    on_failed({.text = "The opponent's base breaks the game's rules: " + *fault, .broke_rules = true});
+                    return;
+                }
+            }
+            std::string error;
+            zun::ObjectPtr object = CreateBaseFromXML(*answer.text, name, &error);
+            if (!object) {
+                on_failed({.text = error});
+                return;
+            }
+            on_object(object);
+        });
 }
 
 }  // namespace game

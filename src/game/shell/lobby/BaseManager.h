@@ -33,6 +33,8 @@ struct BaseData {
     // Runs once the object is attached, before the base's set-up.
     std::function<void(zun::Object& base_object)> presetup_action;
     std::function<bool()> is_base_state_saving_enabled;
+    // An opponent's base from the server is refused when it breaks the game's rules for a base.
+    bool checks_rules = false;
 };
 
 class BaseManager {
@@ -54,7 +56,7 @@ public:
 
 private:
     void LoadFromRemote(const std::string& action, const ServerFields& fields, const std::string& name,
-                        OnSuccess on_object, OnFailed on_failed);
+                        bool checks_rules, OnSuccess on_object, OnFailed on_failed);
 
     zun::WeakObject container_;
     bool use_local_data_;

@@ -64,6 +64,7 @@ constexpr const char* kDailyRewardSound = "Sounds/daily_reward_window.ogg";
 constexpr double kShareRewardGems = 20;
 constexpr const char* kFirstTutorialBattleBase = "tutorial_attack_1";
 constexpr const char* kEmptyHovercraftKey = "EmptyHovercraft";
+constexpr int kOpponentSearches = 3;  // others tried in place of an opponent whose base breaks the rules
 
 // "1_250" reads 1250: the server groups the digits of a score.
 std::string StripUnderscores(std::string text) {
@@ -500,41 +501,57 @@ TransitionSequence* GameLobby::GetTransition() const {
     return child ? child->GetScript<TransitionSequence>() : nullptr;
 }
 
-void GameLobby::LoadOpponentBase(std::optional<std::string> uid, std::string base_name,
-                                 std::function<void(const zun::ObjectPtr& base_object)> on_loaded) {
+void GameLobby::LoadOpponentBase(std::optional<std::string> uid, std::string base_name, OnOpponentLoaded on_loaded,
+                                 FindAnotherOpponent find_another) {
     TransitionSequence* clouds = GetTransition();
     if (!clouds) return;
     std::weak_ptr<int> alive = alive_;
-    clouds->PlayIn([this, alive, uid = std::move(uid), base_name = std::move(base_name), on_loaded] {
-        if (alive.expired()) return;
-        zun::ObjectPtr screens = object_->GetChild(kScreenContainer);
-        enemy_attributes_manager_ =
-            MakeBaseOwnerAttributesManager(uid.value_or(std::string(owners::kEnemy)), setup_.saved_state, *server_);
-        if (!screens || !enemy_attributes_manager_) {
-            OnEnemyBaseCreationFailed("The opponent's holdings are incomplete");
-            return;
-        }
-        BaseData data{
-            .owner_uid = uid,
-            .base_name = base_name,
-            .common_game_parameters = setup_.common_game_parameters,
-            .attributes_manager = enemy_attributes_manager_,
-            .saved_state = setup_.saved_state,
-            .saves_state = false,
-            .presetup_action = [this](zun::Object& base_object) { PresetupAction(base_object); },
-            .is_base_state_saving_enabled = [] { return false; },
-        };
-        // A shipped base completes inside the call, a server base later.
-        BaseManager(*screens, true, *server_)
-            .CreateBase(
-                std::move(data),
-                [alive, on_loaded](const zun::ObjectPtr& base_object) {
-                    if (!alive.expired()) on_loaded(base_object);
-                },
-                [this, alive](const BaseLoadFailure& failure) {
-                    if (!alive.expired()) OnEnemyBaseCreationFailed(failure.text);
-                });
+    clouds->PlayIn([this, alive, uid = std::move(uid), base_name = std::move(base_name), on_loaded, find_another] {
+        if (!alive.expired()) MakeOpponentBase(uid, base_name, on_loaded, find_another, kOpponentSearches);
     });
+}
+
+void GameLobby::MakeOpponentBase(std::optional<std::string> uid, std::string base_name, OnOpponentLoaded on_loaded,
+                                 FindAnotherOpponent find_another, int searches_left) {
+    std::weak_ptr<int> alive = alive_;
+    zun::ObjectPtr screens = object_->GetChild(kScreenContainer);
+    enemy_attributes_manager_ =
+        MakeBaseOwnerAttributesManager(uid.value_or(std::string(owners::kEnemy)), setup_.saved_state, *server_);
+    if (!screens || !enemy_attributes_manager_) {
+        OnEnemyBaseCreationFailed("The opponent's holdings are incomplete");
+        return;
+    }
+    BaseData data{
+        .owner_uid = uid,
+        .base_name = base_name,
+        .common_game_parameters = setup_.common_game_parameters,
+        .attributes_manager = enemy_attributes_manager_,
+        .saved_state = setup_.saved_state,
+        .saves_state = false,
+        .presetup_action = [this](zun::Object& base_object) { PresetupAction(base_object); },
+        .is_base_state_saving_enabled = [] { return false; },
+        .checks_rules = true,
+    };
+    // A shipped base completes inside the call, a server base later.
+    BaseManager(*screens, true, *server_)
+        .CreateBase(
+            std::move(data),
+            [alive, on_loaded, uid](const zun::ObjectPtr& base_object) {
+                if (!alive.expired()) on_loaded(base_object, uid);
+            },
+            [this, alive, base_name, on_loaded, find_another, searches_left](const BaseLoadFailure& failure) {
+                if (alive.expired()) return;
+                if (!failure.broke_rules || !find_another || searches_left <= 0) {
+                    OnEnemyBaseCreationFailed(failure.text);
+                    return;
+                }
+                zun::Log(failure.text + "; looking for another opponent");
+                find_another(
+                    [this, alive, base_name, on_loaded, find_another, searches_left](std::optional<std::string> other) {
+                        if (!alive.expired())
+                            MakeOpponentBase(std::move(other), base_name, on_loaded, find_another, searches_left - 1);
+                    });
+            });
 }
 
 void GameLobby::OnEnemyBaseCreationFailed(const std::string& error) {
@@ -549,15 +566,22 @@ void GameLobby::CreateNonRankedOpponentBase(std::optional<std::string> uid, std:
     if (!home) return;
     std::vector<UnitObject> hovercrafts = home->GetUnits().GetHovercrafts();
     zun::WeakObject weak_home = home_base_;
-    LoadOpponentBase(std::move(uid), base_name.value_or(Base::kEnemyBaseName),
-                     [this, hovercrafts, weak_home, on_battle_ready](const zun::ObjectPtr& enemy_base) {
-                         zun::ObjectPtr home_object = weak_home.lock();
-                         Base* enemy = Base::Of(*enemy_base);
-                         if (!home_object || !enemy) return;
-                         enemy->SetupBattleMode(*home_object, hovercrafts, [] {});
-                         TransitToNonPlayerOwnedBase(enemy_base);
-                         if (on_battle_ready) on_battle_ready(enemy_base);
-                     });
+    // A random opponent is replaced by another random one; a chosen one is not.
+    FindAnotherOpponent find_another;
+    if (!uid && base_name == BaseManager::kRandomBase)
+        find_another = [](std::function<void(std::optional<std::string>)> found) { found(std::nullopt); };
+    LoadOpponentBase(
+        std::move(uid), base_name.value_or(Base::kEnemyBaseName),
+        [this, hovercrafts, weak_home, on_battle_ready](const zun::ObjectPtr& enemy_base,
+                                                        const std::optional<std::string>&) {
+            zun::ObjectPtr home_object = weak_home.lock();
+            Base* enemy = Base::Of(*enemy_base);
+            if (!home_object || !enemy) return;
+            enemy->SetupBattleMode(*home_object, hovercrafts, [] {});
+            TransitToNonPlayerOwnedBase(enemy_base);
+            if (on_battle_ready) on_battle_ready(enemy_base);
+        },
+        std::move(find_another));
 }
 
 // ---- The world map
@@ -613,33 +637,48 @@ void GameLobby::CreateRankedOpponentBase(const std::string& matched_enemy_uid) {
     // The hovercraft are taken when the battle is asked for, before the clouds close.
     std::vector<UnitObject> hovercrafts = home->GetUnits().GetHovercrafts();
     zun::WeakObject weak_home = home_base_;
-    LoadOpponentBase(matched_enemy_uid, Base::kEnemyBaseName,
-                     [this, hovercrafts, weak_home, matched_enemy_uid](const zun::ObjectPtr& enemy_base) {
-                         zun::ObjectPtr home_object = weak_home.lock();
-                         Base* enemy = Base::Of(*enemy_base);
-                         if (!home_object || !enemy) return;
-                         // Win and lose changes, once the server has told them.
-                         auto deltas = std::make_shared<std::optional<std::pair<double, double>>>();
-                         ChargeDefeatAndSetRewards(matched_enemy_uid, enemy_base, deltas);
-                         std::weak_ptr<int> alive = alive_;
-                         zun::WeakObject weak_enemy = enemy_base;
-                         enemy->SetupBattleMode(*home_object, hovercrafts, [this, alive, deltas, weak_enemy] {
-                             // Called on a victory only: the defeat's change was charged on arrival, so this nets the
-                             // win change.
-                             if (alive.expired() || !*deltas) return;
-                             const double change = (*deltas)->first - (*deltas)->second;
-                             server_->RequestAction("SetBattleScoreBy", {{"bs_delta", zun::FormatNumber(change)}},
-                                                    [this, alive, weak_enemy](const ServerAnswer& answer) {
-                                                        if (alive.expired()) return;
-                                                        if (answer.status.value != 0) {
-                                                            server_->HandleConnectionError(answer.status);
-                                                            return;
-                                                        }
-                                                        SetBattleScore(AnswerText(answer), {});
-                                                    });
-                         });
-                         TransitToNonPlayerOwnedBase(enemy_base);
-                     });
+    // An opponent whose base breaks the rules is replaced by another match.
+    std::weak_ptr<int> searching = alive_;
+    FindAnotherOpponent find_another = [this, searching](std::function<void(std::optional<std::string>)> found) {
+        server_->RequestAction("GetMatchingEnemyUID", {}, [this, searching, found](const ServerAnswer& answer) {
+            if (searching.expired()) return;
+            if (answer.status.value != 0 || AnswerText(answer).empty()) {
+                OnEnemyBaseCreationFailed("No other opponent can be matched");
+                return;
+            }
+            found(AnswerText(answer));
+        });
+    };
+    LoadOpponentBase(
+        matched_enemy_uid, Base::kEnemyBaseName,
+        [this, hovercrafts, weak_home](const zun::ObjectPtr& enemy_base, const std::optional<std::string>& loaded_uid) {
+            const std::string matched_enemy_uid = loaded_uid.value_or("");
+            zun::ObjectPtr home_object = weak_home.lock();
+            Base* enemy = Base::Of(*enemy_base);
+            if (!home_object || !enemy) return;
+            // Win and lose changes, once the server has told them.
+            auto deltas = std::make_shared<std::optional<std::pair<double, double>>>();
+            ChargeDefeatAndSetRewards(matched_enemy_uid, enemy_base, deltas);
+            std::weak_ptr<int> alive = alive_;
+            zun::WeakObject weak_enemy = enemy_base;
+            enemy->SetupBattleMode(*home_object, hovercrafts, [this, alive, deltas, weak_enemy] {
+                // Called on a victory only: the defeat's change was charged on arrival, so this nets the
+                // win change.
+                if (alive.expired() || !*deltas) return;
+                const double change = (*deltas)->first - (*deltas)->second;
+                server_->RequestAction("SetBattleScoreBy", {{"bs_delta", zun::FormatNumber(change)}},
+                                       [this, alive, weak_enemy](const ServerAnswer& answer) {
+                                           if (alive.expired()) return;
+                                           if (answer.status.value != 0) {
+                                               server_->HandleConnectionError(answer.status);
+                                               return;
+                                           }
+                                           SetBattleScore(AnswerText(answer), {});
+                                       });
+            });
+            TransitToNonPlayerOwnedBase(enemy_base);
+        },
+        std::move(find_another));
 }
 
 void GameLobby::ChargeDefeatAndSetRewards(const std::string& enemy_uid, const zun::ObjectPtr& enemy_base,

@@ -101,9 +101,18 @@ private:
     // Against the matched player: the defeat's score change is charged when the base arrives, a victory sends the
     // win change less the lose change.
     void CreateRankedOpponentBase(const std::string& matched_enemy_uid);
+    // The loaded opponent's base and the uid that it was loaded by.
+    using OnOpponentLoaded =
+        std::function<void(const zun::ObjectPtr& base_object, const std::optional<std::string>& uid)>;
+    // Finds another opponent in place of one whose base breaks the game's rules, and hands its uid (none for a
+    // random base) to `found`; when there is none it reports the failure itself.
+    using FindAnotherOpponent = std::function<void(std::function<void(std::optional<std::string> uid)> found)>;
     // Closes the clouds, loads the base behind them and hands it to `on_loaded`; a failure opens them on the home base.
-    void LoadOpponentBase(std::optional<std::string> uid, std::string base_name,
-                          std::function<void(const zun::ObjectPtr& base_object)> on_loaded);
+    // A base that breaks the game's rules is refused, and with `find_another` a few others are tried in its place.
+    void LoadOpponentBase(std::optional<std::string> uid, std::string base_name, OnOpponentLoaded on_loaded,
+                          FindAnotherOpponent find_another = nullptr);
+    void MakeOpponentBase(std::optional<std::string> uid, std::string base_name, OnOpponentLoaded on_loaded,
+                          FindAnotherOpponent find_another, int searches_left);
     void OnEnemyBaseCreationFailed(const std::string& error);
     // The loaded base becomes the battle on screen; its return is chosen now, as the tutorial marks its step in
     // mid-battle.
