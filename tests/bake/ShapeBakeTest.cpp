@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstdio>
 
 #include "bake/ShapeBake.h"
 #include "bake/ShapeRenderer.h"
@@ -156,6 +157,50 @@ TEST(ShapeBake, ScreenAnglesAreThoseThePicturesAreDrawnAt) {
     }
     EXPECT_EQ(direction, 16);
     EXPECT_NEAR(DirectionScreenAngle(2), std::atan(0.6), 1e-6);
+}
+
+// `scale` grows the game's pictures with their mounts and points, and `outline` rings them in a dark rim; the menu
+// picture keeps its asked size and has no rim.
+TEST(ShapeBake, ScaleAndOutlineShapeTheGamesPicturesNotTheMenu) {
+    ThreadPool pool(2);
+    const std::string body =
+        "footprint 1 1\nmenu 100\nbox 0.6 0.6 0.6 at 0 0 0.3 material hull\n"
+        "point mount1 0 0 0.6\npoint Muzzle 0.3 0 0.3\n";
+    Baked plain = BakeShape(body, "Units/P", pool);
+    Baked bold = BakeShape("scale 1.5\noutline 2\n" + body, "Units/P", pool);
+    ASSERT_EQ(plain.pictures.size(), 2u);
+    ASSERT_EQ(bold.pictures.size(), 2u);
+
+    auto item = [](const Baked& baked, pugi::xml_document& model) {
+        EXPECT_TRUE(model.load_string(baked.files[0].bytes.c_str()));
+        return model.child("Model").child("IsometricStates").child("Item");
+    };
+    pugi::xml_document plain_model, bold_model;
+    pugi::xml_node plain_item = item(plain, plain_model), bold_item = item(bold, bold_model);
+    const double plain_mount = plain_item.child("MountPositions").child("Item").attribute("Y").as_double();
+    EXPECT_NEAR(bold_item.child("MountPositions").child("Item").attribute("Y").as_double(), 1.5 * plain_mount, 0.02);
+    float muzzle_x = 0, muzzle_y = 0, bold_x = 0, bold_y = 0;
+    std::sscanf(plain_item.child("Points").attribute("Muzzle").value(), "%f %f", &muzzle_x, &muzzle_y);
+    std::sscanf(bold_item.child("Points").attribute("Muzzle").value(), "%f %f", &bold_x, &bold_y);
+    EXPECT_NEAR(bold_x, 1.5f * muzzle_x, 0.02f);
+    EXPECT_NEAR(bold_y, 1.5f * muzzle_y, 0.02f);
+
+    const Image& small = plain.pictures[0].image;
+    const Image& large = bold.pictures[0].image;
+    EXPECT_NEAR(large.width, 1.5 * (small.width - 4) + 8, 2);
+    // The menu pictures are alike: the larger side is the asked size either way, and the rim is the game's alone.
+    EXPECT_EQ(bold.pictures[1].image.width, plain.pictures[1].image.width);
+    EXPECT_EQ(bold.pictures[1].image.pixels, plain.pictures[1].image.pixels);
+
+    // Along the middle row from the left: the first covered pixel of the bold picture is the dark rim, and the box
+    // starts about two pixels further in.
+    const int row = bold.pictures[0].hot_spot[1] - 10;
+    int first = -1;
+    for (int x = 0; x < large.width && first < 0; ++x)
+        if (large.At(x, row)[3] > 200) first = x;
+    ASSERT_GE(first, 0);
+    EXPECT_LT(large.At(first, row)[0], 60);
+    EXPECT_GT(large.At(first + 4, row)[0], 120);
 }
 
 }  // namespace

@@ -504,7 +504,7 @@ private:
             std::size_t end = opens ? w.size() - 1 : w.size();
             if (word == "directions" || word == "levels" || word == "variant" || word == "footprint" ||
                 word == "menu" || word == "states" || word == "sheet" || word == "frames" || word == "angles" ||
-                word == "motion") {
+                word == "motion" || word == "outline" || word == "scale") {
                 continue;  // read by ReadShapeSettings
             }
             if (word == "menuname") {
@@ -782,6 +782,10 @@ ShapeSettings ReadShapeSettings(const std::string& text) {
         } else if (word == "frames") {
             if (!(words >> settings.frames) || settings.frames < 1) fail("frames COUNT [FPS]");
             words >> settings.fps;
+        } else if (word == "scale") {
+            if (!(words >> settings.scale) || settings.scale < 0.5f || settings.scale > 2) fail("scale 0.5..2");
+        } else if (word == "outline") {
+            if (!(words >> settings.outline) || settings.outline < 0 || settings.outline > 8) fail("outline PIXELS");
         } else if (word == "motion") {
             if (!(words >> settings.motion_frames) || settings.motion_frames < 2) fail("motion COUNT [FPS] [running]");
             std::string rest;

@@ -109,6 +109,8 @@ struct ShapeSettings {
     int motion_frames = 0;
     int motion_fps = 12;
     bool motion_running = false;
+    float outline = 0;  // `outline W`: a dark rim W pixels wide round the game's pictures (not the menu's); 0: none
+    float scale = 1;    // `scale S`: the game's pictures, mounts and points S times the camera's size (not the menu's)
 };
 
 class Shape {

@@ -150,6 +150,8 @@ void BakeFrames(const std::string& text, const std::string& variant, int level, 
         ShapeView view;
         view.pivot = PivotOf(shapes[f], settings, view.rotation);
         view.frame = frame;
+        view.outline = settings.outline;
+        view.scale = settings.scale;
         RenderedShape rendered = RenderShape(shapes[f], view, pool);
         hot_spot = rendered.hot_spot;
         baked.pictures.push_back({fmt::format("{}/{}", base, f),
@@ -211,6 +213,8 @@ Baked BakeShape(const std::string& text, const std::string& path, ThreadPool& po
                 if (settings.directions > 1) view.rotation = DirectionRotation(direction);
                 view.pivot = PivotOf(shape, settings, view.rotation);
                 view.frame = motion_frame;
+                view.outline = settings.outline;
+                view.scale = settings.scale;
                 RenderedShape rendered = RenderShape(shape, view, pool);
                 State state{direction,
                             settings.directions > 1 ? fmt::format("{}/{}", base, direction) : base,

@@ -264,6 +264,40 @@ float FacingAngle(int direction) {
     return quarter[direction % 4] + std::numbers::pi_v<float> / 2 * static_cast<float>((direction / 4) % 4);
 }
 
+// The rim that keeps a small sprite apart from the ground it stands on: every pixel within `width` of the silhouette
+// is laid over a dark edge colour, with a soft outer edge.
+void AddOutline(Image& image, float width, ThreadPool& pool) {
+    const glm::vec3 edge(0x16, 0x1C, 0x26);
+    const float kEdgeAlpha = 0.9f;
+    const int reach = static_cast<int>(std::ceil(width));
+    const Image source = image;
+    pool.ParallelFor(image.height, [&](int y) {
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* pixel = image.At(x, y);
+            float alpha = pixel[3] / 255.0f;
+            if (alpha >= 1) continue;
+            float rim = 0;
+            for (int dy = -reach; dy <= reach; ++dy) {
+                int sy = y + dy;
+                if (sy < 0 || sy >= image.height) continue;
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    int sx = x + dx;
+                    if (sx < 0 || sx >= image.width) continue;
+                    float near =
+                        std::clamp(width + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    rim = std::max(rim, near * source.At(sx, sy)[3] / 255.0f);
+                }
+            }
+            float under = rim * kEdgeAlpha * (1 - alpha);
+            float total = alpha + under;
+            if (total <= 0) continue;
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = static_cast<std::uint8_t>(std::lround((pixel[c] * alpha + edge[c] * under) / total));
+            pixel[3] = static_cast<std::uint8_t>(std::lround(total * 255));
+        }
+    });
+}
+
 }  // namespace
 
 glm::mat3 DirectionRotation(int direction) {
@@ -301,8 +335,9 @@ RenderedShape RenderShape(const Shape& shape, const ShapeView& view, ThreadPool&
         low = glm::min(low, screen);
         high = glm::max(high, screen);
     }
-    int x0 = static_cast<int>(std::floor(low.x)) - 2, y0 = static_cast<int>(std::floor(low.y)) - 2;
-    int x1 = static_cast<int>(std::ceil(high.x)) + 2, y1 = static_cast<int>(std::ceil(high.y)) + 2;
+    const int margin = 2 + static_cast<int>(std::ceil(view.outline));
+    int x0 = static_cast<int>(std::floor(low.x)) - margin, y0 = static_cast<int>(std::floor(low.y)) - margin;
+    int x1 = static_cast<int>(std::ceil(high.x)) + margin, y1 = static_cast<int>(std::ceil(high.y)) + margin;
     RenderedShape result{Image(x1 - x0, y1 - y0), {-x0, -y0}};
 
     float k = kPixelsPerCell * view.scale;
@@ -322,6 +357,7 @@ RenderedShape RenderShape(const Shape& shape, const ShapeView& view, ThreadPool&
             StoreLinear(result.image.At(x, y), sum / 4.0f);
         }
     });
+    if (view.outline > 0) AddOutline(result.image, view.outline, pool);
     return result;
 }
 

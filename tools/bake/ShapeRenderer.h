@@ -25,6 +25,7 @@ struct ShapeView {
     glm::vec3 pivot{0.0f};        // shape space; lands on a pixel corner, the picture's hot spot
     std::optional<Bounds> frame;  // what the picture must hold (default: the shape's bounds), so that the frames of
                                   // an animation share one size and hot spot
+    float outline = 0;            // a dark rim this many pixels wide round the silhouette; 0: none
 };
 
 // The view of a rotating shape whose +x faces the given preset direction (0 to 15, each 22.5 degrees on the grid's

@@ -55,11 +55,13 @@ void FreezeAnimationAtStart(zun::Object& object) {
         if (auto* animation = dynamic_cast<zun::FrameAnimation*>(component.get())) animation->Restart();
 }
 
+// A blast starts again from its first frame, and so do its parts (the fire over its smoke).
 void RestartSpriteAnimation(zun::Object& object) {
     if (auto* animation = FindAnimation(object, zun::FrameAnimation::kSpriteTypeName)) {
         animation->SetFrame(0);
         animation->SetEnabled(true);
     }
+    for (const zun::ObjectPtr& child : object.GetChildren()) RestartSpriteAnimation(*child);
 }
 
 void RestartTextureAnimation(zun::Object& object) {

@@ -88,7 +88,10 @@ protected:
                    R"(<Object Anchor="0 0" Alpha="1"><Sprite Path="Common/White" Color="0xFFFFFFFF"/></Object>)");
         WriteModel("Common/Animations/BigExplosion", R"(<Object><Sprite/>
             <SpriteAnimation FPS="10"><Frames><Item>a</Item><Item>b</Item><Item>c</Item><Item>d</Item></Frames>
-            </SpriteAnimation></Object>)");
+            </SpriteAnimation>
+            <Object Name="Fire"><Sprite/>
+              <SpriteAnimation FPS="20" BlankAtEnd="true"><Frames><Item>e</Item><Item>f</Item></Frames>
+              </SpriteAnimation></Object></Object>)");
         const std::string modules = "Units/_Components/Modules/";
         WriteModel(modules + "AimedMissileLauncher/Missile", R"(<Object><Object Name="Fuel"/></Object>)");
         for (std::string gun : {"MiniGun", "PurpleGun"}) WriteModel(modules + gun + "/Bullet", "<Object/>");
@@ -131,13 +134,18 @@ TEST_F(NamedPoolsTest, AnExplosionGivenBackMidwayStartsAgainAtItsFirstFrame) {
     explosion->AttachTo(Root());
     auto* animation = explosion->GetComponent<zun::FrameAnimation>();
     ASSERT_NE(animation, nullptr);
-    Frames(15, 0.02);  // 0.3 s at 10 frames a second
+    auto* fire = explosion->GetChild("Fire")->GetComponent<zun::FrameAnimation>();
+    ASSERT_NE(fire, nullptr);
+    Frames(15, 0.02);  // 0.3 s at 10 frames a second; the fire has played out
     EXPECT_EQ(animation->GetFrame(), 3);
+    EXPECT_NE(fire->GetFrame(), 0);
     animation->SetEnabled(false);
     explosions.Reuse(explosion);
     EXPECT_EQ(explosions.Get(), explosion);
     EXPECT_EQ(animation->GetFrame(), 0);
     EXPECT_TRUE(animation->IsEnabled());
+    EXPECT_EQ(fire->GetFrame(), 0);
+    EXPECT_TRUE(fire->IsEnabled());
 }
 
 TEST_F(NamedPoolsTest, BulletsComeBackWithoutTheirEnlargementAndOnlyTheMiniGunsAtScaleOne) {
