@@ -99,7 +99,9 @@ glm::vec3 IslandTopColour(glm::vec3 p, const ShapeNode& island) {
         case IslandTop::Lush: {
             // Deep green meadow, sprinkled with pale flowers.
             glm::vec3 deep = Mix(LinearColour(0x3A8F3A), LinearColour(0x62B447), patch * 1.4f - 0.2f + 0.2f * speckle);
-            float bloom = SmoothStep(0.8f, 0.86f, Noise3(p * 4.2f, seed + 23));
+            // Flowers grow in drifts, not strewn evenly, so that at a distance they read as meadow, not as specks.
+            float drift = SmoothStep(0.58f, 0.72f, Fbm2({p.x * 0.2f, p.y * 0.2f}, seed + 71, 2));
+            float bloom = SmoothStep(0.76f, 0.84f, Noise3(p * 3.2f, seed + 23)) * drift;
             glm::vec3 flower = Noise3(p * 1.3f, seed + 29) > 0.5f ? LinearColour(0xFFF2B0) : LinearColour(0xF2B8E0);
             return Mix(deep, flower, bloom * 0.9f);
         }
