@@ -115,6 +115,26 @@ TEST(ShapeFormat, BlocksCombineDistances) {
     EXPECT_NEAR(tip.y, 1, 1e-5);
 }
 
+// The land is the island's whole rectangle, so its top must cover every cell, the rounded corners included, for any
+// seed; its wavy rim may reach past the cells by less than half a cell, and the slab narrows below.
+TEST(ShapeFormat, AnIslandsTopCoversEveryCellOfItsFootprint) {
+    for (int seed : {1, 7, 29}) {
+        Shape shape = BuildShape("island 22 26 14 seed " + std::to_string(seed) + "\n", "", 1);
+        for (int i = 0; i < 22; ++i) {
+            for (int j = 0; j < 26; ++j) {
+                glm::vec3 centre(-11 + 0.5f + static_cast<float>(i), -13 + 0.5f + static_cast<float>(j), -0.05f);
+                ASSERT_LT(shape.Evaluate(centre).distance, 0) << "seed " << seed << ", cell " << i << " " << j;
+            }
+        }
+        for (float along : {-8.0f, 0.0f, 9.0f}) {
+            EXPECT_GT(shape.Evaluate({11.5f, along, -0.05f}).distance, 0) << seed;
+            EXPECT_GT(shape.Evaluate({along, -13.5f, -0.05f}).distance, 0) << seed;
+        }
+        EXPECT_GT(shape.Evaluate({10.5f, 0, -12}).distance, 0) << "the keel narrows, seed " << seed;
+        EXPECT_LT(shape.Evaluate({0, 0, -7}).distance, 0) << seed;
+    }
+}
+
 TEST(ShapeFormat, FaultsNameTheirLine) {
     struct Case {
         const char* text;

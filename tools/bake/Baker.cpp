@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Raise a kind's version whenever its baking code changes what it makes: the cache then bakes those sources again.
-constexpr std::string_view kShapeVersion = "shape 4";
+constexpr std::string_view kShapeVersion = "shape 5";
 constexpr std::string_view kSvgVersion = "svg 1";
 constexpr std::string_view kNoiseVersion = "noise 1";
 constexpr std::string_view kSoundVersion = "sound 1";

@@ -111,6 +111,22 @@ void Cloud(Image& image, std::uint32_t seed, ThreadPool& pool) {
     });
 }
 
+// A wide bank of haze: white, densest in the middle and fading out so gently that no edge can be seen however many
+// overlap, its thickness stirred only a little by noise, so that a sky full of them reads as an even tint.
+void Haze(Image& image, std::uint32_t seed, ThreadPool& pool) {
+    pool.ParallelFor(image.height, [&](int y) {
+        for (int x = 0; x < image.width; ++x) {
+            glm::vec2 p((static_cast<float>(x) + 0.5f) / static_cast<float>(image.width) * 2 - 1,
+                        (static_cast<float>(y) + 0.5f) / static_cast<float>(image.height) * 2 - 1);
+            float r2 = glm::dot(p, p);
+            float body = std::exp(-3.2f * r2) * (1 - SmoothStep(0.55f, 1.0f, r2));
+            float stir = 0.8f + 0.4f * Fbm2(p * 2.2f, seed, 3);
+            float alpha = std::clamp(0.5f * body * stir, 0.0f, 1.0f);
+            StoreLinear(image.At(x, y), glm::vec4(glm::vec3(alpha), alpha));
+        }
+    });
+}
+
 // A fireball that swells, cools from white through orange to soot, and thins away.
 void Explosion(Image& image, float time, std::uint32_t seed, const std::uint32_t (&colours)[3]) {
     glm::vec3 ember = LinearColour(colours[0]), flame = LinearColour(colours[1]), hot = LinearColour(colours[2]);
@@ -176,6 +192,8 @@ std::vector<Picture> BakeNoisePicture(const std::string& text, const std::string
         Sky(add(path), recipe.seed, pool);
     } else if (recipe.kind == "cloud") {
         Cloud(add(path), recipe.seed, pool);
+    } else if (recipe.kind == "haze") {
+        Haze(add(path), recipe.seed, pool);
     } else if (recipe.kind == "explosion" || recipe.kind == "smoke") {
         for (int frame = 0; frame < recipe.frames; ++frame) add(fmt::format("{}/{}", path, frame));
         pool.ParallelFor(recipe.frames, [&](int frame) {

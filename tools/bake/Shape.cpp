@@ -100,30 +100,33 @@ float ConeDistance(glm::vec3 p, float r1, float r2, float h) {
     return sign * std::sqrt(std::min(Dot2(ca), Dot2(cb)));
 }
 
-// A slab that fills its rectangle at the top, rounded at the rim, whose sides noise pushes inwards and which narrows
-// towards a rough point below. Only ever pushed in, so the grass covers the whole footprint.
+// A slab that fills its rectangle at the top, its rim rounded and gently wavy, whose upright sides noise pushes inwards
+// and which narrows, ever faster, towards a rough point below. The top only ever grows past its rectangle (bar the very
+// corners, which are rounded off), so the grass covers the whole footprint.
 float IslandDistance(glm::vec3 p, float half_x, float half_y, float depth, std::uint32_t seed) {
     float t = std::clamp(-p.z / depth, 0.0f, 1.0f);
     // Upright walls first, then a slope that narrows it as far as the view allows: the rays fall 0.94 cells along an
-    // axis per cell down, and a side that recedes faster than that is hidden under the rim.
-    // A gentle slope keeps most of the depth in view; the last quarter closes quickly, out of sight.
-    float along = std::pow(std::max(0.0f, t - 0.1f) / 0.9f, 1.1f);
+    // axis per cell down, and a side that recedes faster than that is hidden under the rim. The last quarter closes
+    // quickly, out of sight in the haze.
+    float along = std::pow(std::max(0.0f, t - 0.08f) / 0.92f, 1.8f);
     float half_min = std::min(half_x, half_y);
-    float narrowing = std::min(0.45f * half_min, 0.42f * depth) * along + 0.5f * half_min * SmoothStep(0.72f, 1.0f, t);
+    float narrowing = std::min(0.5f * half_min, 0.45f * depth) * along + 0.5f * half_min * SmoothStep(0.75f, 1.0f, t);
     float rough = Fbm3(p * 0.45f, seed, 3);
     float fine = Noise3(p * 1.7f, seed + 7);
     float push = (0.05f + 1.2f * t) * rough + 0.35f * t * fine;
     // The very top rim stays whole, so the grass fills its cells.
     push *= SmoothStep(0.0f, 0.12f, t) * 0.9f + 0.1f;
-    glm::vec2 half(half_x - narrowing - push * 1.2f, half_y - narrowing - push * 1.2f);
-    float rim = 0.35f;
+    // The rim waves outwards a little, so that no shore is a ruled line.
+    float wave = 0.45f * Fbm2({p.x * 0.3f, p.y * 0.3f}, seed + 5, 2) * (1 - SmoothStep(0.0f, 0.1f, t));
+    float rim = 1.1f;
+    glm::vec2 half(half_x - narrowing - push * 1.2f + wave, half_y - narrowing - push * 1.2f + wave);
     glm::vec2 q = glm::abs(glm::vec2(p.x, p.y)) - (half - glm::vec2(rim));
     float side = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - rim;
     // Rounded top edge and a ragged underside.
     float top = p.z;
     float bottom = -p.z - depth * (0.9f + 0.2f * rough);
-    glm::vec2 edge(side + 0.25f, top + 0.25f);
-    float upper = std::min(std::max(edge.x, edge.y), 0.0f) + glm::length(glm::max(edge, glm::vec2(0.0f))) - 0.25f;
+    glm::vec2 edge(side + 0.3f, top + 0.3f);
+    float upper = std::min(std::max(edge.x, edge.y), 0.0f) + glm::length(glm::max(edge, glm::vec2(0.0f))) - 0.3f;
     return std::max(upper, bottom) * 0.6f;  // noise bends the field: step carefully
 }
 
@@ -685,7 +688,8 @@ private:
             case ShapeNode::Kind::Island:  // width, depth in cells, height below the top
                 node.a = v[0] / 2, node.b = v[1] / 2, node.c = v[2];
                 node.material = Material::Island;
-                local.Add({-node.a, -node.b, -node.c * 1.15f}), local.Add({node.a, node.b, 0.05f});
+                local.Add({-node.a - 0.5f, -node.b - 0.5f, -node.c * 1.15f}),
+                    local.Add({node.a + 0.5f, node.b + 0.5f, 0.05f});
                 break;
             default:
                 break;

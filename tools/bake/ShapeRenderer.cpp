@@ -89,13 +89,19 @@ glm::vec3 IslandTopColour(glm::vec3 p, const ShapeNode& island) {
     float patch = Fbm2({p.x * 0.22f, p.y * 0.22f}, seed + 11, 3);
     float speckle = Noise3(p * 5.0f, seed + 13);
     glm::vec3 turf = Mix(LinearColour(0x5BA843), LinearColour(0x8CC84F), patch * 1.3f - 0.2f + 0.25f * speckle);
+    // Clumps a cell or so across and fine tufts, so that the turf reads as grass at any zoom rather than paint.
+    float clumps = Fbm2({p.x * 1.1f, p.y * 1.1f}, seed + 61, 2);
+    float tufts = Noise3({p.x * 6.5f, p.y * 6.5f, 0.5f}, seed + 67);
+    turf *= (0.8f + 0.34f * clumps) * (0.9f + 0.16f * tufts);
     switch (island.top) {
         case IslandTop::Grass:
             return turf;
         case IslandTop::Lush: {
             // Deep green meadow, sprinkled with pale flowers.
             glm::vec3 deep = Mix(LinearColour(0x3A8F3A), LinearColour(0x62B447), patch * 1.4f - 0.2f + 0.2f * speckle);
-            float bloom = SmoothStep(0.8f, 0.86f, Noise3(p * 4.2f, seed + 23));
+            // Flowers grow in drifts, not strewn evenly, so that at a distance they read as meadow, not as specks.
+            float drift = SmoothStep(0.58f, 0.72f, Fbm2({p.x * 0.2f, p.y * 0.2f}, seed + 71, 2));
+            float bloom = SmoothStep(0.76f, 0.84f, Noise3(p * 3.2f, seed + 23)) * drift;
             glm::vec3 flower = Noise3(p * 1.3f, seed + 29) > 0.5f ? LinearColour(0xFFF2B0) : LinearColour(0xF2B8E0);
             return Mix(deep, flower, bloom * 0.9f);
         }
@@ -148,8 +154,8 @@ glm::vec3 IslandTopColour(glm::vec3 p, const ShapeNode& island) {
 // The cover on the top and over the rounded rim, layered rock below.
 Surface IslandSurface(glm::vec3 p, glm::vec3 normal, const ShapeNode& island) {
     std::uint32_t seed = island.seed;
-    float lip = -0.32f + 0.12f * Noise3(p * 2.1f, seed + 3);
-    float grass = std::max(SmoothStep(0.55f, 0.8f, normal.z) * (p.z > -0.6f ? 1.0f : 0.0f),
+    float lip = -0.42f + 0.14f * Noise3(p * 2.1f, seed + 3);
+    float grass = std::max(SmoothStep(0.55f, 0.8f, normal.z) * (p.z > -0.7f ? 1.0f : 0.0f),
                            SmoothStep(lip - 0.05f, lip + 0.05f, p.z));
     float layers = 0.5f + 0.5f * std::sin(p.z * 4.2f + 5.0f * Fbm3(p * 0.35f, seed + 17, 2));
     float grain = Noise3(p * 3.0f, seed + 19);
@@ -159,7 +165,12 @@ Surface IslandSurface(glm::vec3 p, glm::vec3 normal, const ShapeNode& island) {
     if (island.top == IslandTop::Dry) low = 0x8A5A3E, high = 0xBE8A5E;
     glm::vec3 stone = Mix(LinearColour(low), LinearColour(high), 0.65f * layers + 0.35f * grain);
     bool snow = island.top == IslandTop::Snow;
-    return {Mix(stone, IslandTopColour(p, island), grass), snow ? 0.2f : 0.04f, snow ? 24.0f : 8.0f};
+    // Where the cover turns down over the rim it darkens, so that the shore reads as a thick, rounded lip.
+    glm::vec3 cover = IslandTopColour(p, island) * (0.7f + 0.3f * SmoothStep(0.2f, 0.9f, normal.z));
+    // Darker seams between the rock's layers, and under the lip the shade of the overhang.
+    float seam = 1 - SmoothStep(0.0f, 0.12f, std::abs(layers - 0.5f));
+    stone *= (1 - 0.25f * seam) * (0.75f + 0.25f * SmoothStep(0.0f, 0.8f, lip - p.z));
+    return {Mix(stone, cover, grass), snow ? 0.2f : 0.04f, snow ? 24.0f : 8.0f};
 }
 
 struct Marcher {
@@ -250,9 +261,9 @@ struct Marcher {
         float alpha = 1;
         if (island && material == Material::Island) {
             float depth = std::clamp(-p.z / island->c, 0.0f, 1.2f);
-            float haze = SmoothStep(0.2f, 0.95f, depth);
+            float haze = SmoothStep(0.3f, 1.0f, depth);
             colour = Mix(colour, LinearColour(0x9CC9EC), haze * 0.75f);
-            alpha = 1 - SmoothStep(0.5f, 1.0f, depth) * 0.95f;
+            alpha = 1 - SmoothStep(0.55f, 1.05f, depth) * 0.95f;
         }
         return {colour * alpha, alpha};
     }

@@ -117,7 +117,11 @@ struct SoundManager::Impl {
             Log("No audio device: sound plays silently");
             return;
         }
-        context = alcCreateContext(device, nullptr);
+        // Effects are levelled well above the music, so a burst of many sums past full scale: the device's output
+        // limiter brings such a sum down smoothly instead of letting it clip.
+        const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+        bool limiter = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+        context = alcCreateContext(device, limiter ? limited : nullptr);
         if (!context || !alcMakeContextCurrent(context)) {
             Log("The audio device gave no context: sound plays silently");
             if (context) alcDestroyContext(context);

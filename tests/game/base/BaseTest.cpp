@@ -23,8 +23,11 @@ const char* const kStarter =
 
 TEST_F(BaseTest, TheShippedTemplateMakesANewPlayersBase) {
     zun::ModelPtr model = app_->GetModelManager().GetModel(Base::kTemplateModel);
-    Base& made = MakeBase(model->GetData()->GetDataArray(Base::kUnitsElement));
-    EXPECT_EQ(made.GetSavedStateManager()->GetUnits().size(), 5u);
+    const std::vector<zun::DataPtr> records = model->GetData()->GetDataArray(Base::kUnitsElement);
+    Base& made = MakeBase(records);
+    // Every record is a unit: the island, its deposit and its scenery, the headquarters and the hovercraft.
+    EXPECT_GT(records.size(), 5u);
+    EXPECT_EQ(made.GetSavedStateManager()->GetUnits().size(), records.size());
     EXPECT_EQ(UnitsNamed("HQ").size(), 1u);
     EXPECT_EQ(UnitsNamed("Hovercraft").size(), 1u);
     EXPECT_TRUE(made.GetGridScript()->IsCellEnabled(1, {50, 50})) << "the island's land is laid";
