@@ -7,6 +7,7 @@
 #include "game/common/InputGate.h"
 #include "game/common/Sounds.h"
 #include "game/common/WarningMessages.h"
+#include "game/common/WorldMarkers.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
 #include "game/shell/Base64.h"
@@ -232,7 +233,12 @@ void GameLobby::Setup(LobbySetup setup) {
     tutorial_manager_ = tutorials;
     tutorial::SetTutorialManager(tutorials);
 
+    // The HUD stays above the world and its markers, the windows and the clouds above the HUD.
+    for (const char* layer : {"TransitionSequence", "ModalGUIRoot"}) {
+        if (zun::ObjectPtr container = object_->GetChild(layer)) container->SetRenderOrder(draw_layers::kWindows);
+    }
     if (zun::ObjectPtr container = object_->GetChild(kHUDContainer)) {
+        container->SetRenderOrder(draw_layers::kScreen);
         hud_ = zun::CreateObject(ui::kHUDModel);
         if (hud_) {
             hud_->AttachTo(*container);
