@@ -37,6 +37,7 @@
 #include "zun/animation/CustomUpdate.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
+#include "zun/input/InputSystem.h"
 #include "zun/scene/Application.h"
 
 namespace game {
@@ -110,6 +111,13 @@ void Base::Init(zun::Object& object) {
                 [this](const UnitObject& unit) { return slots_.IsHovercraftLoaded && slots_.IsHovercraftLoaded(unit); },
         });
     input_ = std::make_unique<BaseInput>(*this);
+    // A press beside a building's opaque pixels but on its footprint or picture is a press on the building.
+    zun::GetApplication().GetInputSystem().AddTargetFallback(
+        object.GetPtr(), [weak = zun::WeakObject(object.GetPtr())](zun::Vector point, const zun::ObjectPtr& hit) {
+            zun::ObjectPtr held = weak.lock();
+            Base* base = held ? Base::Of(*held) : nullptr;
+            return base && base->input_ ? base->input_->FindBuildingPressedBeside(point, hit) : nullptr;
+        });
     scenery_ = std::make_unique<BaseScenery>(*this);
     selection_ = std::make_unique<SelectionInterface>(*this);
     WireHomeButtons();

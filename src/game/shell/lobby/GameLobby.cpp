@@ -234,9 +234,7 @@ void GameLobby::Setup(LobbySetup setup) {
     tutorial::SetTutorialManager(tutorials);
 
     // The HUD stays above the world and its markers, the windows and the clouds above the HUD.
-    for (const char* layer : {"TransitionSequence", "ModalGUIRoot"}) {
-        if (zun::ObjectPtr container = object_->GetChild(layer)) container->SetRenderOrder(draw_layers::kWindows);
-    }
+    if (zun::ObjectPtr clouds = object_->GetChild("TransitionSequence")) clouds->SetRenderOrder(draw_layers::kWindows);
     if (zun::ObjectPtr container = object_->GetChild(kHUDContainer)) {
         container->SetRenderOrder(draw_layers::kScreen);
         hud_ = zun::CreateObject(ui::kHUDModel);
@@ -254,6 +252,7 @@ void GameLobby::Setup(LobbySetup setup) {
     BuildStateMachine();
 
     modal_root_ = zun::Object::Create(kModalRoot);
+    modal_root_->SetRenderOrder(draw_layers::kWindows);
     modal_root_->AttachTo(*object_);
 
     attributes_manager_ = MakeBaseOwnerAttributesManager(owners::kPlayer, setup_.saved_state, *server_);
