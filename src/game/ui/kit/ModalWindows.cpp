@@ -105,11 +105,8 @@ std::string DescribeGemPurchase(const GemPurchase& purchase) {
         amounts.push_back(fmt::format("{} {}", zun::FormatNumber(std::ceil(cost.value)), toolbox::L(cost.resource)));
     }
     if (amounts.empty()) return item;
-    std::string listed = amounts.front();
-    for (std::size_t k = 1; k < amounts.size(); ++k) {
-        listed += toolbox::L(k + 1 == amounts.size() ? "GemPurchase_LastJoin" : "GemPurchase_Join") + amounts[k];
-    }
-    return toolbox::GetTextWithSubstitutedValues(toolbox::L("GemPurchase_Missing"), {item, listed});
+    return toolbox::GetTextWithSubstitutedValues(toolbox::L("GemPurchase_Missing"),
+                                                 {item, toolbox::JoinAsList(amounts)});
 }
 
 void ConfirmGemSpendWindow::SetPurchase(const GemPurchase& purchase) {
