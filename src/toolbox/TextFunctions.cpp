@@ -154,4 +154,13 @@ std::int64_t GetTimeInSeconds() {
     return GetLocalTimeInSeconds() - zun::GetApplication().GetClock().StandardZoneOffset();
 }
 
+std::string JoinAsList(const std::vector<std::string>& items) {
+    std::string listed;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0) listed += L(k + 1 == items.size() ? "ListLastJoin" : "ListJoin");
+        listed += items[k];
+    }
+    return listed;
+}
+
 }  // namespace toolbox

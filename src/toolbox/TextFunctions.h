@@ -40,6 +40,9 @@ struct TextArgument {
 // later occurrences stay. Asserts that each placeholder is present; a missing one leaves the text as it is.
 std::string GetTextWithSubstitutedValues(std::string_view text, const std::vector<TextArgument>& values);
 
+// "a", "a and b", "a, b and c", with the joins of the texts "ListJoin" and "ListLastJoin".
+std::string JoinAsList(const std::vector<std::string>& items);
+
 // The grade of a damage number, by its size.
 enum class PopUpTextGradationValues { Healing, Damage1, Damage2, Damage3 };
 PopUpTextGradationValues GetPopUpTextGradation(double damage);

@@ -99,5 +99,20 @@ TEST_F(TestSceneTest, RestartsOnTheSameProfileAsAClosedWindowWould) {
     EXPECT_EQ(Scene().GetScript<TestScene>()->GetClicks(), 0);
 }
 
+TEST(HostWindowTest, AShownWindowKeepsItsSizeInTheProfile) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    zun::testing::TemporaryFolder folder;
+    HostOptions options{.profile_folder = folder.GetPath() + "/profile", .game_arguments = {"-e", "Scene"}};
+    Host host(Host::Settings{.options = options, .audio = false, .seed = 7});
+    ASSERT_TRUE(host.Open()) << host.GetError();
+    // The offscreen desktop is small: a new window is the smallest.
+    EXPECT_EQ(host.GetWindow()->GetSize(), (zun::Window::Size{1024, 768}));
+    host.GetWindow()->SetSize(1200, 900);
+    host.Close();
+    ASSERT_TRUE(host.Open()) << host.GetError();
+    EXPECT_EQ(host.GetWindow()->GetSize(), (zun::Window::Size{1200, 900}));
+    host.Close();
+}
+
 }  // namespace
 }  // namespace app

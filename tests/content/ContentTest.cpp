@@ -825,8 +825,9 @@ TEST_F(ContentTest, EveryTerrainUnitHoldsItsElementInAChildOfItsName) {
     };
     std::vector<Kind> kinds;
     for (const std::string& name : kIslands) kinds.push_back({"Units/TerrainObjects/" + name, "Ground->", " "});
+    // A bridge's cells are land that troops cross and no building is placed on.
     for (const char* name : {"BridgeLeft", "BridgeRight"})
-        kinds.push_back({"Units/TerrainObjects/" + std::string(name), "Ground->", " "});
+        kinds.push_back({"Units/TerrainObjects/" + std::string(name), "Ground->", "^"});
     for (const std::string& name : kObstacles) kinds.push_back({"Units/TerrainObjects/" + name, "OnGround->", "#"});
     for (const std::string& name : kDeposits) kinds.push_back({"Units/Resources/" + name, "OnGround->", "#"});
     for (const Kind& kind : kinds) {
@@ -837,7 +838,7 @@ TEST_F(ContentTest, EveryTerrainUnitHoldsItsElementInAChildOfItsName) {
         EXPECT_EQ(child->Get("GridLayer").rfind(kind.layer_group, 0), 0u) << child->Get("GridLayer");
         zun::DataPtr element = Component(child, "SpatialGridElement");
         ASSERT_NE(element, nullptr);
-        EXPECT_EQ(element->Get("State"), kind.state) << "islands and bridges are land in every cell";
+        EXPECT_EQ(element->Get("State"), kind.state) << "the same state in every cell";
         EXPECT_EQ(Component(Data(kind.path), "SpatialGridElement"), nullptr) << "never on the unit itself";
         const bool island = std::find(kIslands.begin(), kIslands.end(), name) != kIslands.end();
         EXPECT_EQ(kind.path.find("Island") != std::string::npos, island) << "only islands' paths name an island";

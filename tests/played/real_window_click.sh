@@ -21,11 +21,15 @@ inner() {
     }
     local status=1
     if wait_for "Test scene started" 30; then
-        # The window is 1024 x 768 pixels: half the design screen, whose button sits at (1024, 1180).
-        local window
+        # The window is the largest 4:3 size that fits the display (the design screen's 2048 x 1536, scaled), and the
+        # button sits at (1024, 1180) of the design screen.
+        local window width height
         window=$(xdotool search --sync --onlyvisible --name '^Tessaron$' | head -1)
         sleep 0.5
-        xdotool mousemove --window "$window" 512 590 click 1
+        eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+        width=$WIDTH
+        height=$HEIGHT
+        xdotool mousemove --window "$window" $((width / 2)) $((height * 1180 / 1536)) click 1
         if wait_for "Test scene: click 1" 10; then
             echo "the window took the click"
             status=0

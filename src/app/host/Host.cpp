@@ -3,10 +3,13 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/host/EmbeddedServer.h"
 #include "app/host/TestScene.h"
@@ -44,6 +47,20 @@ namespace fs = std::filesystem;
 
 // Behind the letterbox.
 constexpr zun::Color kClearColor{1, 0.04, 0.05, 0.08};
+
+// The window's size in the profile's record, kept from one game to the next.
+constexpr std::string_view kWindowWidthKey = "WindowWidth";
+constexpr std::string_view kWindowHeightKey = "WindowHeight";
+// A remembered size below this is not taken (a damaged record, or a window shrunk to nothing).
+constexpr int kMinRememberedSide = 240;
+
+std::optional<int> ReadSide(const zun::Profile& profile, std::string_view key) {
+    std::string text = profile.GetString(key);
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < kMinRememberedSide) return std::nullopt;
+    return value;
+}
 
 std::uint64_t SeedFromClock(const zun::Clock& clock) {
     return static_cast<std::uint64_t>(clock.UnixTime() * 1000) ^ static_cast<std::uint64_t>(::getpid());
@@ -119,7 +136,15 @@ bool Host::OpenProfile(std::unique_ptr<zun::Profile>& profile) {
 bool Host::InstallWindow() {
     if (!settings_.window) return true;
     try {
-        window_ = zun::Window::Open({.hidden = settings_.hidden_window});
+        // A hidden window (the test driver's) keeps the fixed size that its shots are taken at.
+        zun::Window::Settings window_settings{.hidden = settings_.hidden_window};
+        if (!settings_.hidden_window) {
+            const zun::Profile& profile = *application_->GetProfile();
+            window_settings.width = ReadSide(profile, kWindowWidthKey);
+            window_settings.height = ReadSide(profile, kWindowHeightKey);
+            if (!window_settings.width || !window_settings.height) window_settings.width = window_settings.height = {};
+        }
+        window_ = zun::Window::Open(window_settings);
         zun::PinLoadedLibraries();
         application_->SetRenderer(zun::MakeGlRenderer(application_->GetSprites()));
         // A picture sheet first needed in play (an island of a new kind) is decoded beside the game, which goes on
@@ -250,7 +275,14 @@ void Host::Close() {
         if (game.stop) zun::Guarded("the game's stop", game.stop);
     }
     if (zun::net::WebClient* web = application_->GetWebClient()) web->Flush(zun::net::WebClient::kExitFlushSeconds);
-    if (zun::Profile* profile = application_->GetProfile()) profile->Flush();
+    if (zun::Profile* profile = application_->GetProfile()) {
+        if (window_ && !settings_.hidden_window) {
+            zun::Window::Size size = window_->GetSize();
+            profile->SetString(kWindowWidthKey, std::to_string(size.width));
+            profile->SetString(kWindowHeightKey, std::to_string(size.height));
+        }
+        profile->Flush();
+    }
     // The renderer goes with the application, while the window's GL context is still there.
     // Before the application: the console's commands hold objects of its scene. No frame runs its input from here.
     console_input_.reset();

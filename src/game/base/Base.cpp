@@ -17,6 +17,7 @@
 #include "game/common/Camera.h"
 #include "game/common/InputGate.h"
 #include "game/common/Sounds.h"
+#include "game/common/WorldMarkers.h"
 #include "game/systems/System_PathMoving.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Resource.h"
@@ -36,6 +37,7 @@
 #include "zun/animation/CustomUpdate.h"
 #include "zun/core/Debug.h"
 #include "zun/core/Log.h"
+#include "zun/input/InputSystem.h"
 #include "zun/scene/Application.h"
 
 namespace game {
@@ -109,9 +111,17 @@ void Base::Init(zun::Object& object) {
                 [this](const UnitObject& unit) { return slots_.IsHovercraftLoaded && slots_.IsHovercraftLoaded(unit); },
         });
     input_ = std::make_unique<BaseInput>(*this);
+    // A press beside a building's opaque pixels but on its footprint or picture is a press on the building.
+    zun::GetApplication().GetInputSystem().AddTargetFallback(
+        object.GetPtr(), [weak = zun::WeakObject(object.GetPtr())](zun::Vector point, const zun::ObjectPtr& hit) {
+            zun::ObjectPtr held = weak.lock();
+            Base* base = held ? Base::Of(*held) : nullptr;
+            return base && base->input_ ? base->input_->FindBuildingPressedBeside(point, hit) : nullptr;
+        });
     scenery_ = std::make_unique<BaseScenery>(*this);
     selection_ = std::make_unique<SelectionInterface>(*this);
     WireHomeButtons();
+    InstallMarkerLayout();
     systems_.AddUpdateComponent(object);
     // Battle mode's set-up adds the abilities and a fresh repair; the buttons go wherever the panel's slot points.
     slots_.AddBattleOnlySystems = [](Base& base) {
@@ -163,6 +173,26 @@ void Base::WireHomeButtons() {
     });
     wire(kMapButton, true, [this] {
         if (hooks_.OnMapButtonPress) hooks_.OnMapButtonPress();
+    });
+}
+
+void Base::InstallMarkerLayout() {
+    for (const char* layer : {kBaseUI, kHomeControllers}) {
+        if (zun::ObjectPtr screen = object_->GetChild(layer)) screen->SetRenderOrder(draw_layers::kScreen);
+    }
+    zun::ObjectPtr screen = object_->GetChild(kBaseUI);
+    if (!screen) return;
+    // On the screen layer, which updates after the camera has moved the world for this frame.
+    screen->AddComponent<zun::CustomUpdate>(std::string(kMarkerLayoutName), [this](double) {
+        Grid* grid = GetGridScript();
+        if (!grid || battle_mode_enabled_) return;
+        std::vector<zun::Rect> keep_clear;
+        // The selected unit's menu: its name plate and the markers around it stay off the buttons and their labels.
+        zun::ObjectPtr menu = object_->GetChild(std::string(kBaseUI) + "->" + SelectionInterface::kContextMenu);
+        if (menu && menu->IsShown()) {
+            if (std::optional<zun::Rect> box = GetScreenBounds(*menu)) keep_clear.push_back(*box);
+        }
+        LayOutWorldMarkers(*grid->GetObject(), keep_clear);
     });
 }
 

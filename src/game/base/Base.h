@@ -52,6 +52,8 @@ public:
     static constexpr const char* kBaseUI = "BaseUI";
     static constexpr const char* kCamera = "BaseCamera";
     static constexpr const char* kGrid = "BaseCamera->CameraAttachments->Grid";
+    static constexpr const char* kHomeControllers = "HomeControllers";
+    static constexpr std::string_view kMarkerLayoutName = "MarkerLayout";
     static constexpr const char* kBattleButton = "HomeControllers->BattleButton";
     static constexpr const char* kBuildMenuButton = "HomeControllers->BuildMenuButton";
     static constexpr const char* kMapButton = "HomeControllers->MapButton";
@@ -196,6 +198,8 @@ public:
 
 private:
     void WireHomeButtons();
+    // Lifts the screen layer and the home buttons above the world's markers, and lays the markers out every frame.
+    void InstallMarkerLayout();
     void FillUnitMenuHandlers();
     void CreateIslandManager();
     UnitOwnerCallbacks MakeUnitCallbacks();

@@ -3,6 +3,7 @@
 #include "game/base/Base.h"
 #include "game/base/DemoBaseSetup.h"
 #include "game/common/Camera.h"
+#include "game/common/WorldMarkers.h"
 #include "game/ui/kit/BasicModalWindow.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Application.h"
@@ -51,6 +52,7 @@ void BaseDemo::Init(zun::Object& object) {
 
 void BaseDemo::InstallLobbyHooks(zun::Object& object, Base& base) {
     modal_root_ = zun::Object::Create("ModalGUIRoot");
+    modal_root_->SetRenderOrder(draw_layers::kWindows);
     modal_root_->AttachTo(object);
     base.SetModalWindowCreationHandler([this](const std::string& path) -> ModalWindow {
         ui::ModalWindowHandle window = ui::CreateModalWindow(path, *modal_root_);

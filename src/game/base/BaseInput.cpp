@@ -1,8 +1,12 @@
 #include "game/base/BaseInput.h"
 
 #include "game/base/Base.h"
+#include "game/base/BaseUnits.h"
 #include "game/common/Camera.h"
+#include "game/common/SceneUtilities.h"
+#include "game/common/WorldMarkers.h"
 #include "game/systems/System_PathMoving.h"
+#include "game/world/entity/Unit.h"
 #include "game/world/grid/Grid.h"
 #include "zun/input/InputSystem.h"
 #include "zun/scene/Application.h"
@@ -80,6 +84,51 @@ void BaseInput::ProcessClickOnBaseField(const zun::InputEvent& event) {
     zun::ObjectPtr air_front = grid ? grid->GetChild(layers::kAirFront) : nullptr;
     if (air_front && (air_front == under || air_front->IsAncestorOf(*under))) return;
     base_.GetSystems().Broadcast(OnEmptyClick{});
+}
+
+zun::ObjectPtr BaseInput::FindBuildingPressedBeside(zun::Vector screen_point, const zun::ObjectPtr& hit) const {
+    Grid* grid = base_.GetGridScript();
+    if (!grid || base_.IsBattleModeEnabled() || !base_.GetObject()->IsShown()) return nullptr;
+    zun::Object& grid_object = *grid->GetObject();
+    if (hit && !grid_object.IsAncestorOf(*hit)) return nullptr;
+    for (zun::Object* up = hit.get(); up && up != &grid_object; up = up->GetParent()) {
+        Unit* owner = BaseUnits::IsUnit(*up) ? GetUnit(*up) : nullptr;
+        if (!owner) continue;
+        std::optional<UnitCategory> category = owner->GetCategory();
+        // Troops, hovercraft and buildings take their own presses; the land under them does not.
+        if (category != UnitCategory::Island && category != UnitCategory::Bridge && category != UnitCategory::Obstacle)
+            return nullptr;
+        break;
+    }
+    const CellIndex cell = grid->GetCellIndexByPosition(1, grid_object.GlobalToLocal(screen_point));
+    zun::ObjectPtr best;
+    double best_depth = 0;
+    bool best_on_footprint = false;
+    for (Unit* unit : grid->GetAllUnitsInGrid()) {
+        if (unit->GetCategory() != UnitCategory::Building) continue;
+        std::shared_ptr<IPlatform> platform = unit->GetPlatform();
+        zun::Object* picture = platform ? platform->GetObject() : nullptr;
+        if (!picture || !picture->IsShown()) continue;
+        std::optional<CellsRange> range = grid->GetUnitRange(*unit);
+        const bool on_footprint = range && range->Contains(cell);
+        zun::ObjectPtr states = picture->GetChild("Visual->States");
+        std::optional<zun::Rect> box = GetScreenBounds(states ? *states : *picture);
+        if (!on_footprint && !(box && box->Contains(screen_point))) continue;
+        // The part that carries the unit's press and release handlers.
+        zun::ObjectPtr handled;
+        ForEachChildRecursively(*picture, [&](zun::Object& part) {
+            if (!handled && part.HasPointerHandler() && part.IsInputEnabled()) handled = part.GetPtr();
+        });
+        if (!handled) continue;
+        const double depth = unit->GetGlobalPosition().y;
+        const bool better =
+            !best || (on_footprint && !best_on_footprint) || (on_footprint == best_on_footprint && depth > best_depth);
+        if (!better) continue;
+        best = handled;
+        best_depth = depth;
+        best_on_footprint = on_footprint;
+    }
+    return best;
 }
 
 zun::Vector BaseInput::GetPositionUnderCursor() const {

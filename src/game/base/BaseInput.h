@@ -10,6 +10,7 @@
 #include "game/world/grid/Cells.h"
 #include "zun/input/InputEvent.h"
 #include "zun/math/Vector.h"
+#include "zun/scene/Object.h"
 
 namespace game {
 
@@ -33,6 +34,12 @@ public:
     CellIndex GetCellIndexByCursorPosition(int cell_size = 1) const;
     bool IsCursorOnEnabledGridCell(int cell_size = 1) const;
     void MoveCameraIfCursorReachesEdgeOfScreen();
+
+    // The part of a building that a press at a screen point means where the hit alone misses it: the press landed on
+    // the ground, an island or between pictures, inside a building's footprint or its picture's box (a building half
+    // hidden behind another shows only a few of its pixels). The footprint counts first, and the front of the world
+    // before its back. None at all in battle mode, or where a unit took the hit itself.
+    zun::ObjectPtr FindBuildingPressedBeside(zun::Vector screen_point, const zun::ObjectPtr& hit) const;
 
 private:
     bool HandleDeveloperKey(const zun::InputEvent& event);

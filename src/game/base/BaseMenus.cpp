@@ -6,6 +6,7 @@
 
 #include "game/base/Base.h"
 #include "game/base/BaseScenery.h"
+#include "game/base/MenuCosts.h"
 #include "game/base/PlayerHoldings.h"
 #include "game/base/UnitScreensWiring.h"
 #include "game/common/Sounds.h"
@@ -77,7 +78,8 @@ Base* BaseMenus::GetBase() const {
 
 void BaseMenus::ShowConfirmGemSpendWindow(const std::string& spend_type, const GemPrice& price,
                                           std::function<void()> on_paid, std::function<void()> on_dismissed,
-                                          std::function<bool()> still_wanted) {
+                                          std::function<bool()> still_wanted,
+                                          const std::optional<ui::GemPurchase>& purchase) {
     if (price.gems <= 0) return;
     Base* base = GetBase();
     if (!base) return;
@@ -102,6 +104,12 @@ void BaseMenus::ShowConfirmGemSpendWindow(const std::string& spend_type, const G
         if (on_paid) on_paid();
     };
     script->Setup(spend_type, price.gems, std::move(buy), std::move(on_dismissed));
+    if (purchase) script->SetPurchase(*purchase);
+}
+
+void BaseMenus::ShowNotEnoughResourcesWindow(const GemPrice& price, const ui::GemPurchase& purchase,
+                                             std::function<void()> on_paid, std::function<void()> on_dismissed) {
+    ShowConfirmGemSpendWindow("NotEnoughResources", price, std::move(on_paid), std::move(on_dismissed), {}, purchase);
 }
 
 void BaseMenus::ShowNotEnoughGemsWindow() {
@@ -397,19 +405,15 @@ void BaseMenus::ReinforceTroopsOnHovercraft(const UnitObject& unit) {
         proceed();
         return;
     }
-    const GemPrice gem_cost_data_by_missing_resources =
-        CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
-    ShowNotEnoughResourcesWindow(gem_cost_data_by_missing_resources, check.available, std::move(proceed));
-}
-
-void BaseMenus::ShowNotEnoughResourcesWindow(const GemPrice& price, std::optional<CostList> available,
-                                             std::function<void()> proceed) {
-    ShowConfirmGemSpendWindow(
-        "NotEnoughResources", price, [this, self = shared_from_this(), available = std::move(available), proceed] {
-            if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
-                held->GetResourceManager()->SpendResources(*available);
-            proceed();
-        });
+    const GemPrice price = CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
+    const std::optional<CostList> available = check.available;
+    const ui::GemPurchase purchase{.item = load->scheme.platform.value_or(""),
+                                   .missing = ToBuildCostList(check.missing.value_or(CostList{}))};
+    ShowNotEnoughResourcesWindow(price, purchase, [this, self = shared_from_this(), available, proceed] {
+        if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
+            held->GetResourceManager()->SpendResources(*available);
+        proceed();
+    });
 }
 
 void BaseMenus::RemoveUnit(const UnitObject& unit) {

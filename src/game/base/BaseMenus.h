@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "game/base/Economy.h"
+#include "game/ui/kit/ModalWindows.h"
 #include "game/world/entity/Events.h"
 #include "zun/scene/Object.h"
 
@@ -38,11 +39,12 @@ public:
     // before the gems are tested; a no only closes. `on_dismissed` runs when the window closes unpaid or the gems
     // were short.
     void ShowConfirmGemSpendWindow(const std::string& spend_type, const GemPrice& price, std::function<void()> on_paid,
-                                   std::function<void()> on_dismissed = {}, std::function<bool()> still_wanted = {});
+                                   std::function<void()> on_dismissed = {}, std::function<bool()> still_wanted = {},
+                                   const std::optional<ui::GemPurchase>& purchase = std::nullopt);
+    // The window "NotEnoughResources", which says what the gems buy.
+    void ShowNotEnoughResourcesWindow(const GemPrice& price, const ui::GemPurchase& purchase,
+                                      std::function<void()> on_paid, std::function<void()> on_dismissed = {});
     void ShowNotEnoughGemsWindow();
-    // The gem window for what the resources at hand do not cover; paid, it spends those resources too, then goes on.
-    void ShowNotEnoughResourcesWindow(const GemPrice& price, std::optional<CostList> available,
-                                      std::function<void()> proceed);
     // The accept step gets the window's close; the refuse button only closes.
     void ShowYesNoWindow(const std::string& title, const std::string& text,
                          std::function<void(const std::function<void()>& close)> on_accept);

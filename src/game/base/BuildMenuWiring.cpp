@@ -96,11 +96,12 @@ ui::BuildMenuCallbacks MakeCallbacks(const zun::WeakObject& weak) {
     c.CheckIfEnoughResources =
         WithBase(weak, ui::BuildResourceCheck{.enough = false},
                  [](Base& base, const ui::BuildCostList& cost) { return CheckForMenu(base, cost); });
-    c.OnNotEnoughResources = WithBase(
-        weak, [](Base& base, int gems, const ui::BuildCostList& gem_cost, std::function<void()> on_gem_spend_confirm) {
+    c.OnNotEnoughResources =
+        WithBase(weak, [](Base& base, int gems, const ui::BuildCostList& gem_cost, const ui::GemPurchase& purchase,
+                          std::function<void()> on_gem_spend_confirm) {
             auto menus = std::make_shared<BaseMenus>(base);
-            menus->ShowConfirmGemSpendWindow("NotEnoughResources", GemPrice{.gems = gems, .cost = ToCostList(gem_cost)},
-                                             std::move(on_gem_spend_confirm));
+            menus->ShowNotEnoughResourcesWindow(GemPrice{.gems = gems, .cost = ToCostList(gem_cost)}, purchase,
+                                                std::move(on_gem_spend_confirm));
         });
     c.IsPlatformQuantityLimitReached = WithBase(weak, true, [](Base& base, const std::string& platform) {
         auto* statistic = base.GetSystems().Find<System_Statistic>();

@@ -4,6 +4,7 @@
 #include "game/battle/SpecialArea.h"
 #include "game/common/SceneUtilities.h"
 #include "game/common/Sounds.h"
+#include "game/common/WorldMarkers.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/entity/UnitAnimations.h"
 #include "game/world/grid/Grid.h"
@@ -72,7 +73,10 @@ std::function<void()> SelectionInterface::ShowSelectedUnitInterface(const UnitOb
             }
         }
     }
-    if (caption) caption->SetGlobalScale(zun::Scale{1, 1});
+    if (caption) {
+        caption->SetGlobalScale(zun::Scale{1, 1});
+        MarkAsWorldMarker(*caption);
+    }
     std::function<void()> stop_pulse = AddBrightnessChanger(*unit);
     zun::WeakObject weak_caption = caption;
     zun::WeakObject weak_menu = menu;

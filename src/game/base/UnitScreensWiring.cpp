@@ -116,6 +116,15 @@ auto MakeSpend(const zun::WeakObject& weak) {
     });
 }
 
+auto MakeNotEnoughResourcesWindow(const zun::WeakObject& weak) {
+    return WithBase(weak, [](Base& base, int gems, const ui::CostRows& gem_cost, const ui::GemPurchase& purchase,
+                             std::function<void()> paid) {
+        auto menus = std::make_shared<BaseMenus>(base);
+        menus->ShowNotEnoughResourcesWindow(GemPrice{.gems = gems, .cost = ToCostList(gem_cost)}, purchase,
+                                            std::move(paid));
+    });
+}
+
 auto MakeGemWindow(const zun::WeakObject& weak, std::string spend_type) {
     return WithBase(weak, [spend_type](Base& base, int gems, const ui::CostRows& gem_cost, std::function<void()> paid) {
         auto menus = std::make_shared<BaseMenus>(base);
@@ -205,7 +214,7 @@ void InstallUpgradeMenu(zun::Object& base_ui, const zun::WeakObject& weak) {
                                                                              [](double value) { return value; });
                                     }),
         .ConfirmGemSpend = MakeGemWindow(weak, "GemSpend"),
-        .OnNotEnoughResources = MakeGemWindow(weak, "NotEnoughResources"),
+        .OnNotEnoughResources = MakeNotEnoughResourcesWindow(weak),
     });
 }
 
@@ -270,7 +279,7 @@ void InstallDesign(zun::Object& base_ui, const zun::WeakObject& weak) {
         .CheckIfEnoughResources = MakeResourceTest(weak),
         .SpendResources = MakeSpend(weak),
         .ConfirmGemSpend = MakeGemWindow(weak, "GemSpend"),
-        .OnNotEnoughResources = MakeGemWindow(weak, "NotEnoughResources"),
+        .OnNotEnoughResources = MakeNotEnoughResourcesWindow(weak),
     });
 }
 

@@ -61,12 +61,36 @@ struct InputSystem::Impl {
     std::map<int, CursorState> cursors;
     std::set<std::string> keys_down;
     std::string cursor_name = "Default";
+    struct Fallback {
+        WeakObject owner;
+        TargetFallback answer;
+    };
+    std::vector<Fallback> fallbacks;
 
     explicit Impl(Scene& owner) : scene(owner) {}
     void Handle(const InputEvent& event);
     void UpdateHover(CursorState& cursor, const ObjectPtr& target, const PointerEvent& event);
     bool OfferToScripts(const InputEvent& event);
+    ObjectPtr FindTarget(Vector position);
 };
+
+ObjectPtr InputSystem::Impl::FindTarget(Vector position) {
+    ObjectPtr hit = FindHitTarget(scene.GetRoot(), position);
+    std::erase_if(fallbacks, [](const Fallback& fallback) { return fallback.owner.expired(); });
+    // A copy: a fallback may add another.
+    for (const Fallback& fallback : std::vector<Fallback>(fallbacks)) {
+        ObjectPtr owner = fallback.owner.lock();
+        if (!owner) continue;
+        ObjectPtr instead;
+        GuardedCall([] { return std::string("a target fallback"); }, [&] { instead = fallback.answer(position, hit); });
+        if (instead) return instead;
+    }
+    return hit;
+}
+
+void InputSystem::AddTargetFallback(const std::shared_ptr<Object>& owner, TargetFallback fallback) {
+    if (owner && fallback) impl_->fallbacks.push_back({owner, std::move(fallback)});
+}
 
 InputSystem::InputSystem(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
 
@@ -129,7 +153,7 @@ void InputSystem::Impl::Handle(const InputEvent& event) {
     if (event.kind == InputEvent::Kind::MouseUp) cursor.pressed = false;
 
     // Fixed once, before any handler runs: what the handlers do to the tree does not move the event.
-    ObjectPtr target = FindHitTarget(scene.GetRoot(), event.position);
+    ObjectPtr target = FindTarget(event.position);
     ObjectPtr stand_in = target ? StandIn(target) : nullptr;
     std::vector<ObjectPtr> ancestors;
     for (Object* up = target ? target->GetParent() : nullptr; up; up = up->GetParent())
@@ -179,7 +203,7 @@ std::vector<int> InputSystem::GetPressedCursors() const {
 }
 
 std::shared_ptr<Object> InputSystem::GetObjectAt(Vector position) const {
-    return FindHitTarget(impl_->scene.GetRoot(), position);
+    return impl_->FindTarget(position);
 }
 
 std::shared_ptr<Object> InputSystem::GetObjectUnderPointer(int cursor) const {

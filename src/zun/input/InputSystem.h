@@ -5,10 +5,13 @@
 // pixels) or hit rectangle whose render and input switches are on and that is not clipped away; alpha 0 still hits.
 // Then, in order: OnInputEvent of every input-enabled script (tree order; true uses the event up); OnChildMouseDown or
 // OnChildMouseUp of the target's ancestors, nearest first; the target's own handler (or that of its nearest ancestor
-// with a pointer handler), even if an earlier handler switched its input off or detached it.
+// with a pointer handler), even if an earlier handler switched its input off or detached it. A target fallback may
+// name another target where the hit alone would miss what the player meant (a building pressed beside its opaque
+// pixels); it is asked wherever targets are fixed, so that handlers and GetObjectAt agree.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +42,11 @@ public:
     std::shared_ptr<Object> GetObjectAt(Vector position) const;
     std::shared_ptr<Object> GetObjectUnderPointer(int cursor = 0) const;
     bool IsKeyDown(const std::string& key) const;
+
+    // Asked with the point and the object hit there (or none); answers the target to use instead, or none to keep the
+    // hit. Each is asked while its owner lives, in the order of adding, and the first answer counts.
+    using TargetFallback = std::function<std::shared_ptr<Object>(Vector position, const std::shared_ptr<Object>& hit)>;
+    void AddTargetFallback(const std::shared_ptr<Object>& owner, TargetFallback fallback);
 
     // The pointer cursor by name ("Default", "Trigger", ...); the window shows it where it can.
     void SetCursor(std::string name);

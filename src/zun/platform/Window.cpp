@@ -94,8 +94,13 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
-    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    settings.width, settings.height, flags);
+    Size size{settings.width.value_or(kMinWidth), settings.height.value_or(kMinHeight)};
+    SDL_Rect area{};
+    if ((!settings.width || !settings.height) && SDL_GetDisplayUsableBounds(0, &area) == 0) {
+        size = FitToDesktop({area.w, area.h});
+    }
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                    size.height, flags);
     if (!impl->window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) throw WindowError(std::string("no OpenGL ES 2 for the window: ") + SDL_GetError());
@@ -196,6 +201,20 @@ Vector Window::ToDesign(Vector window_point) const {
 
 void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, width, height);
+}
+
+Window::Size Window::FitToDesktop(Size desktop) {
+    // In steps of 4 by 3, so that the letterbox has no bars.
+    int steps = static_cast<int>(std::min(desktop.width * kDesktopShare / 4, desktop.height * kDesktopShare / 3));
+    Size fitted{steps * 4, steps * 3};
+    if (fitted.width < kMinWidth) return {kMinWidth, kMinHeight};
+    return fitted;
+}
+
+Window::Size Window::GetSize() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(impl_->window, &width, &height);
+    return {width, height};
 }
 
 void Window::FitToDesktopWorkArea(bool vsync) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -25,16 +26,32 @@ public:
 
 class Window {
 public:
+    // The smallest window, and the one where the desktop leaves no room for more.
+    static constexpr int kMinWidth = 1024;
+    static constexpr int kMinHeight = 768;
+    // Of the desktop's usable area, what a new window takes at most.
+    static constexpr double kDesktopShare = 0.9;
+
     struct Settings {
         std::string title = "Tessaron";
-        int width = 1024;  // window pixels
-        int height = 768;
+        // Window pixels; none: the largest 4:3 size that fits the desktop's share (FitToDesktop).
+        std::optional<int> width = kMinWidth;
+        std::optional<int> height = kMinHeight;
         bool resizable = true;
         bool vsync = true;  // with a cap of 60 frames a second where the driver gives none
         bool hidden = false;
     };
     // Throws WindowError.
     static std::unique_ptr<Window> Open(const Settings& settings);
+
+    struct Size {
+        int width = 0;
+        int height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    // The largest 4:3 window within kDesktopShare of a desktop of that size, in whole multiples of 4 by 3 pixels;
+    // never below kMinWidth x kMinHeight.
+    static Size FitToDesktop(Size desktop);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -54,6 +71,8 @@ public:
     // A point in window coordinates (as events give them) to design units, through the letterbox.
     Vector ToDesign(Vector window_point) const;
     void SetSize(int width, int height);
+    // The window's size in window coordinates, as SetSize and Settings take it.
+    Size GetSize() const;
     // A window (not full screen) over the usable area of its display, with or without vsync (the editors' mode).
     void FitToDesktopWorkArea(bool vsync);
 

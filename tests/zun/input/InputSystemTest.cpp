@@ -154,5 +154,26 @@ TEST_F(InputTest, HitsNeedRenderAndInputThroughEveryAncestorAndTwoCursorsKeepThe
     EXPECT_EQ(input.GetCursor(), "Trigger");
 }
 
+TEST_F(InputTest, ATargetFallbackRedirectsMissesWhileItsOwnerLives) {
+    InputSystem& input = App().GetInputSystem();
+    ObjectPtr owner = Attached("owner");
+    // Presses on the base within 100 of the turret mean the turret.
+    input.AddTargetFallback(owner, [this](Vector point, const ObjectPtr& hit) -> ObjectPtr {
+        bool near = point.x >= 0 && point.x < 250 && point.y >= 0 && point.y < 250;
+        return hit == base && near ? turret : nullptr;
+    });
+    EXPECT_EQ(input.GetObjectAt({200, 200}), turret);
+    EXPECT_EQ(input.GetObjectAt({110, 110}), turret) << "a real hit stays";
+    EXPECT_EQ(input.GetObjectAt({600, 600}), base);
+    Push(InputEvent::Kind::MouseDown, {200, 200});
+    Calls pressed = Take();
+    ASSERT_FALSE(pressed.empty());
+    EXPECT_EQ(pressed.back(), "tower down") << "the turret's stand-in gets the press";
+    owner->Detach();
+    owner.reset();
+    Frames(1);
+    EXPECT_EQ(input.GetObjectAt({200, 200}), base) << "gone with its owner";
+}
+
 }  // namespace
 }  // namespace zun

@@ -125,5 +125,24 @@ TEST(WindowTest, EventsArriveInDesignUnitsThroughTheLetterbox) {
     EXPECT_EQ(at(900, 250), 0);
 }
 
+TEST(WindowTest, ANewWindowIsTheLargestFourByThreeWithinTheDesktopsShare) {
+    struct Case {
+        Window::Size desktop;
+        Window::Size window;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{1920, 1080}, {1296, 972}},  // the height bounds it: 0.9 x 1080 = 972
+             {{2560, 1440}, {1728, 1296}},
+             {{1280, 1024}, {1152, 864}},  // the width bounds it
+             {{3840, 2160}, {2592, 1944}},
+             {{1280, 800}, {1024, 768}},  // too small for more than the smallest
+             {{800, 600}, {1024, 768}},
+         }) {
+        Window::Size fitted = Window::FitToDesktop(c.desktop);
+        EXPECT_EQ(fitted, c.window) << c.desktop.width << " x " << c.desktop.height;
+        EXPECT_EQ(fitted.width * 3, fitted.height * 4);
+    }
+}
+
 }  // namespace
 }  // namespace zun

@@ -166,6 +166,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
         {"tap", "w|nn", &Driver::TapObject},
         {"tap-at", "nn", &Driver::TapAt},
         {"drag", "wnn", &Driver::DragObject},
+        {"drag-at", "nnnn", &Driver::DragAt},
         {"wheel", "n", &Driver::Wheel},
         {"key", "w", &Driver::Key},
         {"clock", "n", &Driver::MoveClock},
@@ -564,6 +565,10 @@ void Driver::TapAt(const ScenarioLine& line) {
 
 void Driver::DragObject(const ScenarioLine& line) {
     Drag(RequireTapPoint(line.words[1]), {Number(line, 2), Number(line, 3)});
+}
+
+void Driver::DragAt(const ScenarioLine& line) {
+    Drag({Number(line, 1), Number(line, 2)}, {Number(line, 3), Number(line, 4)});
 }
 
 void Driver::Wheel(const ScenarioLine& line) {

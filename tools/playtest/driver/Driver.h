@@ -93,6 +93,7 @@ private:
     void TapObject(const ScenarioLine& line);
     void TapAt(const ScenarioLine& line);
     void DragObject(const ScenarioLine& line);
+    void DragAt(const ScenarioLine& line);
     void Wheel(const ScenarioLine& line);
     void Key(const ScenarioLine& line);
     void MoveClock(const ScenarioLine& line);

@@ -7,6 +7,7 @@
 #include "game/common/InputGate.h"
 #include "game/common/Sounds.h"
 #include "game/common/WarningMessages.h"
+#include "game/common/WorldMarkers.h"
 #include "game/shell/Analytics.h"
 #include "game/shell/AttributesManager.h"
 #include "game/shell/Base64.h"
@@ -233,7 +234,10 @@ void GameLobby::Setup(LobbySetup setup) {
     tutorial_manager_ = tutorials;
     tutorial::SetTutorialManager(tutorials);
 
+    // The HUD stays above the world and its markers, the windows and the clouds above the HUD.
+    if (zun::ObjectPtr clouds = object_->GetChild("TransitionSequence")) clouds->SetRenderOrder(draw_layers::kWindows);
     if (zun::ObjectPtr container = object_->GetChild(kHUDContainer)) {
+        container->SetRenderOrder(draw_layers::kScreen);
         hud_ = zun::CreateObject(ui::kHUDModel);
         if (hud_) {
             hud_->AttachTo(*container);
@@ -249,6 +253,7 @@ void GameLobby::Setup(LobbySetup setup) {
     BuildStateMachine();
 
     modal_root_ = zun::Object::Create(kModalRoot);
+    modal_root_->SetRenderOrder(draw_layers::kWindows);
     modal_root_->AttachTo(*object_);
 
     attributes_manager_ = MakeBaseOwnerAttributesManager(owners::kPlayer, setup_.saved_state, *server_);

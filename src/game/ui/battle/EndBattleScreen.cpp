@@ -4,6 +4,9 @@
 #include "game/common/SceneUtilities.h"
 #include "game/ui/battle/Parts.h"
 #include "game/ui/kit/ObjectContainer.h"
+#include "game/world/entity/Unit.h"
+#include "toolbox/Helpers.h"
+#include "toolbox/TextFunctions.h"
 #include "zun/animation/Timeline.h"
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
@@ -27,6 +30,7 @@ constexpr const char* kRewardsTitle = "RewardsTitle";
 constexpr const char* kNoLosses = "NoLosses";
 constexpr const char* kLossesTitle = "LossesTitle";
 constexpr const char* kLossesContainer = "LossesContainer";
+constexpr const char* kSummary = "Summary";
 constexpr const char* kRewardParticles = "Common/ParticleSystem/Reward";
 constexpr double kSparkleEmission = 10000;
 constexpr double kSparkleLife = 0.1;
@@ -111,6 +115,7 @@ void EndBattleScreen::ShowOutcome(bool victory) {
         component->SetColor(victory ? kVictoryColor : kDefeatColor);
     }
     if (zun::ObjectPtr glow = object_->GetChild(kTextGlow)) glow->RenderSwitch().Set(victory);
+    UpdateSummary();
     zun::ObjectPtr rewards = object_->GetChild(kRewardsContainer);
     ShowLootHeading(victory && rewards && rewards->GetChildCount() > 0);
     zun::ObjectPtr losses = object_->GetChild(kLossesContainer);
@@ -143,8 +148,12 @@ void EndBattleScreen::AddLoss(const zun::ObjectPtr& unit_image, int lost) {
         unit_image->UpdateSwitch().Set(false);
         unit_image->InputSwitch().Set(false);
     }
+    Unit* unit = unit_image ? GetUnit(*unit_image) : nullptr;
+    const std::string name = unit ? unit->GetNameToDisplay() : "";
+    lost_.push_back(name.empty() ? zun::FormatNumber(lost) : zun::FormatNumber(lost) + " " + toolbox::L(name));
     script->SetObjectAsImage(unit_image);
     script->SetText(zun::FormatNumber(lost));
+    UpdateSummary();
 }
 
 void EndBattleScreen::AddReward(const std::string& resource, double amount) {
@@ -157,6 +166,23 @@ void EndBattleScreen::AddReward(const std::string& resource, double amount) {
     script->SetObjectAsImage(CreatePictureObject("UI/HUD/" + resource + "/Icon", {kRewardIconSize, kRewardIconSize}));
     script->SetText(zun::FormatNumber(amount));
     ShowLootHeading(true);
+    won_.push_back(zun::FormatNumber(amount) + " " + toolbox::L(resource));
+    UpdateSummary();
+}
+
+void EndBattleScreen::UpdateSummary() {
+    zun::ObjectPtr line = object_->GetChild(kSummary);
+    auto* text = line ? line->GetComponent<zun::Text>() : nullptr;
+    if (!text) return;
+    std::vector<std::string> won = won_;
+    if (chest_offered_) won.push_back(toolbox::L("BattleSummaryChest"));
+    const std::string won_part =
+        won.empty() ? toolbox::L("BattleSummaryNothingWon")
+                    : toolbox::GetTextWithSubstitutedValues(toolbox::L("BattleSummaryWon"), {toolbox::JoinAsList(won)});
+    const std::string lost_part = lost_.empty() ? toolbox::L("BattleSummaryNothingLost")
+                                                : toolbox::GetTextWithSubstitutedValues(toolbox::L("BattleSummaryLost"),
+                                                                                        {toolbox::JoinAsList(lost_)});
+    text->SetText(toolbox::GetTextWithSubstitutedValues(toolbox::L("BattleSummary"), {won_part, lost_part}));
 }
 
 void EndBattleScreen::SetNoLossesShown(bool shown) {
@@ -194,6 +220,8 @@ void EndBattleScreen::OfferChest(std::function<void()> on_open) {
     zun::ObjectPtr chest = object_->GetChild(kChest);
     if (!chest) return;
     on_chest_open_ = std::move(on_open);
+    chest_offered_ = true;
+    UpdateSummary();
     SetReturnButtonVisible(false);
     SetChestButtonVisible(true);
     zun::Object* target = chest.get();

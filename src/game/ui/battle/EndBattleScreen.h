@@ -3,13 +3,15 @@
 // enemy base's "BaseUI", fills it and binds its buttons; a click on the chest opens the chest reward window.
 //
 // Children: "Text" (the outcome), "TextGlow" (the glow behind it, not drawn after a defeat), "ReturnButton",
-// "Chest", "RewardsContainer" and "LossesContainer" (each an `ObjectContainer` of `ImageText` cells). The model shows
-// "ReturnButton" and hides "Chest" and "NoLosses", the note that takes the place of an empty losses row.
+// "Chest", "RewardsContainer" and "LossesContainer" (each an `ObjectContainer` of `ImageText` cells), and "Summary",
+// the line that says in words what was won (the liquids, and the chest when there is one) and what was lost. The model
+// shows "ReturnButton" and hides "Chest" and "NoLosses", the note that takes the place of an empty losses row.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/common/Effects.h"
 #include "zun/scene/Object.h"
@@ -51,7 +53,8 @@ public:
     // and with the other sound, the losses moved up into the loot's place. With no loss listed by then, the losses'
     // row says that none was lost.
     void ShowOutcome(bool victory);
-    // One cell per lost unit scheme: the unit's model as the picture and the number lost.
+    // One cell per lost unit scheme: the unit's model as the picture and the number lost; the summary names a unit
+    // by its display name.
     void AddLoss(const zun::ObjectPtr& unit_image, int lost);
     // One cell per resource won: its HUD icon fitted into 180 x 180 and the amount.
     void AddReward(const std::string& resource, double amount);
@@ -68,12 +71,17 @@ private:
     void SetNoLossesShown(bool shown);
     void ShowLootHeading(bool shown);
     void StopChestPulse();
+    void UpdateSummary();
 
     std::function<void()> on_return_;
     std::function<void()> on_chest_open_;
     Remover stop_chest_pulse_;
     // How far a defeat has moved the losses up into the loot's place.
     std::optional<double> losses_raised_;
+    // The summary's parts, in the order the screen was filled.
+    std::vector<std::string> won_;
+    std::vector<std::string> lost_;
+    bool chest_offered_ = false;
 };
 
 }  // namespace game::ui

@@ -396,7 +396,8 @@ void BuildMenu::Buy(const UnitScheme& scheme, const BuildCostList& price, const 
     BuildCostList charged = gem_cost;
     if (check.available) charged.insert(charged.end(), check.available->begin(), check.available->end());
     auto spend = callbacks_.SpendResources;
-    callbacks_.OnNotEnoughResources(gems, gem_cost, [spend, confirm, scheme, check, charged]() {
+    const GemPurchase purchase{.item = name, .missing = check.missing.value_or(BuildCostList{})};
+    callbacks_.OnNotEnoughResources(gems, gem_cost, purchase, [spend, confirm, scheme, check, charged]() {
         if (check.available && spend) spend(*check.available);
         if (confirm) confirm(BuildOrder{scheme, true, charged});
     });

@@ -48,9 +48,8 @@ struct BuildMenuCallbacks {
     std::function<std::pair<int, BuildCostList>(const BuildCostList& missing)> GetGemCostByMissingResources;
     std::function<void(const BuildCostList& cost)> SpendResources;
     std::function<BuildResourceCheck(const BuildCostList& cost)> CheckIfEnoughResources;
-    // Offers the gems; `on_gem_spend_confirm` runs only once they are paid.
-    std::function<void(int gems, const BuildCostList& gem_cost, std::function<void()> on_gem_spend_confirm)>
-        OnNotEnoughResources;
+    // Offers the gems; the continuation runs only once they are paid.
+    NotEnoughResourcesOffer OnNotEnoughResources;
     std::function<bool(const std::string& platform)> IsPlatformQuantityLimitReached;
     std::function<bool(const std::string& platform)> CheckIfConstructionRequirementsMet;
     std::function<int(const std::string& platform)> GetUnitsQuantityByPlatform;

@@ -84,7 +84,8 @@ void BuildMenuDemo::Init(zun::Object& object) {
         const int gems = std::max(1, static_cast<int>(total / 20));
         return std::pair<int, BuildCostList>{gems, {{"Gem", static_cast<double>(gems)}}};
     };
-    c.OnNotEnoughResources = [this](int gems, const BuildCostList& gem_cost, std::function<void()> on_confirm) {
+    c.OnNotEnoughResources = [this](int gems, const BuildCostList& gem_cost, const GemPurchase&,
+                                    std::function<void()> on_confirm) {
         zun::Log(fmt::format("Build menu demo: offered {} gems", gems));
         if (holdings_["Gem"] < gems) return;
         for (const BuildCost& each : gem_cost) holdings_[each.resource] -= each.value;

@@ -171,7 +171,8 @@ void ShelveList::Buy(const ShelveEntry& entry, const BuildCostList& price, const
                                       : std::pair<int, BuildCostList>{0, {}};
     if (!callbacks.OnNotEnoughResources) return;
     const std::optional<BuildCostList> payable = check.available;
-    callbacks.OnNotEnoughResources(gems, gem_cost, [callbacks, payable, entry] {
+    const GemPurchase purchase{.item = entry.scheme.platform.value_or(""), .missing = missing};
+    callbacks.OnNotEnoughResources(gems, gem_cost, purchase, [callbacks, payable, entry] {
         if (payable && !payable->empty() && callbacks.SpendResources) callbacks.SpendResources(*payable);
         if (callbacks.RemovePlatformFromShelve) callbacks.RemovePlatformFromShelve(entry.id);
         if (callbacks.PlatformWasSelected) callbacks.PlatformWasSelected(entry.scheme);

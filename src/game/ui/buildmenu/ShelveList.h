@@ -39,7 +39,7 @@ struct ShelveListCallbacks {
     std::function<void(const BuildCostList& cost)> SpendResources;
     std::function<BuildCostList(const UnitScheme& scheme, int quantity)> GetResourceCostByUnitScheme;
     std::function<std::pair<int, BuildCostList>(const BuildCostList& missing)> GetGemCostByMissingResources;
-    std::function<void(int gems, const BuildCostList& gem_cost, std::function<void()> on_paid)> OnNotEnoughResources;
+    NotEnoughResourcesOffer OnNotEnoughResources;
     std::function<void(const std::string& id)> RemovePlatformFromShelve;
     std::function<void(std::function<void()> on_confirm)> ShowRemovePlatformConfirmWindow;
     std::function<bool(const std::string& platform)> IsPlatformQuantityLimitReached;

@@ -156,6 +156,11 @@ void IslandRolling::StartTileCover(zun::Vector offset_i, zun::Vector offset_j) {
     tiles->AttachTo(*object_);
     const zun::Vector step_i = Normalised(offset_i) * kTileSize;
     const zun::Vector step_j = Normalised(offset_j) * kTileSize;
+    // The cover's middle tile, (3, 3), over the island's place, whichever way the grid's axes run.
+    if (zun::ObjectPtr island = object_->GetChild("BlackIsland")) {
+        const double middle = (kTilesPerSide + 1) / 2;
+        tiles->SetPosition(island->GetPosition() - step_i * (middle - 1) - step_j * middle);
+    }
     tiles_shown_ = 0;
     tiles_gone_ = 0;
     constexpr int kTiles = kTilesPerSide * kTilesPerSide;

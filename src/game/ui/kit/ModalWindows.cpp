@@ -2,8 +2,12 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
+#include <vector>
+
 #include "toolbox/Assertions.h"
 #include "toolbox/Helpers.h"
+#include "toolbox/TextFunctions.h"
 #include "zun/core/Format.h"
 #include "zun/core/Log.h"
 #include "zun/scene/Button.h"
@@ -88,6 +92,25 @@ void ConfirmGemSpendWindow::Setup(const std::string& spend_type, double gem_valu
     SetOnChildClick("GemsButton", CloseThen(GetWeakObject(), std::move(on_resources_buy)));
     SetOnChildClick("Fade", CloseThen(GetWeakObject(), on_dismiss));
     SetOnChildClick("CloseButton", CloseThen(GetWeakObject(), std::move(on_dismiss)));
+}
+
+std::string DescribeGemPurchase(const GemPurchase& purchase) {
+    if (purchase.item.empty()) return "";
+    std::string item = toolbox::L(purchase.item);
+    if (purchase.level)
+        item = toolbox::GetTextWithSubstitutedValues(toolbox::L("GemPurchase_Level"), {item, *purchase.level});
+    std::vector<std::string> amounts;
+    for (const BuildCost& cost : purchase.missing) {
+        if (cost.value <= 0) continue;
+        amounts.push_back(fmt::format("{} {}", zun::FormatNumber(std::ceil(cost.value)), toolbox::L(cost.resource)));
+    }
+    if (amounts.empty()) return item;
+    return toolbox::GetTextWithSubstitutedValues(toolbox::L("GemPurchase_Missing"),
+                                                 {item, toolbox::JoinAsList(amounts)});
+}
+
+void ConfirmGemSpendWindow::SetPurchase(const GemPurchase& purchase) {
+    SetChildText("Purchase", DescribeGemPurchase(purchase));
 }
 
 void NotEnoughGemsWindow::Setup(std::function<void()> open_shop_window) {

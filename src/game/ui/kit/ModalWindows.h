@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/ui/kit/BasicModalWindow.h"
+#include "game/ui/kit/PriceList.h"
 
 namespace game::ui {
 
@@ -40,8 +41,13 @@ public:
                std::optional<std::string> refuse_button_text = std::nullopt);
 };
 
+// "Hovercraft: 120 Blue Liquid and 30 Red Liquid missing"; the item alone without a shortage; nothing without an item.
+std::string DescribeGemPurchase(const GemPurchase& purchase);
+
 class ConfirmGemSpendWindow : public BasicModalWindow {
 public:
+    // Says under the description what the gems buy ("Purchase"); without it the line stays empty.
+    void SetPurchase(const GemPurchase& purchase);
     // Shows `gem_value` and the text of the key `spend_type` + "_Description" ("GemSpend", "NotEnoughResources",
     // "ProcessRunning"). "GemsButton" starts the close and calls `on_resources_buy` at once; the backdrop "Fade" and
     // "CloseButton" start the close and call `on_dismiss`, for an opener that must undo a charge made beforehand.

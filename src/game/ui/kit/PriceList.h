@@ -2,6 +2,7 @@
 // with their amounts, red where the player lacks them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,17 @@ struct BuildCost {
     bool operator==(const BuildCost&) const = default;
 };
 using BuildCostList = std::vector<BuildCost>;
+
+// What a payment in gems for missing liquid buys: the building or unit (its platform's name, a text key, and the level
+// for an upgrade) and how much of each liquid the gems stand in for.
+struct GemPurchase {
+    std::string item;
+    std::optional<int> level;
+    BuildCostList missing;
+};
+// Offers the gems of a shortage in the window "NotEnoughResources"; `on_paid` runs only once they are paid.
+using NotEnoughResourcesOffer = std::function<void(int gems, const BuildCostList& gem_cost, const GemPurchase& purchase,
+                                                   std::function<void()> on_paid)>;
 
 // The answer of a resource test: enough or not; the missing amounts (absent when none is short); what the player can
 // pay of the price (absent for an empty price).

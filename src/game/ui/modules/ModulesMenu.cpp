@@ -6,6 +6,7 @@
 
 #include "game/common/SceneUtilities.h"
 #include "game/common/Shadow.h"
+#include "game/common/WorldMarkers.h"
 #include "game/ui/kit/ComponentHeader.h"
 #include "game/ui/kit/UIComposers.h"
 #include "game/ui/kit/UIFactories.h"
@@ -395,7 +396,7 @@ void ModulesMenu::SelectObject(const zun::ObjectPtr& picture) {
     zun::ObjectPtr content = object_->GetChild("Content");
     if (!fade || !content) return;
     picture->InputSwitch().Set(false);
-    picture->SetRenderOrder(fade->GetRenderOrder() + 1);
+    picture->SetRenderOrder(GetEffectiveRenderOrder(*fade) + 1);
     fade->RenderSwitch().Set(true);
     fade->InputSwitch().Set(true);
     zun::ObjectPtr panel = zun::Object::Create(kObjectUI);

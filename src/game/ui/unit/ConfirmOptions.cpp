@@ -157,7 +157,10 @@ void ConfirmOptions::ShowTimedOption() {
             confirm();
             return;
         }
-        callbacks.OnNotEnoughResources(gems, gem_cost, confirm);
+        const UnitScheme designed = callbacks.GetDesignedScheme ? callbacks.GetDesignedScheme() : UnitScheme{};
+        callbacks.OnNotEnoughResources(
+            gems, gem_cost,
+            GemPurchase{.item = designed.platform.value_or(""), .missing = test.missing.value_or(CostRows{})}, confirm);
     });
 }
 

@@ -30,7 +30,7 @@ struct ConfirmOptionsCallbacks {
     std::function<std::pair<int, CostRows>(const CostRows& missing)> GetGemCostDataByMissingResources;
     std::function<ResourceTest(const CostRows& cost)> CheckIfEnoughResources;
     // The gem window "NotEnoughResources": the continuation once the gems are spent.
-    std::function<void(int gems, const CostRows& gem_cost, std::function<void()> on_paid)> OnNotEnoughResources;
+    NotEnoughResourcesOffer OnNotEnoughResources;
     std::function<void(const CostRows& cost)> SpendResources;
     // The gem window "GemSpend", the same way.
     std::function<void(int gems, const CostRows& gem_cost, std::function<void()> on_paid)> ConfirmGemSpend;

@@ -40,7 +40,7 @@ struct UnitDesignCallbacks {
     std::function<ResourceTest(const CostRows& cost)> CheckIfEnoughResources;
     std::function<void(const CostRows& cost)> SpendResources;
     std::function<void(int gems, const CostRows& gem_cost, std::function<void()> on_paid)> ConfirmGemSpend;
-    std::function<void(int gems, const CostRows& gem_cost, std::function<void()> on_paid)> OnNotEnoughResources;
+    NotEnoughResourcesOffer OnNotEnoughResources;
 };
 
 class UnitDesign : public WorldSpaceUI {

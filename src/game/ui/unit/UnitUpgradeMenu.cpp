@@ -255,7 +255,8 @@ void UnitUpgradeMenu::OnTimedPressed(const Offer& offer) {
         confirm();
         return;
     }
-    callbacks_.OnNotEnoughResources(gems, gem_cost, confirm);
+    callbacks_.OnNotEnoughResources(
+        gems, gem_cost, GemPurchase{.item = held.platform, .level = held.next_level, .missing = missing}, confirm);
 }
 
 void UnitUpgradeMenu::ConfirmUpgrade(UpgradeDecision decision) {

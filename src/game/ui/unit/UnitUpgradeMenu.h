@@ -37,7 +37,7 @@ struct UnitUpgradeCallbacks {
     // The gem window "GemSpend": the continuation runs once the gems are spent.
     std::function<void(int gems, const CostRows& gem_cost, std::function<void()> on_paid)> ConfirmGemSpend;
     // The gem window "NotEnoughResources", the same way.
-    std::function<void(int gems, const CostRows& gem_cost, std::function<void()> on_paid)> OnNotEnoughResources;
+    NotEnoughResourcesOffer OnNotEnoughResources;
 };
 
 // What the opener does with a choice: the upgrade, then `on_upgrade_approved` when it goes ahead (a timed upgrade's

@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "game/common/WorldMarkers.h"
 #include "game/world/entity/Entity.h"
 #include "game/world/entity/UnitScheme.h"
 #include "zun/math/Vector.h"
@@ -51,7 +52,7 @@ public:
     static constexpr double kDefaultTargetScale = 1.8;
     static constexpr zun::Vector kUnitMaxSize{1200, 1000};
     static constexpr double kZoomTime = 0.6;
-    static constexpr int kContentRenderOrder = 1;
+    static constexpr int kContentRenderOrder = draw_layers::kScreenContent;
 
     // ---- Opening and closing
     // Zooms onto the unit; `on_finish` runs at the end of the camera move, before the blur and before the real unit

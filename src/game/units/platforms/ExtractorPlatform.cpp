@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/WorldMarkers.h"
 #include "game/world/entity/CommonServices.h"
 #include "toolbox/TextFunctions.h"
 #include "zun/animation/CustomUpdate.h"
@@ -25,6 +26,7 @@ void Component_ExtractorPlatform::Init(zun::Object& object) {
     if (!collect_icon_) collect_icon_ = zun::Object::Create("CollectIcon");
     collect_icon_->SetName("CollectIcon");
     collect_icon_->AttachTo(object);
+    MarkAsWorldMarker(*collect_icon_);
     SetCollectIconShown(false);
 }
 

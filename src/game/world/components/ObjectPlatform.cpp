@@ -6,6 +6,7 @@
 #include "game/common/ParticleCarrier.h"
 #include "game/common/ProgressBar.h"
 #include "game/common/SceneUtilities.h"
+#include "game/common/WorldMarkers.h"
 #include "game/world/components/NotificationsContainer.h"
 #include "game/world/components/ObjectModule.h"
 #include "game/world/components/PlatformLook.h"
@@ -484,6 +485,7 @@ void ObjectPlatform::AddNotification(std::string_view id, const zun::ObjectPtr& 
         notifications_ = zun::CreateObject(kNotificationsContainerModel);
         if (!notifications_) return;
         if (states) notifications_->AttachTo(*states);
+        MarkAsWorldMarker(*notifications_);
     }
     if (auto* container = notifications_->GetScript<INotificationsContainer>()) container->TryAdd(id, icon);
 }

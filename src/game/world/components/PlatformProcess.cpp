@@ -4,6 +4,7 @@
 
 #include "game/common/ProgressBarWithText.h"
 #include "game/common/RealtimeTimer.h"
+#include "game/common/WorldMarkers.h"
 #include "zun/animation/CustomUpdate.h"
 
 namespace game {
@@ -30,6 +31,7 @@ std::function<void()> StartPlatformProcess(zun::Object& platform, const Platform
     if (!bar) bar = zun::Object::Create("ProgressBarWithText");
     bar->AttachTo(platform);
     bar->SetPosition(kProcessBarPosition);
+    MarkAsWorldMarker(*bar);
     auto* bar_script = bar->GetScript<ProgressBarWithText>();
     if (zun::ObjectPtr icon = zun::CreateObject(look.icon_model)) {
         icon->SetName(look.icon_name);

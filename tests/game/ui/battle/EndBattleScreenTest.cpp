@@ -184,7 +184,9 @@ TEST_F(ChestRewardWindowTest, TheEndScreenOffersTheChestOnceAndShowsTheWayHomeAf
     EXPECT_FALSE(screen_object->GetChild("RewardsTitle")->IsRendered());
     // Nothing lost: the note stands in the losses' row until a loss comes.
     EXPECT_TRUE(screen_object->GetChild("NoLosses")->IsRendered());
+    EXPECT_EQ(TextOf(*screen_object, "Summary"), "Nothing won. Nothing lost.");
     screen->AddLoss(zun::Object::Create("Unit"), 2);
+    EXPECT_EQ(TextOf(*screen_object, "Summary"), "Nothing won. Lost: 2.");
     EXPECT_FALSE(screen_object->GetChild("NoLosses")->IsRendered());
     EXPECT_EQ(TextOf(*screen_object, "LossesContainer->ImageText->Text"), "2");
     // The losses stand where the loot would; a victory's loot heading comes with its first reward.
@@ -200,10 +202,13 @@ TEST_F(ChestRewardWindowTest, TheEndScreenOffersTheChestOnceAndShowsTheWayHomeAf
     EXPECT_GT(screen_object->GetChild("LossesTitle")->GetPosition().y, raised.y);
     screen->AddReward("RedLiquid", 10);
     EXPECT_TRUE(screen_object->GetChild("RewardsTitle")->IsRendered());
+    EXPECT_EQ(TextOf(*screen_object, "Summary"), "Won: 420 Blue Liquid and 10 Red Liquid. Lost: 2.");
 
     int opened = 0, returned = 0;
     screen->SetOnReturn([&] { ++returned; });
     screen->OfferChest([&] { ++opened; });
+    EXPECT_EQ(TextOf(*screen_object, "Summary"),
+              "Won: 420 Blue Liquid, 10 Red Liquid and a chest of module cards. Lost: 2.");
     screen->Enter();
     Wait(1.1);
     EXPECT_EQ(screen_object->GetPosition(), zun::Vector(1024, 768));

@@ -6,6 +6,7 @@
 
 #include "game/ui/UiFixture.h"
 #include "game/ui/buildmenu/BuildMenu.h"
+#include "game/ui/kit/ModalWindows.h"
 #include "game/ui/unit/ParametersEditor.h"
 #include "zun/scene/Application.h"
 #include "zun/scene/Rectangle.h"
@@ -152,8 +153,10 @@ protected:
         c.GetGemCostByMissingResources = [](const BuildCostList&) {
             return std::pair<int, BuildCostList>{3, {{"Gem", 3}}};
         };
-        c.OnNotEnoughResources = [this](int gems, const BuildCostList&, std::function<void()> on_confirm) {
+        c.OnNotEnoughResources = [this](int gems, const BuildCostList&, const GemPurchase& purchase,
+                                        std::function<void()> on_confirm) {
             offered_gems_ = gems;
+            purchase_ = purchase;
             gem_confirm_ = std::move(on_confirm);
         };
         menu_->Setup(std::move(c));
@@ -182,6 +185,7 @@ protected:
     bool has_space_ = true;
     bool two_liquids_ = false;
     int unit_clicks_ = 0, no_space_ = 0, closed_ = 0, shown_ = 0, offered_gems_ = 0;
+    GemPurchase purchase_;
     std::function<void()> gem_confirm_;
     std::vector<BuildCostList> spent_;
     std::vector<BuildOrder> orders_;
@@ -287,6 +291,14 @@ TEST_F(BuildMenuTest, ATapChecksTheHoldingsOfItsMomentNotThoseTheCardWasShownWit
     Tap(*Card("ExtractorBlue"));
     EXPECT_TRUE(spent_.empty()) << "nothing is spent past what is there";
     EXPECT_EQ(offered_gems_, 3);
+    // The window says what the gems buy.
+    EXPECT_EQ(purchase_.item, "ExtractorBlue");
+    EXPECT_EQ(purchase_.missing, (BuildCostList{{"BlueLiquid", 70}}));
+    EXPECT_EQ(DescribeGemPurchase(purchase_), "Blue Extractor: 70 Blue Liquid missing");
+    EXPECT_EQ(DescribeGemPurchase({.item = "Hovercraft",
+                                   .level = 2,
+                                   .missing = {{"BlueLiquid", 119.2}, {"RedLiquid", 30}, {"GreenLiquid", 4}}}),
+              "Hovercraft, level 2: 120 Blue Liquid, 30 Red Liquid and 4 Green Liquid missing");
     ASSERT_TRUE(gem_confirm_);
     gem_confirm_();
     EXPECT_EQ(spent_, (std::vector<BuildCostList>{{{"BlueLiquid", 30}}}));

@@ -41,7 +41,7 @@ protected:
                     return std::pair<int, BuildCostList>{7, {{"Gem", 7}}};
                 },
             .OnNotEnoughResources =
-                [this](int gems, const BuildCostList&, std::function<void()> on_paid) {
+                [this](int gems, const BuildCostList&, const GemPurchase&, std::function<void()> on_paid) {
                     calls_.push_back("gems " + std::to_string(gems));
                     on_paid();
                 },

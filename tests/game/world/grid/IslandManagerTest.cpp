@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "game/world/components/ObjectPlatform.h"
 #include "game/world/grid/IslandFixture.h"
 #include "zun/core/Random.h"
 #include "zun/data/Model.h"
@@ -12,6 +13,10 @@ namespace game::testing {
 namespace {
 
 const std::vector<std::string> kSettings = {"Island1", "Island2", "Island3"};
+
+bool Overlap(const CellsRange& a, const CellsRange& b) {
+    return a.start.i <= b.finish.i && b.start.i <= a.finish.i && a.start.j <= b.finish.j && b.start.j <= a.finish.j;
+}
 
 class IslandLayoutTest : public IslandTest {
 protected:
@@ -74,12 +79,16 @@ protected:
                 EXPECT_GE(manager->GetBridgesAroundIsland(*GetUnit(island)).ConnectedSides(), 1);
             }
         }
-        // Nothing overlaps (but an extractor on its deposit), no building stands on water.
+        // Nothing overlaps (but an extractor on its deposit), no building stands on water or on a bridge.
         int building_count = 0;
         std::vector<CellsRange> extractors;
         for (Unit* unit : grid->GetAllUnitsInGrid()) {
             if (unit->GetCategory() != UnitCategory::Building) continue;
             EXPECT_FALSE(grid->HasIntersectionWithDisabledCells(*unit)) << zun::ToString(grid->GetUnitCell(*unit));
+            for (const UnitObject& bridge : bridges) {
+                EXPECT_FALSE(Overlap(RangeOf(bridge), *grid->GetUnitRange(*unit)))
+                    << "a building at " << zun::ToString(grid->GetUnitCell(*unit)) << " stands on a bridge";
+            }
             if (IsExtractor(*unit)) {
                 extractors.push_back(*grid->GetUnitRange(*unit));
             } else {
@@ -347,6 +356,28 @@ TEST_F(IslandLayoutTest, ABridgeLyingARowOnAnIslandLeavesThatIslandItsLand) {
         ASSERT_TRUE(manager->ReplaceIsland("Island3"));
         ExpectSoundLayout(0, 0, "after the replacement");
     }
+}
+
+TEST_F(IslandLayoutTest, NewBuildingsAreNeverPlacedOnABridge) {
+    // The search starts on the bridge, as it does after a building was dragged there: every footprint it answers is
+    // on an island, and troops still cross.
+    ResetBase();
+    Create("Units/TerrainObjects/GrassIsland1", {50, 50});                    // j 39 to 62
+    Create("Units/TerrainObjects/Island1", {50, 79});                         // j 69 to 90
+    UnitObject bridge = Create("Units/TerrainObjects/BridgeLeft", {50, 65});  // j 63 to 68
+    ASSERT_EQ(RangeOf(bridge), CellsRange({48, 63}, {53, 68}));
+    for (CellIndex size : {CellIndex{2, 2}, CellIndex{4, 4}, CellIndex{3, 3}}) {
+        for (int k = 0; k < 12; ++k) {
+            std::optional<CellIndex> cell =
+                grid->GetFreeCellIndexForObjectWithSize(size, CellIndex{50, 65}, nullptr, false);
+            ASSERT_TRUE(cell);
+            UnitObject building = Build("Tower", *cell);
+            ASSERT_FALSE(Overlap(RangeOf(bridge), RangeOf(building))) << zun::ToString(*cell);
+        }
+    }
+    zun::GridPath across = grid->GetPathTo(1, {50, 55}, {50, 75}, GetGroundCellCosts());
+    ASSERT_FALSE(across.empty());
+    EXPECT_EQ(across.back(), (CellIndex{50, 75}));
 }
 
 TEST(BridgeWindowsTest, TypeFollowsTheLargerDifferenceAndWindowsTheSharedWidth) {
