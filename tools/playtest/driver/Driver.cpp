@@ -19,6 +19,7 @@
 #include "app/host/Host.h"
 #include "game/common/InputGate.h"
 #include "game/tutorial/TutorialTracker.h"
+#include "playtest/driver/Commands.h"
 #include "playtest/driver/ServerGate.h"
 #include "playtest/driver/ShownObjects.h"
 #include "toolbox/console/Console.h"
@@ -86,11 +87,7 @@ constexpr const char* kWaysOut[] = {
 // How far one drag of `way-home` scrolls a row towards an arrow that has gone out of sight.
 constexpr double kWayHomeScrollReach = 600;
 
-// What fails a command; the driver reports it with the line.
-class CommandFailed : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+}  // namespace
 
 std::optional<double> ParseNumber(const std::string& text) {
     double value = 0;
@@ -108,6 +105,8 @@ double Number(const ScenarioLine& line, std::size_t index) {
 std::int64_t FramesFor(double seconds) {
     return std::llround(seconds / Driver::kFrameTime);
 }
+
+namespace {
 
 std::string Indented(const std::string& text) {
     std::string out;
@@ -184,6 +183,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
         {"server", "w|n", &Driver::SetServerState},
         {"await-server", "w|n", &Driver::AwaitServer},
         {"mark", "t", &Driver::Mark},
+        {"first-hour", "|n", &Driver::FirstHour},
         {"include", "w", nullptr},
     };
     return commands;
@@ -770,8 +770,10 @@ std::optional<Vector> Driver::FindAnyTapPoint(int tries) {
 }
 
 void Driver::WayHome(const ScenarioLine& line) {
-    const std::string& path = line.words[1];
-    double seconds = line.words.size() > 2 ? Number(line, 2) : kDefaultWayHomeSeconds;
+    ReturnTo(line.words[1], line.words.size() > 2 ? Number(line, 2) : kDefaultWayHomeSeconds);
+}
+
+void Driver::ReturnTo(const std::string& path, double seconds) {
     std::uint64_t deadline = frames_ + static_cast<std::uint64_t>(FramesFor(seconds));
     std::vector<std::string> taken;
     auto tap_on = [&](const ObjectPtr& object, const std::string& name) {

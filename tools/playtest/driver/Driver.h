@@ -37,6 +37,8 @@ class Object;
 namespace playtest {
 
 class ServerGate;
+struct HourStep;
+struct HourFigures;
 
 class Driver {
 public:
@@ -112,7 +114,18 @@ private:
     // A point where one of the shown things that take input (up to `tries` of them, from a random one on) takes a tap.
     std::optional<zun::Vector> FindAnyTapPoint(int tries);
     void WayHome(const ScenarioLine& line);
+    // `way-home`'s walk: back to the path by a player's means within the time, else a dead end.
+    void ReturnTo(const std::string& path, double seconds);
     void Stats(const ScenarioLine& line);
+
+    // `first-hour`: a new player's economy, played by a small policy (FirstHour.cpp).
+    void FirstHour(const ScenarioLine& line);
+    void CollectLiquids(HourFigures& figures);
+    // " NAME=AMOUNT/CAPACITY" for each of the player's holdings.
+    std::string Holdings();
+    bool MakeStep(const HourStep& step, HourFigures& figures);
+    bool PlayRankedBattle();
+    bool LandSquad();
 
     void OnLog(bool error, std::string_view line);
 
