@@ -241,6 +241,8 @@ void Driver::FirstHour(const ScenarioLine& line) {
         }
         if (!affordable.empty() && waiting_since >= 0) {
             figures.longest_wait = std::max(figures.longest_wait, now() - waiting_since);
+            out_ << fmt::format("first-hour: {} s: waited {} s for {}\n", std::lround(now()),
+                                std::lround(now() - waiting_since), affordable.front().Name());
             waiting_since = -1;
         } else if (affordable.empty() && waiting_since < 0) {
             waiting_since = now();
