@@ -247,7 +247,7 @@ TEST_F(BaseTest, AResumedUpgradeTellsTheSystemsOfItsStartAndItsFinish) {
         double started_ago;
         bool finished_while_away;
     };
-    // A tower of level 2 takes level 3's 900 s to go up.
+    // A tower of level 2 takes level 3's 300 s to go up.
     for (const Case& c : {Case{1, false}, Case{1000, true}}) {
         const std::int64_t start = static_cast<std::int64_t>(toolbox::GetTimeInSeconds() - c.started_ago);
         MakeBase(Records(R"(<Item ModelPath="Units/TerrainObjects/GrassIsland1" I="80" J="80"/>
@@ -256,7 +256,7 @@ TEST_F(BaseTest, AResumedUpgradeTellsTheSystemsOfItsStartAndItsFinish) {
         ASSERT_EQ(recorder->upgrade_starts, (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start)}));
         if (c.finished_while_away) {
             EXPECT_EQ(recorder->upgrade_finishes,
-                      (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start + 900)}));
+                      (std::vector<std::optional<TimeStamp>>{static_cast<TimeStamp>(start + 300)}));
             EXPECT_EQ(GetUnit(UnitsNamed("Tower").at(0))->GetPlatform()->GetLevel(), 3);
         } else {
             EXPECT_TRUE(recorder->upgrade_finishes.empty());
