@@ -1,11 +1,14 @@
 // `first-hour`: a new player's economy over the first hour of game time, played by a small policy through the game's
 // own menus. At every look it collects the extractors whose liquid has room in the storages; then, when the liquids
 // pay for something and the base runs no construction or upgrade, it makes the cheapest useful build (a card of the
-// build menu) or upgrade (the upgrade screen's timed upgrade); when nothing is affordable, it plays a ranked battle:
-// the battle button, the first landing point outside the no-landing zone, and the way home once the battle is over.
+// build menu) or upgrade (the upgrade screen's timed upgrade). Otherwise (nothing affordable, or the one process
+// busy) it tops up the hovercraft's troops where the liquids pay for a load and plays a ranked battle once they are
+// aboard: the battle button, the first landing point outside the no-landing zone, and the way home at the end.
 //
 // It prints one line of figures and fails when they are out of bounds: fewer builds and upgrades than the hour should
-// bring, a liquid that nothing was bought with, or a stretch with nothing affordable longer than a player waits.
+// bring, a liquid that no build or upgrade was paid with, or a stretch with nothing affordable longer than a player
+// waits. Such a stretch lasts from the look that finds nothing affordable to the look that finds something again,
+// battles included; a busy process is a wait for time, not for liquid, and does not count.
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -157,11 +160,11 @@ void ReinforceTroops(game::Base& base, std::map<std::string, double>& spent) {
 struct HourStep {
     bool upgrade = false;
     std::string platform;
-    std::string tab;         // the build menu's tab of a new unit
-    zun::WeakObject unit;    // the unit to upgrade
-    int level = 1;           // the level that the step makes
+    std::string tab;       // the build menu's tab of a new unit
+    zun::WeakObject unit;  // the unit to upgrade
+    int level = 1;         // the level that the step makes
     game::ui::BuildCostList cost;
-    double total = 0;        // of the liquids and gems in the cost, the measure of "cheapest"
+    double total = 0;  // of the liquids and gems in the cost, the measure of "cheapest"
 
     std::string Key() const {
         return upgrade ? fmt::format("upgrade {} {}", platform, static_cast<const void*>(unit.lock().get()))
@@ -177,7 +180,7 @@ struct HourFigures {
     double longest_wait = 0;
     std::map<std::string, double> spent;
     std::map<std::string, double> collected;
-    std::map<std::string, double> troops;  // spent on troops
+    std::map<std::string, double> troops;    // spent on troops
     std::map<std::string, double> retry_at;  // step key: game time
 };
 
@@ -261,7 +264,7 @@ void Driver::FirstHour(const ScenarioLine& line) {
             continue;
         }
         // Nothing to buy, or the builders busy: a battle brings liquid meanwhile, once the hovercraft carry troops.
-        if (affordable.empty()) ReinforceTroops(*base, figures.troops);
+        ReinforceTroops(*base, figures.troops);
         if (TroopsReady(*base) > 0) {
             ++figures.battles;
             const bool victory = PlayRankedBattle();
@@ -283,9 +286,10 @@ void Driver::FirstHour(const ScenarioLine& line) {
         spent += fmt::format(" {}={}", liquid, zun::FormatNumber(std::round(figures.spent[liquid])));
         collected += fmt::format(" {}={}", liquid, zun::FormatNumber(std::round(figures.collected[liquid])));
     }
-    out_ << fmt::format("first-hour: builds={} battles={} victories={} longest_wait_s={}{} spent{} troops{} collected{}\n",
-                        figures.builds, figures.battles, figures.victories, std::lround(figures.longest_wait), holdings,
-                        spent, troops, collected);
+    out_ << fmt::format(
+        "first-hour: builds={} battles={} victories={} longest_wait_s={}{} spent{} troops{} collected{}\n",
+        figures.builds, figures.battles, figures.victories, std::lround(figures.longest_wait), holdings, spent, troops,
+        collected);
     std::vector<std::string> out_of_bounds;
     if (figures.builds < kLeastBuilds)
         out_of_bounds.push_back(fmt::format("{} builds and upgrades, fewer than {}", figures.builds, kLeastBuilds));
@@ -306,8 +310,9 @@ std::string Driver::Holdings() {
     std::string holdings;
     for (const char* resource : kHoldings) {
         std::optional<double> capacity = base ? base->GetResourceCapacity(resource) : std::nullopt;
-        holdings += fmt::format(" {}={}{}", resource, base ? zun::FormatNumber(std::round(Amount(*base, resource))) : "?",
-                                capacity ? "/" + zun::FormatNumber(*capacity) : "");
+        holdings +=
+            fmt::format(" {}={}{}", resource, base ? zun::FormatNumber(std::round(Amount(*base, resource))) : "?",
+                        capacity ? "/" + zun::FormatNumber(*capacity) : "");
     }
     return holdings;
 }
@@ -390,7 +395,6 @@ bool Driver::PlayRankedBattle() {
     Frames(FramesFor(kMenuPause * 2));
     if (!LandSquad()) {
         out_ << "first-hour: no squad landed; the battle is left\n";
-        if (getenv("HOUR_SHOT")) { ScenarioLine shot; shot.words = {"shot", fmt::format("/tmp/h15economy-shots/land{}.png", frames_)}; Shot(shot); out_ << PrintTree(*FindShown(Root(), "BattlePanel"), true); }
         ObjectPtr exit = FindShown(Root(), kEnemyExit);
         if (std::optional<Vector> point = exit ? FindTapPoint(Root(), *exit) : std::nullopt) Tap(*point);
     }
@@ -398,7 +402,8 @@ bool Driver::PlayRankedBattle() {
     Frames(FramesFor(kMenuPause * 2));
     bool victory = false;
     if (ObjectPtr screen = FindShown(Root(), "EndBattleScreen"))
-        for (const std::string& text : ShownTexts(*screen)) victory = victory || text.find("Victory") != std::string::npos;
+        for (const std::string& text : ShownTexts(*screen))
+            victory = victory || text.find("Victory") != std::string::npos;
     ReturnTo(kHome, kHomeSeconds);
     return victory;
 }
@@ -411,9 +416,8 @@ bool Driver::LandSquad() {
     for (double y = kLandingTop; y <= kLandingBottom; y += kLandingStep)
         for (double x = kLandingLeft; x <= kLandingRight; x += kLandingStep) points.push_back({x, y});
     const Vector middle = zun::Application::GetScreenOriginalSize() * 0.5;
-    std::stable_sort(points.begin(), points.end(), [&](Vector a, Vector b) {
-        return (a - middle).LengthSquared() < (b - middle).LengthSquared();
-    });
+    std::stable_sort(points.begin(), points.end(),
+                     [&](Vector a, Vector b) { return (a - middle).LengthSquared() < (b - middle).LengthSquared(); });
     // The zone is shown exactly while a hovercraft is chosen: a landing takes it away.
     auto chosen = [enemy] { return enemy->GetSpecialArea() && enemy->GetSpecialArea()->IsShown(); };
     bool landed = false;
