@@ -70,12 +70,14 @@ protected:
                 if (name == "Gem") return &gems;
                 if (name == "BlueLiquid") return &blue;
                 if (name == "RedLiquid") return &red;
+                if (name == "GreenLiquid") return &green;
                 return nullptr;
             });
             made.SetChangeResourceAmmountBy([this](const std::string& name, double change) {
                 if (name == "Gem") gems.SetBy(change);
                 if (name == "BlueLiquid") blue.SetBy(change);
                 if (name == "RedLiquid") red.SetBy(change);
+                if (name == "GreenLiquid") green.SetBy(change);
             });
             made.SetModalWindowCreationHandler([this](const std::string& path) {
                 ui::ModalWindowHandle handle = ui::CreateModalWindow(path, Root());
@@ -153,6 +155,7 @@ protected:
     toolbox::Value gems{100};
     toolbox::Value blue{3000};
     toolbox::Value red{3000};
+    toolbox::Value green{3000};
     std::vector<zun::ObjectPtr> windows;
 };
 
@@ -468,8 +471,8 @@ TEST_F(UnitScreensTest, ATimedUpgradeStartsAfterItsPaymentOnlyWhenItIsASecondPro
         bool second_process;
         std::vector<std::string> order;
     };
-    for (const Case& test : {Case{false, {"UnitUpgradeStarted", "BlueLiquid", "RedLiquid"}},
-                             Case{true, {"Gem", "BlueLiquid", "RedLiquid", "UnitUpgradeStarted"}}}) {
+    for (const Case& test : {Case{false, {"UnitUpgradeStarted", "BlueLiquid", "RedLiquid", "GreenLiquid"}},
+                             Case{true, {"Gem", "BlueLiquid", "RedLiquid", "GreenLiquid", "UnitUpgradeStarted"}}}) {
         SCOPED_TRACE(test.second_process);
         Base& made = MakeWindowedBase(kBaseWithStorage);
         if (test.second_process) construction::StartUnitConstruction(made, UnitsNamed("StorageBlue").at(0));
@@ -496,6 +499,7 @@ TEST_F(UnitScreensTest, ATimedUpgradeStartsAfterItsPaymentOnlyWhenItIsASecondPro
         gems.Set(100);
         blue.Set(3000);
         red.Set(3000);
+        green.Set(3000);
     }
 }
 
