@@ -1,5 +1,7 @@
 #include "game/shell/lobby/BattleScoreExchange.h"
 
+#include <vector>
+
 #include "game/base/Base.h"
 #include "game/battle/BattleMode.h"
 #include "game/shell/AttributesManager.h"
