@@ -1,56 +1,53 @@
 #include "game/shell/Base64.h"
 
-#include <array>
-#include <cstdint>
+#include <openssl/evp.h>
+
+#include <algorithm>
 
 namespace game {
 
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// The crypto library counts in int: it is handed this many groups of three bytes and four characters at a time.
+constexpr std::size_t kGroupsAtATime = 1 << 20;
 
-int SextetOf(char c) {
-    std::size_t found = kAlphabet.find(c);
-    return found == std::string_view::npos ? -1 : static_cast<int>(found);
+unsigned char* Bytes(std::string& text, std::size_t at) {
+    return reinterpret_cast<unsigned char*>(text.data() + at);
+}
+const unsigned char* Bytes(std::string_view text, std::size_t at) {
+    return reinterpret_cast<const unsigned char*>(text.data() + at);
 }
 
 }  // namespace
 
 std::string Base64Encode(std::string_view data) {
-    std::string text;
-    text.reserve((data.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= data.size(); i += 3) {
-        std::uint32_t group =
-            (std::uint8_t(data[i]) << 16) | (std::uint8_t(data[i + 1]) << 8) | std::uint8_t(data[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6) text += kAlphabet[(group >> shift) & 63];
+    std::size_t length = (data.size() + 2) / 3 * 4;
+    // Room for the closing zero that each piece writes after its text.
+    std::string text(length + 1, '\0');
+    for (std::size_t i = 0; i < data.size(); i += kGroupsAtATime * 3) {
+        std::size_t count = std::min(kGroupsAtATime * 3, data.size() - i);
+        EVP_EncodeBlock(Bytes(text, i / 3 * 4), Bytes(data, i), int(count));
     }
-    std::size_t rest = data.size() - i;
-    if (rest > 0) {
-        std::uint32_t group = std::uint8_t(data[i]) << 16;
-        if (rest == 2) group |= std::uint8_t(data[i + 1]) << 8;
-        text += kAlphabet[(group >> 18) & 63];
-        text += kAlphabet[(group >> 12) & 63];
-        text += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
-        text += '=';
-    }
+    text.resize(length);
     return text;
 }
 
 std::string Base64Decode(std::string_view text) {
-    std::string data;
-    std::uint32_t group = 0;
-    int bits = 0;
-    for (char c : text) {
-        int sextet = SextetOf(c);
-        if (sextet < 0) continue;
-        group = (group << 6) | static_cast<std::uint32_t>(sextet);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            data += static_cast<char>((group >> bits) & 0xFF);
-        }
+    std::string sextets;
+    sextets.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(sextets),
+                 [](char c) { return kAlphabet.find(c) != std::string_view::npos; });
+    // A last lone character holds too few bits for a byte; a last group of two or three is padded out.
+    if (sextets.size() % 4 == 1) sextets.pop_back();
+    std::size_t padding = (4 - sextets.size() % 4) % 4;
+    sextets.append(padding, '=');
+    std::string data(sextets.size() / 4 * 3, '\0');
+    for (std::size_t i = 0; i < sextets.size(); i += kGroupsAtATime * 4) {
+        std::size_t count = std::min(kGroupsAtATime * 4, sextets.size() - i);
+        EVP_DecodeBlock(Bytes(data, i / 4 * 3), Bytes(sextets, i), int(count));
     }
+    data.resize(data.size() - padding);
     return data;
 }
 

@@ -120,7 +120,10 @@ TEST(Base64Test, EncodesByTheStandardAlphabetWithPaddingAndDecodesBack) {
         EXPECT_EQ(Base64Encode(c.data), c.text) << c.data;
         EXPECT_EQ(Base64Decode(c.text), c.data) << c.text;
     }
+    // Blanks and strangers are dropped; a group that lost its padding still decodes, a lone last character does not.
     EXPECT_EQ(Base64Decode("Zm9v\nYmFy!"), "foobar");
+    EXPECT_EQ(Base64Decode("Zm9vYg"), "foob");
+    EXPECT_EQ(Base64Decode("Zm9vY"), "foo");
 }
 
 }  // namespace
