@@ -34,6 +34,8 @@ struct QuadEffects {
     bool additive = false;
     // Only the picture's alpha counts: projections draw a picture's shape in their own colours.
     bool silhouette = false;
+    // The picture's team blue is drawn in the opposing side's orange red; every other colour stays.
+    bool team_colours = false;
 };
 
 class Renderer {

@@ -21,6 +21,7 @@
 #include "game/world/grid/Grid.h"
 #include "zun/core/Random.h"
 #include "zun/scene/Audio.h"
+#include "zun/scene/Rectangle.h"
 #include "zun/scene/Scene.h"
 #include "zun/scene/Text.h"
 
@@ -117,6 +118,8 @@ TEST_F(BattleModeTest, TheBattlefieldTakesTheCombatSystemsAndMakesEveryUnitAnEne
     enemy.GetUnits().ForEachUnit([&units](const UnitObject& unit) {
         ++units;
         EXPECT_EQ(GetUnit(unit)->GetOwner(), std::optional<std::string>(battle_owners::kEnemy)) << unit->GetName();
+        auto* colours = unit->GetComponent<zun::TeamColours>();
+        EXPECT_TRUE(colours && colours->IsEnabled()) << unit->GetName() << " is drawn in the defender's colours";
         for (const auto& selection : GetUnit(unit)->GetServices(Service_SelectionByClick::kName))
             EXPECT_FALSE(selection->IsEnabled()) << "nothing of the defender can be selected";
     });
@@ -213,6 +216,8 @@ TEST_F(BattleModeTest, TheHeadquartersFallingDuringTheDefeatsPanWinsAndAfterItDo
         UnitObject soldier = mode->GetCallbacks().CreateLandedUnitInCellIndex(scheme, {52, 60});
         ASSERT_TRUE(soldier);
         GetUnit(soldier)->SetOwner(std::string(battle_owners::kPlayer));
+        auto* colours = soldier->GetComponent<zun::TeamColours>();
+        EXPECT_FALSE(colours && colours->IsEnabled()) << "the squad keeps the player's own colours";
         mode->GetCallbacks().UnitsDeployed({soldier}, hovercrafts[0], 1, [this, scheme](int, int current) {
             mode->SetLosses(1, scheme, 1 - current);
         });
