@@ -54,8 +54,9 @@ void main() {
 )";
 
 // effects: grey amount, brightness, additive, textured (0 no, 1 yes, 2 its alpha only). team: 1 draws the picture's
-// team blue, a texel whose blue stands well above its red and green whatever its shade, in the opposing side's orange
-// red by swapping red and blue; the greys, steels, glows and greens stay, so that one sheet serves both sides.
+// cool colours, texels whose blue stands above their red and green whatever their shade (the team blue, steel, dark,
+// glow), in the opposing side's warm ones by swapping red and blue: blue turns orange red, steel a warm grey, the
+// glow orange. Hull white, the orange accents and every warm or green colour stay, so that one sheet serves both sides.
 const char* kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -71,7 +72,7 @@ void main() {
     vec4 sampled = texture2D(u_texture, v_uv);
     vec4 texel = mix(vec4(1.0), sampled, min(v_effects.w, 1.0));
     float blueness = (texel.b - max(texel.r, texel.g)) / max(texel.b, 0.004);
-    float opposing = v_team * smoothstep(0.2, 0.3, blueness);
+    float opposing = v_team * smoothstep(0.02, 0.08, blueness);
     texel.rgb = mix(texel.rgb, vec3(texel.b, mix(texel.g, texel.r, 0.45), texel.r), opposing);
     texel.rgb = mix(texel.rgb, vec3(1.0), max(v_effects.w - 1.0, 0.0));
     vec4 color = texel * v_color;

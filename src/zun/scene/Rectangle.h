@@ -60,7 +60,8 @@ public:
 };
 
 // Draws the object's subtree in the opposing side's colours ("Zun::Components::TeamColours"), switched by its enabled
-// flag: the pictures' team blue turns orange red, every other colour stays, so both sides share one set of sheets.
+// flag: the pictures' team blue turns orange red and their steel a warm grey, while white and the warm colours stay,
+// so both sides share one set of sheets.
 // Projections and particles keep their own colours.
 class TeamColours : public Component {
 public:
