@@ -71,9 +71,11 @@ varying float v_team;
 void main() {
     vec4 sampled = texture2D(u_texture, v_uv);
     vec4 texel = mix(vec4(1.0), sampled, min(v_effects.w, 1.0));
-    float blueness = (texel.b - max(texel.r, texel.g)) / max(texel.b, 0.004);
-    float opposing = v_team * smoothstep(0.02, 0.08, blueness);
-    texel.rgb = mix(texel.rgb, vec3(texel.b, mix(texel.g, texel.r, 0.45), texel.r), opposing);
+    if (v_team > 0.5) {
+        float blueness = (texel.b - max(texel.r, texel.g)) / max(texel.b, 0.004);
+        float opposing = smoothstep(0.02, 0.08, blueness);
+        texel.rgb = mix(texel.rgb, vec3(texel.b, mix(texel.g, texel.r, 0.45), texel.r), opposing);
+    }
     texel.rgb = mix(texel.rgb, vec3(1.0), max(v_effects.w - 1.0, 0.0));
     vec4 color = texel * v_color;
     vec3 rgb = color.rgb * v_effects.y;

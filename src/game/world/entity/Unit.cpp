@@ -67,7 +67,9 @@ void Unit::SetOwner(std::optional<std::string> owner) {
     constexpr std::string_view kOpposingOwner = "Enemy";
     owner_name_ = std::move(owner);
     if (!object_) return;
-    bool opposing = owner_name_ == kOpposingOwner;
+    // Only what fights takes a side's colours: the islands, bridges, scenery and deposits of the base stay its own.
+    bool fights = category_ == UnitCategory::Building || category_ == UnitCategory::Troops;
+    bool opposing = fights && owner_name_ == kOpposingOwner;
     auto* colours = object_->GetComponent<zun::TeamColours>();
     if (opposing && !colours) colours = object_->AddComponent<zun::TeamColours>("").get();
     if (colours) colours->SetEnabled(opposing);
