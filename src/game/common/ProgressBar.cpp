@@ -24,6 +24,9 @@ constexpr zun::Vector kMachineHealthBarSize{100, 8};
 constexpr zun::Vector kMachineHealthBarPosition{0, -80};
 // Bars float above the sprite by a third of its height over its centre.
 constexpr double kAboveSpriteDivisor = 1.5;
+// The rim round a health bar's trough, in the bar's units: some 2 pixels at the farthest zoom of a 1024 x 768 window,
+// where the trough's own edge is under one.
+constexpr double kHealthBarOutline = 6;
 constexpr double kGreenFrom = 70;
 constexpr double kYellowFrom = 30;
 constexpr zun::Color kGreen = zun::Color::FromArgb(0xFF85B948);
@@ -86,6 +89,11 @@ void ProgressBar::Setup(Options options) {
     }
     if (zun::ObjectPtr background = object_->GetChild("Background"))
         background->SetScale(zun::Scale{size_.x + kBackgroundMargin, size_.y + kBackgroundMargin});
+    if (zun::ObjectPtr outline = object_->GetChild("Outline")) {
+        outline->RenderSwitch().Set(options.outline.has_value());
+        double rim = kBackgroundMargin + 2 * options.outline.value_or(0);
+        outline->SetScale(zun::Scale{size_.x + rim, size_.y + rim});
+    }
     line_->SetColor(color_);
     object_->RenderSwitch().Set(false);
     if (options.max_value) CreateDividers(*options.max_value);
@@ -156,7 +164,8 @@ zun::ObjectPtr AddHealthBar(zun::Object& component, bool machine, double max_hp)
     }
     script->Setup({.size = size,
                    .get_custom_color = [max_hp](double progress) { return GetHealthColor(progress, max_hp); },
-                   .max_value = max_hp});
+                   .max_value = max_hp,
+                   .outline = kHealthBarOutline});
     bar->AttachTo(component);
     return bar;
 }

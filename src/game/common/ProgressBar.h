@@ -31,6 +31,9 @@ public:
         ColorFunction get_custom_color;   // absent: clears an earlier one
         std::optional<double> max_value;  // the quantity of the full bar; lays the divider marks
         Axis axis = Axis::X;
+        // A dark rim this far round the trough on every side, so that a bar over the world reads on any ground at
+        // the camera's farthest zoom; absent: none.
+        std::optional<double> outline;
     };
 
     void Init(zun::Object& object) override;
@@ -61,7 +64,7 @@ zun::Color GetHealthColor(double progress, double max_hp);
 
 // A unit component's health bar, from the pool, named "ProgressBar" and attached to `component`: (100, 8) at (0, -80)
 // for a machine, else (200, 10) above "Visual->States->0" with all its children. One divider per "Threshold" hit
-// points.
+// points, and a dark outline round its trough.
 zun::ObjectPtr AddHealthBar(zun::Object& component, bool machine, double max_hp);
 // A (200, 10) blue bar "PowerShieldHealthBar" above the platform's first state.
 zun::ObjectPtr AddPowerShieldHealthBar(zun::Object& platform);

@@ -1,5 +1,5 @@
 // What a drawable component sees while the scene draws: the renderer, the object's transform to the screen, the
-// alpha and grey scale inherited down the tree, and the current clip.
+// alpha, grey scale and team colours inherited down the tree, and the current clip.
 #pragma once
 
 #include <optional>
@@ -18,7 +18,8 @@ public:
     double alpha = 1;   // multiplied down the tree, clamped to [0, 1]
     bool grey = false;  // grey scale covers the subtree
     double brightness = 1;
-    std::optional<Rect> clip;  // screen-space clip in force
+    bool team_colours = false;  // the opposing side's colours cover the subtree
+    std::optional<Rect> clip;   // screen-space clip in force
 };
 
 }  // namespace zun

@@ -1,8 +1,8 @@
 // The GL ES 2 renderer. Every quad goes through one shader whose vertices carry the tint, grey scale, brightness,
-// additive blending and whether the quad is textured at all, so that a batch breaks only on a change of texture or
-// clip; and a quad joins an earlier batch of its texture when nothing between overlaps it (QuadRuns). Sheets have
-// straight alpha; the shader premultiplies, and additive quads write an alpha of 0, which the one blend function (one,
-// one minus source alpha) then adds.
+// team colours, additive blending and whether the quad is textured at all, so that a batch breaks only on a change of
+// texture or clip; and a quad joins an earlier batch of its texture when nothing between overlaps it (QuadRuns). Sheets
+// have straight alpha; the shader premultiplies, and additive quads write an alpha of 0, which the one blend function
+// (one, one minus source alpha) then adds.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -38,19 +38,25 @@ attribute vec2 a_position;
 attribute vec2 a_uv;
 attribute vec4 a_color;
 attribute vec4 a_effects;
+attribute float a_team;
 uniform vec2 u_scale;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying vec4 v_effects;
+varying float v_team;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_effects = a_effects;
+    v_team = a_team;
     gl_Position = vec4(a_position * u_scale + vec2(-1.0, 1.0), 0.0, 1.0);
 }
 )";
 
-// effects: grey amount, brightness, additive, textured (0 no, 1 yes, 2 its alpha only).
+// effects: grey amount, brightness, additive, textured (0 no, 1 yes, 2 its alpha only). team: 1 draws the picture's
+// cool colours, texels whose blue stands above their red and green whatever their shade (the team blue, steel, dark,
+// glow), in the opposing side's warm ones by swapping red and blue: blue turns orange red, steel a warm grey, the
+// glow orange. Hull white, the orange accents and every warm or green colour stay, so that one sheet serves both sides.
 const char* kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -61,9 +67,15 @@ uniform sampler2D u_texture;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying vec4 v_effects;
+varying float v_team;
 void main() {
     vec4 sampled = texture2D(u_texture, v_uv);
     vec4 texel = mix(vec4(1.0), sampled, min(v_effects.w, 1.0));
+    if (v_team > 0.5) {
+        float blueness = (texel.b - max(texel.r, texel.g)) / max(texel.b, 0.004);
+        float opposing = smoothstep(0.02, 0.08, blueness);
+        texel.rgb = mix(texel.rgb, vec3(texel.b, mix(texel.g, texel.r, 0.45), texel.r), opposing);
+    }
     texel.rgb = mix(texel.rgb, vec3(1.0), max(v_effects.w - 1.0, 0.0));
     vec4 color = texel * v_color;
     vec3 rgb = color.rgb * v_effects.y;
@@ -77,6 +89,7 @@ struct Vertex {
     float x, y, u, v;
     std::uint8_t r, g, b, a;
     float grey, brightness, additive, textured;
+    float team;
 };
 
 std::uint8_t Channel(double value) {
@@ -109,6 +122,7 @@ public:
         glBindAttribLocation(program_, 1, "a_uv");
         glBindAttribLocation(program_, 2, "a_color");
         glBindAttribLocation(program_, 3, "a_effects");
+        glBindAttribLocation(program_, 4, "a_team");
         glLinkProgram(program_);
         glDeleteShader(vertex);
         glDeleteShader(fragment);
@@ -176,6 +190,7 @@ public:
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
         glEnableVertexAttribArray(3);
+        glEnableVertexAttribArray(4);
     }
 
     void EndFrame() override {
@@ -407,7 +422,8 @@ private:
                 Vertex{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y), static_cast<float>(uvs[i].x),
                        static_cast<float>(uvs[i].y), Channel(colors[i].r), Channel(colors[i].g), Channel(colors[i].b),
                        Channel(colors[i].a), effects.grey ? 1.0f : 0.0f, static_cast<float>(effects.brightness),
-                       effects.additive ? 1.0f : 0.0f, textured ? (effects.silhouette ? 2.0f : 1.0f) : 0.0f});
+                       effects.additive ? 1.0f : 0.0f, textured ? (effects.silhouette ? 2.0f : 1.0f) : 0.0f,
+                       effects.team_colours ? 1.0f : 0.0f});
         }
     }
 
@@ -455,6 +471,7 @@ private:
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, grey)));
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, team)));
     }
 
     // x, y, width, height in GL's window pixels (from the bottom).

@@ -34,6 +34,9 @@ struct QuadEffects {
     bool additive = false;
     // Only the picture's alpha counts: projections draw a picture's shape in their own colours.
     bool silhouette = false;
+    // The picture's cool colours are drawn in the opposing side's warm ones: the team blue orange red, steel a warm
+    // grey; white and the warm colours stay.
+    bool team_colours = false;
 };
 
 class Renderer {

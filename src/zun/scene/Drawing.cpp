@@ -18,6 +18,7 @@ public:
         Affine transform;  // local (anchor applied) to screen
         double alpha;      // multiplied, not yet clamped
         bool grey;
+        bool team_colours;
         bool input;  // input on through all ancestors
         int order;
         std::optional<Rect> clip;
@@ -27,7 +28,7 @@ public:
     static std::vector<Entry> Collect(Object& root) {
         std::vector<Entry> entries;
         bool lifted = false;
-        Visit(root, Affine{}, 1, false, true, 0, std::nullopt, entries, lifted);
+        Visit(root, Affine{}, 1, false, false, true, 0, std::nullopt, entries, lifted);
         // A render order lifts a subtree above all of lower order; within one order, tree order stands.
         if (lifted)
             std::stable_sort(entries.begin(), entries.end(),
@@ -45,8 +46,8 @@ public:
     }
 
 private:
-    static void Visit(Object& object, const Affine& parent, double alpha, bool grey, bool input, int order,
-                      std::optional<Rect> clip, std::vector<Entry>& entries, bool& lifted) {
+    static void Visit(Object& object, const Affine& parent, double alpha, bool grey, bool team_colours, bool input,
+                      int order, std::optional<Rect> clip, std::vector<Entry>& entries, bool& lifted) {
         if (!object.RenderSwitch().Get()) return;
         Affine transform = parent * object.GetLocalTransform();
         alpha *= object.GetAlpha();
@@ -57,11 +58,13 @@ private:
         }
         const Shader* shader = object.GetComponent<Shader>();
         if (shader && shader->IsEnabled()) grey = true;
+        const TeamColours* team = object.GetComponent<TeamColours>();
+        if (team && team->IsEnabled()) team_colours = true;
         if (const RenderClipping* clipping = object.GetComponent<RenderClipping>(); clipping && clipping->IsEnabled()) {
             Rect own = ClipOnScreen(transform, clipping->GetRect());
             clip = clip ? clip->Intersected(own) : own;
         }
-        entries.push_back({&object, transform, alpha, grey, input, order, clip});
+        entries.push_back({&object, transform, alpha, grey, team_colours, input, order, clip});
         const std::vector<ObjectPtr>& children = object.ChildrenRef();
         if (children.empty()) return;
         if (object.HasComponent<DepthSort>()) {
@@ -70,11 +73,12 @@ private:
             for (const ObjectPtr& child : children) sorted.push_back(child.get());
             std::stable_sort(sorted.begin(), sorted.end(),
                              [](const Object* a, const Object* b) { return a->GetPosition().y < b->GetPosition().y; });
-            for (Object* child : sorted) Visit(*child, transform, alpha, grey, input, order, clip, entries, lifted);
+            for (Object* child : sorted)
+                Visit(*child, transform, alpha, grey, team_colours, input, order, clip, entries, lifted);
             return;
         }
         for (std::size_t i = 0; i < children.size(); ++i)
-            Visit(*children[i], transform, alpha, grey, input, order, clip, entries, lifted);
+            Visit(*children[i], transform, alpha, grey, team_colours, input, order, clip, entries, lifted);
     }
 
     // The clip follows the object's position and scale, not its angle.
@@ -112,6 +116,7 @@ DrawStats DrawScene(Object& root, Renderer& renderer) {
             context.transform = entry.transform;
             context.alpha = alpha;
             context.grey = entry.grey;
+            context.team_colours = entry.team_colours;
             context.clip = entry.clip;
             DrawWalk::Draw(*component, context);
             any = true;

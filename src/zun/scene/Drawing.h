@@ -1,7 +1,8 @@
 // Walking the scene for drawing and for hit tests. Both follow one order: tree order, children after their parent,
 // with a render order lifting a subtree above everything of a lower order across branches. A grid layer sorts its
 // children by depth for drawing and hit-testing only (child order stays game logic). Clipping follows its object's
-// position and scale but not its angle; grey scale covers the subtree; alpha multiplies down and is clamped.
+// position and scale but not its angle; grey scale and team colours cover the subtree; alpha multiplies down and is
+// clamped.
 #pragma once
 
 #include <memory>

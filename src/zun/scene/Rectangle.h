@@ -59,6 +59,16 @@ public:
     static std::shared_ptr<Shader> FromData(Object& object, const DataStorage& data);
 };
 
+// Draws the object's subtree in the opposing side's colours ("Zun::Components::TeamColours"), switched by its enabled
+// flag: the pictures' team blue turns orange red and their steel a warm grey, while white and the warm colours stay,
+// so both sides share one set of sheets.
+// Projections and particles keep their own colours.
+class TeamColours : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Zun::Components::TeamColours";
+    std::string_view GetTypeName() const override { return kTypeName; }
+};
+
 // Marks a grid layer: its children are drawn and hit-tested in order of depth ("Zun::Components::DepthSort"), the
 // lower on the screen (greater local y) the nearer, ties in child order. Child order itself stays game logic.
 class DepthSort : public Component {

@@ -93,6 +93,7 @@ void Sprite::Draw(DrawContext& context) {
     if (color.a <= 0) return;
     QuadEffects effects = effects_;
     effects.grey = effects.grey || context.grey;
+    effects.team_colours = effects.team_colours || context.team_colours;
     effects.brightness *= context.brightness;
     Affine transform = context.transform * Affine::Translation(-GetHotSpot());
     Vector size = GetDrawSize();

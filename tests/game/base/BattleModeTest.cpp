@@ -21,6 +21,7 @@
 #include "game/world/grid/Grid.h"
 #include "zun/core/Random.h"
 #include "zun/scene/Audio.h"
+#include "zun/scene/Rectangle.h"
 #include "zun/scene/Scene.h"
 #include "zun/scene/Text.h"
 
@@ -113,14 +114,18 @@ TEST_F(BattleModeTest, TheBattlefieldTakesTheCombatSystemsAndMakesEveryUnitAnEne
     ASSERT_TRUE(music);
     EXPECT_EQ(music->GetPath(), "Sounds/BattleMode.ogg");
 
-    int units = 0;
-    enemy.GetUnits().ForEachUnit([&units](const UnitObject& unit) {
+    int units = 0, coloured = 0;
+    enemy.GetUnits().ForEachUnit([&units, &coloured](const UnitObject& unit) {
         ++units;
         EXPECT_EQ(GetUnit(unit)->GetOwner(), std::optional<std::string>(battle_owners::kEnemy)) << unit->GetName();
+        // The defender's buildings wear its colours; its island, deposit and hidden hovercraft stay as they are.
+        auto* colours = unit->GetComponent<zun::TeamColours>();
+        if (colours && colours->IsEnabled()) ++coloured;
         for (const auto& selection : GetUnit(unit)->GetServices(Service_SelectionByClick::kName))
             EXPECT_FALSE(selection->IsEnabled()) << "nothing of the defender can be selected";
     });
     EXPECT_EQ(units, 6);
+    EXPECT_EQ(coloured, 3) << "the headquarters, the power plant and the mine";
     UnitObject defender_hovercraft = Named("Hovercraft");
     ASSERT_TRUE(defender_hovercraft);
     EXPECT_FALSE(defender_hovercraft->RenderSwitch().Get()) << "the defender's hovercraft is hidden";
@@ -213,6 +218,8 @@ TEST_F(BattleModeTest, TheHeadquartersFallingDuringTheDefeatsPanWinsAndAfterItDo
         UnitObject soldier = mode->GetCallbacks().CreateLandedUnitInCellIndex(scheme, {52, 60});
         ASSERT_TRUE(soldier);
         GetUnit(soldier)->SetOwner(std::string(battle_owners::kPlayer));
+        auto* colours = soldier->GetComponent<zun::TeamColours>();
+        EXPECT_FALSE(colours && colours->IsEnabled()) << "the squad keeps the player's own colours";
         mode->GetCallbacks().UnitsDeployed({soldier}, hovercrafts[0], 1, [this, scheme](int, int current) {
             mode->SetLosses(1, scheme, 1 - current);
         });

@@ -116,6 +116,16 @@ TEST_F(ProgressBarTest, HealthBarsAboveTheirUnit) {
     script->SetProgress(0.05);
     EXPECT_EQ(script->GetLine()->GetColor(), zun::Color::FromArgb(0xFFC4CC49));
     EXPECT_EQ(bar->GetChild("DividerContainer")->GetChildCount(), 9u);
+
+    // The trough keeps its margin of 4, and a dark rim round it makes the bar read over the world; the pooled bar's
+    // next owner, a plain bar, has none.
+    EXPECT_EQ(bar->GetChild("Background")->GetScale(), zun::Scale(104, 12));
+    zun::ObjectPtr outline = bar->GetChild("Outline");
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->RenderSwitch().GetSetValue());
+    EXPECT_EQ(outline->GetScale(), zun::Scale(116, 24));
+    script->Setup({.size = {100, 10}});
+    EXPECT_FALSE(outline->RenderSwitch().GetSetValue());
 }
 
 TEST_F(ProgressBarTest, BarWithTextShowsTheTimeLeftAndClampsItsFill) {

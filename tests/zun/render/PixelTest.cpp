@@ -126,6 +126,39 @@ TEST_F(RenderPixels, GreyScaleCoversTheSubtree) {
     EXPECT_TRUE(Near(At({750, 650}), kGreen));
 }
 
+TEST_F(RenderPixels, TeamColoursTurnOnlyTheTeamBlueOfTheirSubtree) {
+    // The panel's border is pure blue round a green middle; the red picture has no blue at all.
+    ObjectPtr opposing = Add({0, 0});
+    opposing->AddComponent<TeamColours>("");
+    ObjectPtr switched_off = Add({0, 0});
+    switched_off->AddComponent<TeamColours>("")->SetEnabled(false);
+    struct Case {
+        Object* parent;
+        const char* picture;
+        Vector position;
+        Vector probe;  // from the position
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {opposing.get(), "Test/Panel", {200, 200}, {8, 80}, kRed},       // the border's blue turns
+        {opposing.get(), "Test/Panel", {200, 200}, {80, 80}, kGreen},    // its green stays
+        {opposing.get(), "Test/Red", {600, 280}, {0, 0}, kRed},          // red stays red
+        {switched_off.get(), "Test/Panel", {200, 600}, {8, 80}, kBlue},  // a disabled one changes nothing
+        {nullptr, "Test/Panel", {600, 600}, {8, 80}, kBlue},             // nor does its absence
+    };
+    for (const Case& c : cases) {
+        ObjectPtr object = Add(c.position, c.parent);
+        object->AddComponent<Sprite>("", c.picture);
+        object->SetScale(10);
+    }
+    DrawFrame();
+    for (const Case& c : cases) {
+        Pixel seen = At(c.position + c.probe);
+        EXPECT_TRUE(Near(seen, c.expected)) << c.picture << " at " << c.position.x << " " << c.position.y << ": "
+                                            << seen[0] << " " << seen[1] << " " << seen[2];
+    }
+}
+
 TEST_F(RenderPixels, ProjectionDrawsTheSourceAsAColouredSilhouette) {
     ObjectPtr unit = Add({300, 300});
     unit->AddComponent<Sprite>("", "Test/Half");

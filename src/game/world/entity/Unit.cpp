@@ -12,6 +12,7 @@
 #include "zun/animation/CustomUpdate.h"
 #include "zun/core/Debug.h"
 #include "zun/grid/SpatialGrid.h"
+#include "zun/scene/Rectangle.h"
 
 namespace game {
 
@@ -59,6 +60,19 @@ Unit::~Unit() = default;
 
 void Unit::Init(zun::Object& object) {
     zun::Script::Init(object);
+}
+
+void Unit::SetOwner(std::optional<std::string> owner) {
+    // The defender's owner name, as the battle gives it.
+    constexpr std::string_view kOpposingOwner = "Enemy";
+    owner_name_ = std::move(owner);
+    if (!object_) return;
+    // Only what fights takes a side's colours: the islands, bridges, scenery and deposits of the base stay its own.
+    bool fights = category_ == UnitCategory::Building || category_ == UnitCategory::Troops;
+    bool opposing = fights && owner_name_ == kOpposingOwner;
+    auto* colours = object_->GetComponent<zun::TeamColours>();
+    if (opposing && !colours) colours = object_->AddComponent<zun::TeamColours>("").get();
+    if (colours) colours->SetEnabled(opposing);
 }
 
 UnitObject Unit::GetUnitObject() const {

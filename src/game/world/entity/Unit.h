@@ -95,8 +95,9 @@ public:
 
     // ---- Identity and state
     UnitObject GetUnitObject() const;
-    // "Player" or "Enemy"; absent on the units of the player's own home base.
-    void SetOwner(std::optional<std::string> owner) { owner_name_ = std::move(owner); }
+    // "Player" or "Enemy"; absent on the units of the player's own home base. An "Enemy" building or troop is drawn
+    // in the opposing side's colours, so that a battle's two sides tell apart at a glance.
+    void SetOwner(std::optional<std::string> owner);
     const std::optional<std::string>& GetOwner() const { return owner_name_; }
     // Marks the unit destroyed, then asks the owner to destroy it.
     void Destroy();
