@@ -1,6 +1,8 @@
 #include "game/base/ConstructionFlows.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "game/base/Base.h"
@@ -9,6 +11,7 @@
 #include "game/common/Camera.h"
 #include "game/common/Sounds.h"
 #include "game/common/WarningMessages.h"
+#include "game/common/WorldMarkers.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/Unit.h"
@@ -85,6 +88,7 @@ void ConfirmConstruction(const ConstructionFlowCallbacks& callbacks, const UnitS
     auto refund = callbacks.Refund;
     callbacks.ShowGemWindow(
         "ProcessRunning", CostManager::GetGemCostOfAdditionalConstruction(),
+        ui::GemPurchase{.item = scheme.platform.value_or("")},
         [open, create, scheme] {
             if (!std::exchange(*open, false)) return;
             if (create) create(scheme);
@@ -179,6 +183,45 @@ void PanToNewUnit(Base& base, const UnitObject& unit) {
                   });
 }
 
+// How much of a new building's picture a building in front may cover before the place counts as hidden.
+constexpr double kHiddenShare = 0.5;
+
+double OverlapArea(const zun::Rect& a, const zun::Rect& b) {
+    const double w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const double h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Whether a building of `size` with its centre at `centre` would stand mostly hidden behind the pictures of buildings
+// nearer the camera (lower on the screen). Its own picture is taken as its footprint's width, rising from the
+// footprint's front edge as high as the footprint is wide.
+bool IsHiddenBehindBuilding(const Grid& grid, CellIndex centre, CellIndex size) {
+    const zun::Object& grid_object = *grid.GetObject();
+    const CellIndex start{centre.i - (size.i + 1) / 2 + 1, centre.j - (size.j + 1) / 2 + 1};
+    const CellIndex finish{centre.i + size.i / 2, centre.j + size.j / 2};
+    std::optional<zun::Rect> footprint;
+    for (CellIndex corner : {start, finish, CellIndex{start.i, finish.j}, CellIndex{finish.i, start.j}}) {
+        if (!grid.IsCellExists(1, corner)) return false;
+        const zun::Vector at = grid_object.LocalToGlobal(grid.GetPositionByCellIndex(1, corner));
+        const zun::Rect point{at.x, at.y, 0, 0};
+        footprint = footprint ? footprint->United(point) : point;
+    }
+    if (!footprint || footprint->w <= 0) return false;
+    const zun::Rect picture{footprint->x, footprint->y + footprint->h - footprint->w, footprint->w, footprint->w};
+    const double depth = grid_object.LocalToGlobal(grid.GetPositionByCellIndex(1, centre)).y;
+    double covered = 0;
+    for (Unit* unit : grid.GetAllUnitsInGrid()) {
+        if (unit->GetCategory() != UnitCategory::Building || unit->GetGlobalPosition().y <= depth) continue;
+        std::shared_ptr<IPlatform> platform = unit->GetPlatform();
+        zun::Object* shown = platform ? platform->GetObject() : nullptr;
+        if (!shown || !shown->IsShown()) continue;
+        zun::ObjectPtr states = shown->GetChild("Visual->States");
+        const std::optional<zun::Rect> box = GetScreenBounds(states ? *states : *shown);
+        if (box) covered += OverlapArea(picture, *box);
+    }
+    return covered >= kHiddenShare * picture.w * picture.h;
+}
+
 }  // namespace
 
 UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
@@ -197,8 +240,10 @@ UnitObject CreateUnitFromBuildMenu(Base& base, UnitScheme& scheme) {
         Grid* grid = base.GetGridScript();
         const std::optional<GridSize> size = GetUnitSize(path);
         if (!grid || !size) return nullptr;
-        scheme.cell_index =
-            grid->GetFreeCellIndexForObjectWithSize(CellIndex{size->i, size->j}, kSearchStart, {}, true);
+        const CellIndex cells{size->i, size->j};
+        scheme.cell_index = grid->GetFreeCellIndexForObjectWithSize(
+            cells, kSearchStart, {}, true,
+            [grid, cells](CellIndex centre) { return IsHiddenBehindBuilding(*grid, centre, cells); });
         if (!scheme.cell_index) return nullptr;
     }
     UnitObject unit = base.GetUnits().CreatePlatformWithModulesInCellIndex(scheme, *scheme.cell_index);
@@ -257,11 +302,12 @@ ConstructionFlowCallbacks MakeCallbacks(Base& base) {
         Base* found = object ? Base::Of(*object) : nullptr;
         return found && IsConstructionOrUpgradeRunning(*found);
     };
-    callbacks.ShowGemWindow = with_base([](Base& found, const std::string& type, const GemPrice& price,
-                                           std::function<void()> on_paid, std::function<void()> on_dismissed) {
-        auto menus = std::make_shared<BaseMenus>(found);
-        menus->ShowConfirmGemSpendWindow(type, price, std::move(on_paid), std::move(on_dismissed));
-    });
+    callbacks.ShowGemWindow =
+        with_base([](Base& found, const std::string& type, const GemPrice& price, const ui::GemPurchase& purchase,
+                     std::function<void()> on_paid, std::function<void()> on_dismissed) {
+            auto menus = std::make_shared<BaseMenus>(found);
+            menus->ShowConfirmGemSpendWindow(type, price, std::move(on_paid), std::move(on_dismissed), {}, purchase);
+        });
     callbacks.CreateAndStart = with_base([](Base& found, const UnitScheme& scheme) {
         UnitScheme placed = scheme;
         if (UnitObject unit = CreateUnitFromBuildMenu(found, placed)) StartUnitConstruction(found, unit);

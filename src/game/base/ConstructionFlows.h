@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/base/Economy.h"
+#include "game/ui/kit/PriceList.h"
 #include "game/world/entity/Events.h"
 #include "game/world/entity/UnitScheme.h"
 #include "zun/data/DataStorage.h"
@@ -60,9 +61,9 @@ private:
 struct ConstructionFlowCallbacks {
     std::function<bool()> IsConstructionOrUpgradeRunning;
     // The gem window of a spend type: on_paid runs after the gems were spent; on_dismissed runs when the window
-    // closes without payment or the gems were short. Exactly one of the two runs.
-    std::function<void(const std::string& spend_type, const GemPrice& price, std::function<void()> on_paid,
-                       std::function<void()> on_dismissed)>
+    // closes without payment or the gems were short. Exactly one of the two runs. `purchase` names what the gems buy.
+    std::function<void(const std::string& spend_type, const GemPrice& price, const ui::GemPurchase& purchase,
+                       std::function<void()> on_paid, std::function<void()> on_dismissed)>
         ShowGemWindow;
     // Creates the unit of the scheme and starts its construction.
     std::function<void(const UnitScheme& scheme)> CreateAndStart;

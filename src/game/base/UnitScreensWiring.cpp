@@ -416,7 +416,8 @@ void OnUpgradeDecision(Base& base, const UnitObject& unit, const ui::UpgradeDeci
     auto menus = std::make_shared<BaseMenus>(base);
     menus->ShowConfirmGemSpendWindow(
         "ProcessRunning", CostManager::GetGemCostOfAdditionalUpgrade(),
-        [try_start_upgrade] { try_start_upgrade(true); }, decision.declined);
+        [try_start_upgrade] { try_start_upgrade(true); }, decision.declined, {},
+        ui::GemPurchase{.item = platform->GetName(), .level = platform->GetLevel() + 1});
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // bounce swings it along that lean towards the target and back, for as long as it is attached.
 #pragma once
 
+#include <optional>
+
+#include "zun/math/Rect.h"
 #include "zun/math/Vector.h"
 #include "zun/scene/Script.h"
 
@@ -23,6 +26,15 @@ public:
     void Init(zun::Object& object) override;
     // Replaces the running bounce: the arrow swings between `offset` and `offset` + 100 away from `local_position`.
     void BounceTowards(zun::Vector local_position, double offset);
+    // The box that the arrow's picture sweeps over in one bounce, in its target's local units; nothing without a
+    // picture.
+    std::optional<zun::Rect> GetSweptBounds() const;
+
+private:
+    zun::Vector PositionAt(double distance) const;
+
+    zun::Vector local_position_;
+    double offset_ = kRestOffset;
 };
 
 }  // namespace game::tutorial

@@ -1,6 +1,8 @@
 #include "game/tutorial/TutorialTrackersBank.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -88,6 +90,50 @@ zun::ObjectPtr Find(zun::Object* lobby, std::string_view path) {
     return lobby ? lobby->GetChild(path) : nullptr;
 }
 
+// The box of an object's picture, or of an arrow's whole bounce, on the screen.
+zun::Rect GlobalBox(const zun::Object& frame, const zun::Rect& local) {
+    const zun::Vector a = frame.LocalToGlobal({local.x, local.y});
+    const zun::Vector b = frame.LocalToGlobal({local.x + local.w, local.y + local.h});
+    return zun::Rect::FromCorners(a, b);
+}
+
+std::optional<zun::Rect> TextBox(const zun::Object& text) {
+    const std::optional<zun::Rect> box = text.GetBoundsWithChildren();
+    if (!box || box->w <= 0 || box->h <= 0) return std::nullopt;
+    return GlobalBox(text, *box);
+}
+
+std::optional<zun::Rect> ArrowBox(const zun::Object& arrow) {
+    const auto* pointer = arrow.GetScript<ArrowPointer>();
+    const std::optional<zun::Rect> swept = pointer ? pointer->GetSweptBounds() : std::nullopt;
+    if (!swept || !arrow.GetParent()) return std::nullopt;
+    return GlobalBox(*arrow.GetParent(), *swept);
+}
+
+// Moves the step's texts off the whole bounce of its arrows, wherever their controls put them.
+void KeepTextsClearOfArrows(StepPointers& pointers) {
+    constexpr double kMargin = 40;
+    constexpr double kGap = 16;
+    const zun::Vector screen = zun::Application::GetScreenOriginalSize();
+    const zun::Rect area{kMargin, kMargin, screen.x - 2 * kMargin, screen.y - 2 * kMargin};
+    for (const zun::WeakObject& weak_text : pointers.texts) {
+        zun::ObjectPtr text = weak_text.lock();
+        if (!text) continue;
+        for (const zun::WeakObject& weak_arrow : pointers.arrows) {
+            zun::ObjectPtr arrow = weak_arrow.lock();
+            const std::optional<zun::Rect> arrow_box = arrow ? ArrowBox(*arrow) : std::nullopt;
+            const std::optional<zun::Rect> text_box = TextBox(*text);
+            if (!arrow_box || !text_box) continue;
+            const zun::Vector move = MoveClearOf(*text_box, *arrow_box, area, kGap);
+            if (move.x == 0 && move.y == 0) continue;
+            const zun::Scale scale = text->GetParent() ? text->GetParent()->GetGlobalScale() : zun::Scale{1, 1};
+            const zun::Vector at = text->GetPosition();
+            text->SetPosition(
+                {at.x + (scale.x != 0 ? move.x / scale.x : move.x), at.y + (scale.y != 0 ? move.y / scale.y : move.y)});
+        }
+    }
+}
+
 // The arrow bounces towards the middle of what the target shows, wherever the target's origin lies in its picture
 // (a button's corner, a card's foot), its tip coming to rest on the target's face.
 zun::ObjectPtr AttachArrow(zun::Object& target, StepPointers& pointers) {
@@ -102,6 +148,7 @@ zun::ObjectPtr AttachArrow(zun::Object& target, StepPointers& pointers) {
             pointer->BounceTowards({box->x + box->w / 2, box->y + box->h / 2},
                                    std::clamp(std::min(box->w, box->h) * 0.2, 0.0, 50.0));
     pointers.arrows.push_back(arrow);
+    KeepTextsClearOfArrows(pointers);
     return arrow;
 }
 
@@ -143,6 +190,7 @@ void ShowText(const std::string& key, zun::Object& target, zun::Vector offset, S
     KeepOnScreen(*text, global, scale);
     text->SetRenderOrder(kPointerOrder);
     pointers.texts.push_back(text);
+    KeepTextsClearOfArrows(pointers);
     TutorialTrackersBank::AnimateTextShow(*text);
 }
 
@@ -212,6 +260,27 @@ zun::Timeline& AddTween(zun::Object& object, const char* name, std::function<voi
 }
 
 }  // namespace
+
+zun::Vector MoveClearOf(const zun::Rect& moving, const zun::Rect& obstacle, const zun::Rect& area, double gap) {
+    const zun::Rect grown{obstacle.x - gap, obstacle.y - gap, obstacle.w + 2 * gap, obstacle.h + 2 * gap};
+    if (!moving.Intersects(grown)) return {};
+    const zun::Vector moves[] = {{grown.x + grown.w - moving.x, 0},
+                                 {grown.x - (moving.x + moving.w), 0},
+                                 {0, grown.y - (moving.y + moving.h)},
+                                 {0, grown.y + grown.h - moving.y}};
+    auto inside = [&](zun::Vector move) {
+        return moving.x + move.x >= area.x && moving.y + move.y >= area.y &&
+               moving.x + moving.w + move.x <= area.x + area.w && moving.y + moving.h + move.y <= area.y + area.h;
+    };
+    auto length = [](zun::Vector move) { return std::abs(move.x) + std::abs(move.y); };
+    std::optional<zun::Vector> best;
+    std::optional<zun::Vector> best_inside;
+    for (const zun::Vector& move : moves) {
+        if (!best || length(move) < length(*best)) best = move;
+        if (inside(move) && (!best_inside || length(move) < length(*best_inside))) best_inside = move;
+    }
+    return best_inside ? *best_inside : *best;
+}
 
 TutorialTrackersBank::TutorialTrackersBank(zun::Object* lobby, TutorialBaseAccess base_access)
     : lobby_(lobby), base_access_(std::move(base_access)) {}

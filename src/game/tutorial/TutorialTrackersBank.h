@@ -29,6 +29,10 @@ struct TutorialBaseAccess {
     std::function<void(zun::Object& base, bool allowed)> set_base_field_input;
 };
 
+// The smallest move, right, left, up or down, that takes the box `moving` at least `gap` clear of `obstacle` and keeps
+// it inside `area`; no move when the two do not meet, and the smallest move of the four when none stays inside.
+zun::Vector MoveClearOf(const zun::Rect& moving, const zun::Rect& obstacle, const zun::Rect& area, double gap);
+
 class TutorialTrackersBank {
 public:
     TutorialTrackersBank(zun::Object* lobby, TutorialBaseAccess base_access);

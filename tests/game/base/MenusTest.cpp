@@ -66,9 +66,10 @@ struct FlowProbe {
     ConstructionFlowCallbacks Callbacks() {
         ConstructionFlowCallbacks callbacks;
         callbacks.IsConstructionOrUpgradeRunning = [this] { return busy; };
-        callbacks.ShowGemWindow = [this](const std::string& type, const GemPrice& price, std::function<void()> on_paid,
+        callbacks.ShowGemWindow = [this](const std::string& type, const GemPrice& price,
+                                         const ui::GemPurchase& purchase, std::function<void()> on_paid,
                                          std::function<void()> on_dismissed) {
-            windows.push_back(type + ":" + std::to_string(price.gems));
+            windows.push_back(type + ":" + std::to_string(price.gems) + ":" + purchase.item);
             paid = std::move(on_paid);
             dismissed = std::move(on_dismissed);
         };
@@ -91,7 +92,8 @@ TEST(ConstructionFlowTest, AFlowWithoutUnitGivesBackExactlyWhatWasCharged) {
     FlowProbe paying;
     paying.busy = true;
     ConfirmConstruction(paying.Callbacks(), scheme, charged);
-    EXPECT_EQ(paying.windows, std::vector<std::string>{"ProcessRunning:2"});
+    // The window for the second construction names what its gems buy.
+    EXPECT_EQ(paying.windows, std::vector<std::string>{"ProcessRunning:2:Storage"});
     EXPECT_TRUE(paying.created.empty());
     paying.paid();
     paying.dismissed();  // a late close of the window changes nothing

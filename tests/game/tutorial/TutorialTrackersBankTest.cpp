@@ -114,6 +114,30 @@ TEST_F(TutorialTrackersBankTest, TheArrowSwingsAlongItsLeanAndOneBounceRunsAtATi
     EXPECT_NEAR(farthest, 200, 1);
 }
 
+TEST(MoveClearOfTest, ATextLeavesTheArrowsBounceByTheShortestWayThatStaysOnTheScreen) {
+    const zun::Rect screen{0, 0, 1000, 800};
+    const zun::Rect arrow{400, 300, 100, 200};
+    struct Case {
+        zun::Rect text;
+        zun::Vector move;
+    };
+    const Case cases[] = {
+        {{600, 300, 200, 50}, {0, 0}},     // clear already, the gap included
+        {{480, 350, 200, 50}, {30, 0}},    // its left end on the arrow: to the right
+        {{250, 350, 180, 50}, {-40, 0}},   // its right end on the arrow: to the left
+        {{300, 280, 300, 40}, {0, -30}},   // across the arrow's top: up
+        {{300, 480, 300, 40}, {0, 30}},    // across its foot: down
+        {{10, 300, 400, 100}, {0, -110}},  // the shortest way, left, would leave the screen: up
+        {{420, 20, 560, 400}, {90, 0}},    // no way stays on the screen: the shortest
+        {{820, 300, 200, 300}, {0, 0}},    // beside it, off the screen's edge: not the arrow's business
+    };
+    for (const Case& c : cases) {
+        const zun::Vector move = MoveClearOf(c.text, arrow, screen, 10);
+        EXPECT_DOUBLE_EQ(move.x, c.move.x) << c.text.x << "," << c.text.y;
+        EXPECT_DOUBLE_EQ(move.y, c.move.y) << c.text.x << "," << c.text.y;
+    }
+}
+
 TEST_F(TutorialTrackersBankTest, TheSquadButtonIsLookedForUntilItComesAndAnEarlyPressLeavesNothingBehind) {
     // The battle panel is late: the arrow comes with the button, however long after 1.5 s.
     Start("GameStart");

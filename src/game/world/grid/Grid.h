@@ -170,10 +170,11 @@ public:
     // The cell nearest to the start on which an object of `size` stands wholly on the grid and on free cells, or
     // nothing. The start is `start` or, without one, the cell under the grid's centre less `get_position_shift()`
     // (the camera's offset); with `near_last_added_unit` the cell of the last unit added wins. A 1 x 1 object only
-    // ever gets even cells: the centre snaps to a parity per axis.
-    std::optional<CellIndex> GetFreeCellIndexForObjectWithSize(CellIndex size, std::optional<CellIndex> start,
-                                                               const std::function<zun::Vector()>& get_position_shift,
-                                                               bool near_last_added_unit) const;
+    // ever gets even cells: the centre snaps to a parity per axis. With `is_unwanted`, the nearest free centre that it
+    // does not reject wins, and the nearest free one only when it rejects them all.
+    std::optional<CellIndex> GetFreeCellIndexForObjectWithSize(
+        CellIndex size, std::optional<CellIndex> start, const std::function<zun::Vector()>& get_position_shift,
+        bool near_last_added_unit, const std::function<bool(CellIndex centre)>& is_unwanted = {}) const;
 
     // --- Paths (at cell_size) ---
     // Cheapest path from `from` to `to`; empty when `to` is unreachable (callers test its size).

@@ -61,9 +61,9 @@ private:
 
 }  // namespace
 
-std::optional<CellIndex> Grid::GetFreeCellIndexForObjectWithSize(CellIndex size, std::optional<CellIndex> start,
-                                                                 const std::function<zun::Vector()>& get_position_shift,
-                                                                 bool near_last_added_unit) const {
+std::optional<CellIndex> Grid::GetFreeCellIndexForObjectWithSize(
+    CellIndex size, std::optional<CellIndex> start, const std::function<zun::Vector()>& get_position_shift,
+    bool near_last_added_unit, const std::function<bool(CellIndex centre)>& is_unwanted) const {
     zun::Assert(size.i > 0 && size.j > 0, "an object has a size");
     CellIndex s;
     if (near_last_added_unit && last_added_unit_cell_index_) {
@@ -76,12 +76,17 @@ std::optional<CellIndex> Grid::GetFreeCellIndexForObjectWithSize(CellIndex size,
     }
 
     FreeCells free(*this);
+    // The nearest free centre, kept for when every free one is unwanted.
+    std::optional<CellIndex> first_free;
     auto try_centre = [&](CellIndex c) -> std::optional<CellIndex> {
         CellIndex p{Snap(c.i, size.i), Snap(c.j, size.j)};
         CellsRange footprint{{p.i - (size.i + 1) / 2 + 1, p.j - (size.j + 1) / 2 + 1},
                              {p.i + size.i / 2, p.j + size.j / 2}};
-        if (free.Fits(footprint)) return p;
-        return std::nullopt;
+        if (!free.Fits(footprint)) return std::nullopt;
+        if (!is_unwanted) return p;
+        if (!first_free) first_free = p;
+        if (is_unwanted(p)) return std::nullopt;
+        return p;
     };
 
     if (auto found = try_centre(s)) return found;
@@ -102,7 +107,7 @@ std::optional<CellIndex> Grid::GetFreeCellIndexForObjectWithSize(CellIndex size,
             if (auto found = try_centre({s.i - k, j})) return found;
         }
     }
-    return std::nullopt;
+    return first_free;
 }
 
 }  // namespace game

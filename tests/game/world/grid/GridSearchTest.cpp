@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "game/world/entity/Damage.h"
 #include "game/world/grid/GridFixture.h"
 
@@ -56,6 +59,26 @@ TEST_F(FreeCellTest, BlockingStatesAndTheGridsEdgeAreAvoided) {
     CellsRange footprint = GetRangeByCenterIndexAndSize(*corner, {4, 4});
     EXPECT_GE(footprint.start.i, 0);
     EXPECT_GE(footprint.start.j, 0);
+}
+
+TEST_F(FreeCellTest, AnUnwantedCentreGivesWayToTheNextFreeOneAndIsTakenWhenNoneIsLeft) {
+    grid->SetRangeEnabled({{0, 0}, {30, 30}}, true);
+    std::vector<CellIndex> asked;
+    auto behind_row = [&asked](CellIndex centre) {
+        asked.push_back(centre);
+        return centre.j < 24;
+    };
+    // The nearest centre, (20, 20), is unwanted: the search goes on to the nearest one that is not.
+    std::optional<CellIndex> found =
+        grid->GetFreeCellIndexForObjectWithSize({2, 2}, {{20, 20}}, nullptr, false, behind_row);
+    ASSERT_TRUE(found);
+    EXPECT_GE(found->j, 24);
+    EXPECT_LE(std::abs(found->i - 20), 4);
+    EXPECT_EQ(asked.front(), CellIndex(20, 20));
+    // Every free centre unwanted: the nearest free one stands, as without the test.
+    EXPECT_EQ(
+        grid->GetFreeCellIndexForObjectWithSize({2, 2}, {{20, 20}}, nullptr, false, [](CellIndex) { return true; }),
+        Find({2, 2}, {20, 20}));
 }
 
 TEST_F(FreeCellTest, StartsAtTheLastAddedUnitOrTheCentreAndAnswersNothingWithoutRoom) {
