@@ -11,6 +11,7 @@
 #include "game/common/WarningMessages.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ConstructionEvents.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/base/Economy.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/entity/UnitScheme.h"
 #include "zun/data/DataStorage.h"
 
