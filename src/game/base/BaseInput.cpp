@@ -6,6 +6,7 @@
 #include "game/common/SceneUtilities.h"
 #include "game/common/WorldMarkers.h"
 #include "game/systems/System_PathMoving.h"
+#include "game/world/entity/InputEvents.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/Grid.h"
 #include "zun/input/InputSystem.h"

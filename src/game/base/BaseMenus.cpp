@@ -17,6 +17,7 @@
 #include "game/units/services/ContextMenu.h"
 #include "game/units/services/ProcessMenuActions.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ConstructionEvents.h"
 #include "game/world/entity/ModuleMounting.h"
 #include "game/world/entity/Unit.h"
 #include "toolbox/TextFunctions.h"

@@ -16,7 +16,7 @@
 
 #include "game/base/Economy.h"
 #include "game/ui/kit/ModalWindows.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/scene/Object.h"
 
 namespace game {

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "game/world/entity/Events.h"
 #include "zun/render/ParticleSystem.h"
 #include "zun/scene/Object.h"
 

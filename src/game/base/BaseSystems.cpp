@@ -9,6 +9,9 @@
 #include "game/systems/System_Shutdown.h"
 #include "game/systems/System_Stealth.h"
 #include "game/systems/System_TargetAcquiring.h"
+#include "game/world/entity/AbilityEvents.h"
+#include "game/world/entity/BattleEvents.h"
+#include "game/world/entity/FrameEvents.h"
 #include "zun/animation/CustomUpdate.h"
 
 namespace game {

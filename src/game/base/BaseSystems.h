@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/scene/Object.h"
 
 namespace game {

@@ -14,6 +14,7 @@
 #include "game/common/WorldMarkers.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ConstructionEvents.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"
 #include "game/world/grid/Grid.h"

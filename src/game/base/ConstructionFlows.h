@@ -15,7 +15,7 @@
 
 #include "game/base/Economy.h"
 #include "game/ui/kit/PriceList.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/entity/UnitScheme.h"
 #include "zun/data/DataStorage.h"
 

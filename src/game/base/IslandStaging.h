@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/entity/Events.h"
 #include "game/world/entity/UnitCategory.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 

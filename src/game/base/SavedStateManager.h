@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/data/DataStorage.h"
 
 namespace game {

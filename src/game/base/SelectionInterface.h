@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 

@@ -3,7 +3,7 @@
 // extractors' mining times. A process whose end has passed completes in its resume.
 #pragma once
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/data/DataStorage.h"
 
 namespace game {

@@ -17,6 +17,7 @@
 #include "game/units/services/AttackUnitProduction.h"
 #include "game/units/services/UnitProductionCycles.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ConstructionEvents.h"
 #include "game/world/entity/ModuleMounting.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"

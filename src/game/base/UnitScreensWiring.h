@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/entity/UnitScheme.h"
 
 namespace game {

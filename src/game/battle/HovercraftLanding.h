@@ -16,7 +16,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/entity/UnitScheme.h"
 #include "zun/grid/SpatialGrid.h"
 #include "zun/math/Vector.h"

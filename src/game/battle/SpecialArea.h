@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/grid/Cells.h"
 #include "zun/math/Color.h"
 #include "zun/math/Vector.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/entity/Events.h"
 #include "game/world/entity/Hardnamed.h"
+#include "game/world/entity/UnitObject.h"
 #include "toolbox/ObjectCollection.h"
 #include "zun/grid/SpatialGrid.h"
 

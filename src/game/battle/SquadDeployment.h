@@ -21,10 +21,12 @@
 
 #include "game/battle/BattleMode.h"
 #include "game/battle/Squad.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/entity/UnitScheme.h"
+#include "zun/grid/SpatialGrid.h"
 #include "zun/input/InputEvent.h"
 #include "zun/math/Color.h"
+#include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 
 namespace game {

@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "game/battle/Squad.h"
+#include "game/world/entity/BattleEvents.h"
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/TargetingEvents.h"
 #include "zun/grid/SpatialGrid.h"
 #include "zun/math/Vector.h"
 

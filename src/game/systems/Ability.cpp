@@ -2,6 +2,7 @@
 
 #include "game/units/services/combat/Shooting.h"
 #include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitLifeEvents.h"
 
 namespace game {
 namespace {

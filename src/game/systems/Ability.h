@@ -18,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/world/entity/AbilityEvents.h"
+#include "game/world/entity/BattleEvents.h"
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
 #include "zun/data/DataStorage.h"
 
 namespace game {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "game/systems/Ability.h"
+#include "game/world/entity/BattleEvents.h"
 
 namespace game {
 

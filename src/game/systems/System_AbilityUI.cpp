@@ -1,6 +1,7 @@
 #include "game/systems/System_AbilityUI.h"
 
 #include "game/systems/Ability.h"
+#include "game/world/entity/AbilityEvents.h"
 
 namespace game {
 

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
 #include "zun/scene/Object.h"
 
 namespace game {

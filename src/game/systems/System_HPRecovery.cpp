@@ -2,6 +2,8 @@
 
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/BattleEvents.h"
+#include "game/world/entity/FrameEvents.h"
 #include "game/world/entity/Unit.h"
 #include "zun/animation/Timeline.h"
 

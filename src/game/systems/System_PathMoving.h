@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
 #include "game/world/entity/UnitCallbacks.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/grid/Cells.h"
 #include "zun/math/Vector.h"
 

@@ -2,7 +2,9 @@
 
 #include "game/units/services/PowerProduction.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/ConstructionEvents.h"
 #include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitLifeEvents.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 
 namespace game {
 

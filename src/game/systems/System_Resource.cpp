@@ -2,6 +2,9 @@
 
 #include "game/units/services/Storage.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ConstructionEvents.h"
+#include "game/world/entity/InputEvents.h"
+#include "game/world/entity/ResourceEvents.h"
 #include "game/world/entity/Unit.h"
 #include "toolbox/TextFunctions.h"
 

@@ -15,7 +15,7 @@
 
 #include "game/systems/MiningAccess.h"
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/math/Vector.h"
 
 namespace game {

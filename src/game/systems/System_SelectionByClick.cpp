@@ -3,6 +3,7 @@
 #include "game/common/InputGate.h"
 #include "game/world/components/PlatformServices.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/InputEvents.h"
 #include "game/world/entity/Unit.h"
 
 namespace game {

@@ -3,6 +3,8 @@
 #include "game/world/components/ObjectPlatform.h"
 #include "game/world/components/PlatformLook.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/BattleEvents.h"
+#include "game/world/entity/FrameEvents.h"
 #include "game/world/entity/Unit.h"
 
 namespace game {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/ShutdownEvents.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/data/DataStorage.h"
 
 namespace game {

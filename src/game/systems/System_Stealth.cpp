@@ -2,7 +2,11 @@
 
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/BaseEvents.h"
+#include "game/world/entity/BattleEvents.h"
+#include "game/world/entity/FrameEvents.h"
 #include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitLifeEvents.h"
 
 namespace game {
 namespace {

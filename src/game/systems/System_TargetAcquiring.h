@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/TargetingEvents.h"
 #include "zun/grid/SpatialGrid.h"
 #include "zun/math/Vector.h"
 

@@ -1,6 +1,7 @@
 #include "game/systems/System_UnitDragAndDrop.h"
 
 #include "game/world/entity/CommonServices.h"
+#include "game/world/entity/InputEvents.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/Grid.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/grid/Cells.h"
 
 namespace game {

@@ -2,6 +2,9 @@
 
 #include "game/world/components/ObjectPlatform.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/BaseEvents.h"
+#include "game/world/entity/ConstructionEvents.h"
+#include "game/world/entity/ResourceEvents.h"
 #include "game/world/entity/Unit.h"
 #include "zun/core/Log.h"
 

@@ -1,5 +1,11 @@
 #include "game/base/BaseFixture.h"
 
+#include "game/world/entity/BaseEvents.h"
+#include "game/world/entity/ConstructionEvents.h"
+#include "game/world/entity/FrameEvents.h"
+#include "game/world/entity/InputEvents.h"
+#include "game/world/entity/ShutdownEvents.h"
+#include "game/world/entity/UnitLifeEvents.h"
 #include "game/world/grid/Grid.h"
 
 namespace game::testing {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/base/Base.h"
+#include "game/world/entity/ResourceEvents.h"
 #include "game/world/grid/GridFixture.h"
 #include "zun/data/Model.h"
 

@@ -11,6 +11,7 @@
 #include "game/ui/buildmenu/BuildMenu.h"
 #include "game/ui/kit/ModalWindows.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ResourceEvents.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/HovercraftPlacement.h"
 #include "toolbox/Value.h"

@@ -11,6 +11,7 @@
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Resource.h"
 #include "game/systems/System_SelectionByClick.h"
+#include "game/world/entity/ConstructionEvents.h"
 #include "game/world/grid/Grid.h"
 #include "toolbox/Value.h"
 #include "zun/input/InputSystem.h"

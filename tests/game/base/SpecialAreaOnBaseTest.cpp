@@ -7,6 +7,7 @@
 #include "game/systems/System_PathMoving.h"
 #include "game/units/services/UnitProductionCycles.h"
 #include "game/world/entity/Unit.h"
+#include "game/world/entity/UnitLifeEvents.h"
 #include "game/world/grid/Grid.h"
 
 namespace game::testing {

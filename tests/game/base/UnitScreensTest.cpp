@@ -23,6 +23,7 @@
 #include "game/world/components/TimedServices.h"
 #include "game/world/entity/IModule.h"
 #include "game/world/entity/IPlatform.h"
+#include "game/world/entity/ResourceEvents.h"
 #include "game/world/entity/Rotation.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/entity/UnitSchemes.h"

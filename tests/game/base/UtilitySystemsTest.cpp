@@ -7,6 +7,8 @@
 #include "game/systems/System_AbilityUI.h"
 #include "game/systems/System_HPRecovery.h"
 #include "game/world/components/NotificationsContainer.h"
+#include "game/world/entity/BattleEvents.h"
+#include "game/world/entity/ConstructionEvents.h"
 
 namespace game::testing {
 namespace {

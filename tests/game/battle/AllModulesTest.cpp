@@ -27,7 +27,10 @@
 #include "game/units/services/UnitProductionCycles.h"
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/BattleEvents.h"
 #include "game/world/entity/Damage.h"
+#include "game/world/entity/FrameEvents.h"
+#include "game/world/entity/ShutdownEvents.h"
 #include "zun/data/DataStorage.h"
 #include "zun/data/Model.h"
 

@@ -11,7 +11,10 @@
 #include "game/systems/SystemsFixture.h"
 #include "game/units/platforms/HovercraftPlatform.h"
 #include "game/units/services/AttackUnitProduction.h"
+#include "game/world/entity/BattleEvents.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/FrameEvents.h"
+#include "game/world/entity/UnitLifeEvents.h"
 
 namespace game::testing {
 namespace {

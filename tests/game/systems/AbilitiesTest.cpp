@@ -9,7 +9,10 @@
 #include "game/systems/System_AbilityUI.h"
 #include "game/systems/System_Stealth.h"
 #include "game/systems/UtilityFixture.h"
+#include "game/world/entity/AbilityEvents.h"
+#include "game/world/entity/BattleEvents.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/UnitLifeEvents.h"
 
 namespace game::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include "game/systems/System_UnitDragAndDrop.h"
 #include "game/systems/SystemsFixture.h"
 #include "game/world/entity/CommonServices.h"
+#include "game/world/entity/InputEvents.h"
 #include "zun/animation/CustomUpdate.h"
 
 namespace game::testing {

@@ -6,6 +6,7 @@
 #include "game/systems/UtilityFixture.h"
 #include "game/units/services/combat/StatusServices.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/BattleEvents.h"
 
 namespace game::testing {
 namespace {

@@ -8,6 +8,8 @@
 #include "game/systems/SystemsFixture.h"
 #include "game/units/services/PowerProduction.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/ConstructionEvents.h"
+#include "game/world/entity/UnitLifeEvents.h"
 
 namespace game::testing {
 namespace {

@@ -8,6 +8,9 @@
 #include "game/units/services/Mining.h"
 #include "game/units/services/Storage.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/ConstructionEvents.h"
+#include "game/world/entity/InputEvents.h"
+#include "game/world/entity/ResourceEvents.h"
 #include "zun/grid/SpatialGrid.h"
 
 namespace game::testing {

@@ -8,6 +8,7 @@
 #include "game/systems/System_SelectionByClick.h"
 #include "game/systems/SystemsFixture.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/InputEvents.h"
 
 namespace game::testing {
 namespace {

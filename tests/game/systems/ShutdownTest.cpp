@@ -8,6 +8,9 @@
 #include "game/world/components/NotificationsContainer.h"
 #include "game/world/components/PlatformLook.h"
 #include "game/world/components/PlatformServices.h"
+#include "game/world/entity/BattleEvents.h"
+#include "game/world/entity/FrameEvents.h"
+#include "game/world/entity/ShutdownEvents.h"
 
 namespace game::testing {
 namespace {

@@ -9,6 +9,9 @@
 #include "game/systems/SystemsFixture.h"
 #include "game/world/components/NotificationsContainer.h"
 #include "game/world/components/TimedServices.h"
+#include "game/world/entity/BaseEvents.h"
+#include "game/world/entity/ConstructionEvents.h"
+#include "game/world/entity/ResourceEvents.h"
 
 namespace game::testing {
 namespace {

@@ -7,7 +7,11 @@
 #include "game/systems/UtilityFixture.h"
 #include "game/units/modules/Component_Stealth.h"
 #include "game/units/services/combat/StatusServices.h"
+#include "game/world/entity/BaseEvents.h"
+#include "game/world/entity/BattleEvents.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/FrameEvents.h"
+#include "game/world/entity/UnitLifeEvents.h"
 #include "zun/scene/Sprite.h"
 
 namespace game::testing {

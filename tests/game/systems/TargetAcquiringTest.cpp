@@ -6,6 +6,7 @@
 #include "game/world/entity/CommonServices.h"
 #include "game/world/entity/Damage.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/TargetingEvents.h"
 
 namespace game::testing {
 namespace {

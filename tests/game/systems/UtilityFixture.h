@@ -10,6 +10,7 @@
 
 #include "game/systems/SystemsFixture.h"
 #include "game/world/entity/Entity.h"
+#include "game/world/entity/FrameEvents.h"
 #include "game/world/entity/Hardnamed.h"
 
 namespace game::testing {

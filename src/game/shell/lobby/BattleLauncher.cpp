@@ -12,6 +12,7 @@
 #include "game/shell/lobby/TransitionSequence.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/battle/BattleStartScreen.h"
+#include "game/world/entity/ResourceEvents.h"
 #include "zun/core/Log.h"
 
 namespace game {

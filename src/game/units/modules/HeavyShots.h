@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
+#include "zun/grid/SpatialGrid.h"
 #include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "game/units/modules/WeaponModule.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/math/Vector.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 

@@ -8,8 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "game/world/entity/Events.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/UnitObject.h"
+#include "zun/math/Vector.h"
 
 namespace game {
 

@@ -23,8 +23,8 @@
 
 #include "game/units/services/combat/Shooting.h"
 #include "game/world/components/ObjectModule.h"
-#include "game/world/entity/Events.h"
 #include "game/world/entity/Flagger.h"
+#include "game/world/entity/UnitObject.h"
 
 namespace game {
 

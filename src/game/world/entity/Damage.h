@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 

@@ -133,7 +133,7 @@ public:
 
     HardnamedMap<Reaction>& GetReactions() { return reactions_; }
 
-    // Answers events of type E (a struct of the vocabulary, with E::kName).
+    // Answers events of type E (a struct of one of the domain headers beside this one, with E::kName).
     template <class E>
     void On(std::function<void(const E&)> handler) {
         reactions_.Add(std::make_shared<Reaction>(

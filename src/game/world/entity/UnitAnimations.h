@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/math/Vector.h"
 #include "zun/scene/Object.h"
 #include "zun/scene/Script.h"

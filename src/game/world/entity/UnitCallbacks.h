@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/world/entity/Events.h"
 #include "game/world/entity/UnitCategory.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/entity/UnitScheme.h"
 #include "toolbox/Map.h"
 #include "zun/data/DataStorage.h"

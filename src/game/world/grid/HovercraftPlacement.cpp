@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/world/entity/BaseEvents.h"
 #include "game/world/entity/Unit.h"
 #include "zun/core/Debug.h"
 

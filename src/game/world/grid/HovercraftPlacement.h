@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
 #include "game/world/entity/UnitCategory.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/grid/Cells.h"
 #include "zun/math/Vector.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "game/world/grid/Cells.h"
 #include "zun/data/DataStorage.h"
 #include "zun/math/Vector.h"

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/world/entity/BattleEvents.h"
+#include "game/world/entity/ConstructionEvents.h"
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
 #include "game/world/entity/Hardnamed.h"
+#include "game/world/entity/UnitLifeEvents.h"
 
 namespace game {
 namespace {

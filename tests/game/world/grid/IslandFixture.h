@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/entity/BaseEvents.h"
 #include "game/world/entity/CommonServices.h"
 #include "game/world/entity/Unit.h"
 #include "game/world/grid/GridFixture.h"

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "game/world/components/ObjectPlatform.h"
+#include "game/world/entity/BaseEvents.h"
 #include "game/world/grid/IslandFixture.h"
 #include "zun/core/Random.h"
 #include "zun/data/Model.h"

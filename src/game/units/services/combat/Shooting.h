@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game/world/entity/Entity.h"
-#include "game/world/entity/Events.h"
+#include "game/world/entity/UnitObject.h"
 #include "zun/math/Vector.h"
 
 namespace game {
