@@ -28,6 +28,10 @@ namespace app {
 class Host;
 }
 
+namespace game {
+class Base;
+}  // namespace game
+
 namespace zun {
 class Application;
 class ManualClock;
@@ -121,6 +125,8 @@ private:
     // `first-hour`: a new player's economy, played by a small policy (FirstHour.cpp).
     void FirstHour(const ScenarioLine& line);
     void CollectLiquids(HourFigures& figures);
+    // Glides the home camera to centre the object, as the pan button does for the hovercraft.
+    void PanCameraTo(game::Base& base, zun::Object& object);
     // " NAME=AMOUNT/CAPACITY" for each of the player's holdings.
     std::string Holdings();
     bool MakeStep(const HourStep& step, HourFigures& figures);

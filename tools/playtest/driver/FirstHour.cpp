@@ -26,6 +26,7 @@
 #include "game/base/ConstructionFlows.h"
 #include "game/base/UnitScreensWiring.h"
 #include "game/battle/SpecialArea.h"
+#include "game/common/Camera.h"
 #include "game/systems/System_Power.h"
 #include "game/systems/System_Resource.h"
 #include "game/ui/buildmenu/BuildMenu.h"
@@ -58,6 +59,9 @@ constexpr double kLongestWaitSeconds = 180;
 // on the islands, a refusal) is left alone.
 constexpr double kLookSeconds = 2;
 constexpr double kRetrySeconds = 120;
+// The glide that brings an extractor out of view back into it, as the pan button brings the hovercraft.
+constexpr double kPanSeconds = 0.5;
+constexpr double kPanSettleSeconds = 0.3;
 constexpr double kHomeSeconds = 180;
 // A match, a battle to its end and the end screen.
 constexpr double kMatchSeconds = 90;
@@ -317,6 +321,18 @@ std::string Driver::Holdings() {
     return holdings;
 }
 
+void Driver::PanCameraTo(game::Base& base, zun::Object& object) {
+    game::Camera* camera = base.GetCamera();
+    if (!camera || !camera->GetObject()) return;
+    zun::Object& camera_object = *camera->GetObject();
+    const double scale = camera_object.GetScale().x;
+    if (scale == 0) return;
+    const Vector target = (object.GetGlobalPosition() - camera_object.GetPosition()) / scale;
+    camera->PanTo(target, zun::Scale{scale, scale}, kPanSeconds);
+    Frames(FramesFor(kPanSeconds + kPanSettleSeconds));
+    camera->SetEnabled(true);
+}
+
 void Driver::CollectLiquids(HourFigures& figures) {
     game::Base* base = ShownBase(Root(), game::Base::kHomeBaseName);
     auto* resources = base ? base->GetSystems().Find<game::System_Resource>() : nullptr;
@@ -328,7 +344,13 @@ void Driver::CollectLiquids(HourFigures& figures) {
             if (game::Unit* unit = game::GetUnit(*up)) mining = unit->GetService<game::Service_Mining>();
         if (!mining || !resources->IsExistStoragesWithFreeAmount(mining->GetResourceName())) continue;
         const std::string liquid = mining->GetResourceName();
-        if (std::optional<Vector> point = FindTapPoint(Root(), *icon)) {
+        std::optional<Vector> point = FindTapPoint(Root(), *icon);
+        // Out of view or covered: the camera glides to the extractor first, as a player drags it into view.
+        if (!point) {
+            PanCameraTo(*base, *icon);
+            point = FindTapPoint(Root(), *icon);
+        }
+        if (point) {
             const double before = Amount(*base, liquid);
             Tap(*point);
             Frames(FramesFor(kTapPause));
