@@ -406,15 +406,17 @@ void BaseMenus::ReinforceTroopsOnHovercraft(const UnitObject& unit) {
         proceed();
         return;
     }
-    const GemPrice price = CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
+    const GemPrice gem_cost_data_by_missing_resources =
+        CostManager::GetGemCostByResourcesCost(check.missing.value_or(CostList{}));
     const std::optional<CostList> available = check.available;
     const ui::GemPurchase purchase{.item = load->scheme.platform.value_or(""),
                                    .missing = ToBuildCostList(check.missing.value_or(CostList{}))};
-    ShowNotEnoughResourcesWindow(price, purchase, [this, self = shared_from_this(), available, proceed] {
-        if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
-            held->GetResourceManager()->SpendResources(*available);
-        proceed();
-    });
+    ShowNotEnoughResourcesWindow(
+        gem_cost_data_by_missing_resources, purchase, [this, self = shared_from_this(), available, proceed] {
+            if (Base* held = GetBase(); held && held->GetResourceManager() && available && !available->empty())
+                held->GetResourceManager()->SpendResources(*available);
+            proceed();
+        });
 }
 
 void BaseMenus::RemoveUnit(const UnitObject& unit) {

@@ -79,11 +79,11 @@ void Service_PowerConsumption::SetInputRate(double rate) {
 }
 
 void Service_SelectionByClick::Select() {
-    if (auto select = select_) select();
+    if (auto select = select_impl_) select();
 }
 
 void Service_SelectionByClick::Deselect() {
-    if (auto deselect = deselect_) deselect();
+    if (auto deselect = deselect_impl_) deselect();
 }
 
 void Service_SelectionByClick::AddInterfaceButton(std::string name, std::function<void()> on_mouse_up, bool enabled) {

@@ -122,8 +122,10 @@ public:
 
     Service_SelectionByClick() : IService(std::string(kName)) {}
     // With what selecting and deselecting the unit shows (a building's scale pulse, and nothing).
-    Service_SelectionByClick(std::function<void()> select, std::function<void()> deselect)
-        : IService(std::string(kName)), select_(std::move(select)), deselect_(std::move(deselect)) {}
+    Service_SelectionByClick(std::function<void()> select_impl, std::function<void()> deselect_impl)
+        : IService(std::string(kName)),
+          select_impl_(std::move(select_impl)),
+          deselect_impl_(std::move(deselect_impl)) {}
 
     void Select();
     void Deselect();
@@ -139,8 +141,8 @@ public:
     bool HasButton(std::string_view name) const;
 
 private:
-    std::function<void()> select_;
-    std::function<void()> deselect_;
+    std::function<void()> select_impl_;
+    std::function<void()> deselect_impl_;
     std::vector<Button> buttons_;
 };
 
