@@ -121,6 +121,16 @@ protected:
     }
     // The controls' pictures and hit areas are centred on them.
     static zun::Vector Middle(const zun::Object& object) { return object.GetGlobalPosition(); }
+    // Taps the open upgrade screen's timed upgrade button; false when the screen shows none.
+    bool TapTimedUpgrade() {
+        zun::ObjectPtr timed = Screen(unit_screens::kUnitUpgradeMenuName)
+                                   ->GetChild(
+                                       "WorldSpaceUI->Container->PlatformDetailsContainer->TimedUpgradeContainer->"
+                                       "UpgradeButton");
+        if (!timed) return false;
+        TapAt(Middle(*timed));
+        return true;
+    }
     zun::ObjectPtr Screen(const char* name) const { return base_object->GetChild(std::string("BaseUI->") + name); }
     UnitObject Tower() { return UnitsNamed("Tower").at(0); }
     // Opens the tower's upgrade screen and taps its instant upgrade; false when the button is missing.
@@ -370,12 +380,7 @@ TEST_F(UnitScreensTest, GemsPaidForAShortageGoBackWhenTheSecondProcessIsNotPaid)
     ASSERT_TRUE(construction::IsConstructionOrUpgradeRunning(made));
     unit_screens::DisplayUnitUpgradeMenu(made, Tower());
     Frames(kZoomFrames);
-    zun::ObjectPtr timed = Screen(unit_screens::kUnitUpgradeMenuName)
-                               ->GetChild(
-                                   "WorldSpaceUI->Container->PlatformDetailsContainer->TimedUpgradeContainer->"
-                                   "UpgradeButton");
-    ASSERT_TRUE(timed);
-    TapAt(Middle(*timed));
+    ASSERT_TRUE(TapTimedUpgrade());
     ASSERT_EQ(OpenWindows().size(), 1u);
     Frames(40);
     ASSERT_TRUE(OpenWindows()[0]->GetChild("GemsButton")) << OpenWindows()[0]->GetName();
@@ -480,12 +485,7 @@ TEST_F(UnitScreensTest, ATimedUpgradeStartsAfterItsPaymentOnlyWhenItIsASecondPro
         recorder->payments.clear();
         unit_screens::DisplayUnitUpgradeMenu(made, Tower());
         Frames(kZoomFrames);
-        zun::ObjectPtr timed = Screen(unit_screens::kUnitUpgradeMenuName)
-                                   ->GetChild(
-                                       "WorldSpaceUI->Container->PlatformDetailsContainer->TimedUpgradeContainer->"
-                                       "UpgradeButton");
-        ASSERT_TRUE(timed);
-        TapAt(Middle(*timed));
+        ASSERT_TRUE(TapTimedUpgrade());
         if (test.second_process) {
             ASSERT_EQ(OpenWindows().size(), 1u);
             Frames(40);

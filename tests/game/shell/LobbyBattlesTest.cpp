@@ -159,22 +159,26 @@ private:
     std::vector<std::string> changes_;
 };
 
-class RankedBattleTest : public LobbyBattlesTest {
+// A lobby test whose server is reached through a scripted transport of type T, kept for the test to read.
+template <class T>
+class ScriptedServerTest : public LobbyBattlesTest {
 protected:
-    RankedBattleTest() {
+    ScriptedServerTest() {
         wrap_server_ = [this](std::shared_ptr<zun::net::ITransport> server) {
-            scores_ = std::make_shared<ScriptedScores>(std::move(server));
-            return scores_;
+            scripted_ = std::make_shared<T>(std::move(server));
+            return scripted_;
         };
     }
-    std::shared_ptr<ScriptedScores> scores_;
+    std::shared_ptr<T> scripted_;
 };
+
+using RankedBattleTest = ScriptedServerTest<ScriptedScores>;
 
 TEST_F(RankedBattleTest, TheLoseChangeIsChargedOnArrivalAndTheCleanedScoreSetsTheRewards) {
     lobby->StartRankedBattle("npc-Anvil");
     Seconds(3);
     ASSERT_TRUE(Shown("Game->Lobby->ScreenContainer->EnemyBase"));
-    EXPECT_EQ(scores_->Changes(), std::vector<std::string>{"-10"}) << "the defeat's change, before any outcome";
+    EXPECT_EQ(scripted_->Changes(), std::vector<std::string>{"-10"}) << "the defeat's change, before any outcome";
     EXPECT_EQ(BattleScore(), 1250);
     Base* enemy = Base::Of(*Find("Game->Lobby->ScreenContainer->EnemyBase"));
     ASSERT_TRUE(enemy && enemy->GetBattleMode());
@@ -221,16 +225,7 @@ private:
     std::vector<std::string> priced_;
 };
 
-class HostileOpponentTest : public LobbyBattlesTest {
-protected:
-    HostileOpponentTest() {
-        wrap_server_ = [this](std::shared_ptr<zun::net::ITransport> server) {
-            hostile_ = std::make_shared<HostileOpponent>(std::move(server));
-            return hostile_;
-        };
-    }
-    std::shared_ptr<HostileOpponent> hostile_;
-};
+using HostileOpponentTest = ScriptedServerTest<HostileOpponent>;
 
 TEST_F(HostileOpponentTest, ABaseThatBreaksTheRulesIsRefusedAndAnotherOpponentFound) {
     lobby->StartRankedBattle(HostileOpponent::kHostileUid);
@@ -240,7 +235,7 @@ TEST_F(HostileOpponentTest, ABaseThatBreaksTheRulesIsRefusedAndAnotherOpponentFo
     EXPECT_TRUE(Logged("The opponent's base breaks the game's rules: unit 2 (Tower) overlaps another"));
     ASSERT_TRUE(Shown("Game->Lobby->ScreenContainer->EnemyBase"));
     // The battle is priced against the opponent found in its place.
-    EXPECT_EQ(hostile_->Priced(), std::vector<std::string>{"npc-Anvil"});
+    EXPECT_EQ(scripted_->Priced(), std::vector<std::string>{"npc-Anvil"});
 }
 
 }  // namespace
